@@ -1,0 +1,24 @@
+// The per-user file that remembers the runtime folder a user picked.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "launcher/launcher_state.h"
+
+namespace zemra {
+
+// "Product Name" without the nine characters a folder name cannot hold: \ ? " | > < : / *
+std::string productFolderName(std::string_view productName);
+
+// The per-user file name of an executable: its file name cut at the last "." plus ".ini".
+std::string userIniFileName(std::string_view executable);
+
+// The user's data folder, the product folder, the product code folder and the file name,
+// joined by the path separator; the two folders are created first when asked. Empty when
+// the executable's path cannot be obtained.
+std::string getUserIniPath(const LauncherState& state, bool createFolders);
+
+bool userIniExists(const std::string& path);
+
+}  // namespace zemra

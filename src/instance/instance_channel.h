@@ -1,0 +1,20 @@
+// The single-instance channel: a later start of the same executable hands its arguments to
+// the first one and exits with its answer.
+#pragma once
+
+#include "launcher/launcher_state.h"
+
+namespace zemra {
+
+// Decides whether the channel is used and which side this process is; a later start also
+// hands its arguments over. False when the INI path cannot be formed, or when a later start
+// cannot hand its arguments over.
+bool openInstanceChannel(LauncherState& state);
+
+// A later start: the first instance's answer, or its exit code when it ends first.
+int waitForFirstInstance(LauncherState& state);
+
+// Stops the listener and releases the channel (after the JVM has been destroyed).
+void closeInstanceChannel(LauncherState& state);
+
+}  // namespace zemra

@@ -1,0 +1,23 @@
+// A runtime home and the JVM library chosen inside it.
+#pragma once
+
+#include <string>
+
+#include "jre/jvm_type.h"
+
+namespace zemra {
+
+// The first JVM library of the type's probe order that exists under `home` (used as given,
+// ending in the path separator); empty when none does. `serverJvm` is written only when a
+// library is returned.
+std::string chooseJvmLibrary(const std::string& home, JvmType type, bool* serverJvm = nullptr);
+
+// True when the home holds the runtime's Java library.
+bool holdsJavaDll(const std::string& home);
+
+// A runtime shipped beside the executable: its folder, or its "jre" subfolder, when that
+// holds the Java library. False only when the executable's path cannot be obtained; `home`
+// is then left empty too.
+bool findPrivateRuntime(std::string& home);
+
+}  // namespace zemra

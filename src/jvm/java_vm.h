@@ -1,0 +1,15 @@
+// Loading the JVM library, creating the JVM and destroying it.
+#pragma once
+
+#include "launcher/launcher_state.h"
+
+namespace zemra {
+
+// Loads `jvmLibraryPath` and finds its two entry points; false (with its error line) when
+// the library cannot be loaded or lacks one.
+bool loadJvmLibrary(LauncherState& state);
+
+// Waits until the application's last non-daemon thread has ended; nothing without a JVM.
+void destroyJavaVm(LauncherState& state);
+
+}  // namespace zemra

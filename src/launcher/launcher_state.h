@@ -1,0 +1,57 @@
+// The one record of a launcher process. Every step of the start-up, the run and the shutdown
+// reads and fills its fields; it owns all its texts and lists.
+#pragma once
+
+#include <jni.h>
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "jre/java_version.h"
+#include "jre/jvm_type.h"
+
+namespace zemra {
+
+using CreateJavaVmFunction = jint(JNICALL*)(JavaVM** vm, void** env, void* args);
+using DefaultInitArgsFunction = jint(JNICALL*)(void* args);
+
+struct LauncherState {
+  JvmType jvmType = JvmType::Default;
+  std::string jvmLibraryPath;
+  // Written once by the Java main thread; read by the threads that serve later starts and
+  // stop requests, hence atomic.
+  std::atomic<JavaVM*> javaVm{nullptr};
+  JNIEnv* jniEnv = nullptr;
+  std::string mainClass;  // "Main Class" with every "." replaced by "/"
+  JavaVersion minVersion;
+  JavaVersion maxVersion;
+  std::vector<std::string> arguments;
+  bool isService = false;
+  bool acceptJdk = false;
+  bool acceptJre = false;
+  bool favorMode = true;
+  bool acceptJRockit = false;
+  bool acceptSun = true;
+  bool favorJRockit = false;
+  bool favorSun = true;
+  std::string productName;
+  std::string productCode;
+  std::vector<std::string> jvmOptions;
+  std::vector<std::string> preferredVersions;
+  std::string jrePath;
+  std::string libraryPath;
+  bool isFirstInstance = false;
+  bool singleInstance = false;
+  std::string outputFile;
+  std::string errorFile;
+  std::string systemPath;
+  bool failureCheck = false;
+  bool overrideWorkingDir = false;
+  std::int32_t mainThreadStackSize = 0;
+  CreateJavaVmFunction createJavaVmEntry = nullptr;
+  DefaultInitArgsFunction defaultInitArgsEntry = nullptr;
+};
+
+}  // namespace zemra

@@ -1,0 +1,3 @@
+#include "launcher/run_flow.h"
+
+int main(int argc, char** argv) { return zemra::runLauncher(argc, argv); }

@@ -1,0 +1,96 @@
+// The run flow of a launcher process: start-up, the run (directly or as a service), shutdown.
+#include "launcher/run_flow.h"
+
+#include "config/launcher_ini.h"
+#include "instance/instance_channel.h"
+#include "jre/registry_search.h"
+#include "jre/runtime_home.h"
+#include "jvm/java_main_thread.h"
+#include "jvm/java_vm.h"
+#include "jvm/jvm_options.h"
+#include "launcher/command_line.h"
+#include "launcher/module_path.h"
+#include "platform/conventions.h"
+#include "platform/process.h"
+#include "service/service_host.h"
+#include "ui/runtime_dialog.h"
+
+namespace zemra {
+namespace {
+
+constexpr int kFailure = -1;
+
+bool isLaterInstance(const LauncherState& state) {
+  return state.singleInstance && !state.isFirstInstance;
+}
+
+std::string asHome(std::string folder) {
+  if (folder.empty() || folder.back() != platform::kPathSeparator) {
+    folder += platform::kPathSeparator;
+  }
+  return folder;
+}
+
+}  // namespace
+
+int runLauncher(int argc, char** argv) {
+  LauncherState state;
+  ServiceHost serviceHost;
+  publishServiceHost(&serviceHost);
+  platform::useSystemDefaultLocale();
+
+  int exitCode = kFailure;
+  if (initializeLauncher(state, argc, argv)) {
+    if (state.isService) {
+      exitCode = prepareService(state, serviceHost) ? runServiceDispatcher(serviceHost) : kFailure;
+    } else {
+      exitCode = runApplication(state);
+    }
+  }
+  publishServiceHost(nullptr);
+  shutDownLauncher(state);
+  return exitCode;
+}
+
+bool initializeLauncher(LauncherState& state, int argc, char** argv) {
+  collectArguments(state.arguments, argc, argv);
+  if (!openInstanceChannel(state)) return false;
+  // A later start has handed its arguments over: no configuration, no runtime.
+  if (isLaterInstance(state)) return true;
+  if (!loadLauncherIni(state)) return false;
+  // Before the runtime choice, so that a relative "JRE Path" starts at the executable.
+  if (state.overrideWorkingDir) applyWorkingDirectory();
+  return resolveJvmLibrary(state);
+}
+
+bool resolveJvmLibrary(LauncherState& state) {
+  if (!state.jrePath.empty()) {
+    state.jvmLibraryPath = chooseJvmLibrary(asHome(state.jrePath), state.jvmType);
+    if (!state.jvmLibraryPath.empty()) return true;
+  }
+  std::string home;
+  if (findPrivateRuntime(home) && !home.empty()) {
+    state.jvmLibraryPath = chooseJvmLibrary(home, state.jvmType);
+    if (!state.jvmLibraryPath.empty()) return true;
+  }
+  if (findRegistryRuntime(state, home)) {
+    state.jvmLibraryPath = chooseJvmLibrary(home, state.jvmType);
+    if (!state.jvmLibraryPath.empty()) return true;
+  }
+  return askUserForRuntime(state);
+}
+
+int runApplication(LauncherState& state) {
+  if (isLaterInstance(state)) return waitForFirstInstance(state);
+  prepareJvmEnvironment(state);
+  if (!loadJvmLibrary(state)) return kFailure;
+  if (!assembleJvmOptions(state)) return kFailure;
+  return runJavaMainThread(state) == 0 ? 0 : kFailure;
+}
+
+void shutDownLauncher(LauncherState& state) {
+  destroyJavaVm(state);
+  if (state.singleInstance) closeInstanceChannel(state);
+}
+
+}  // namespace zemra

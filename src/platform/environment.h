@@ -1,0 +1,17 @@
+// The process environment.
+#pragma once
+
+#include <string>
+
+namespace zemra::platform {
+
+// False when the variable is not set.
+bool readEnvironmentVariable(const std::string& name, std::string& value);
+
+void setEnvironmentVariable(const std::string& name, const std::string& value);
+
+// Replaces each %NAME% by the value of the variable NAME; a reference to a variable that is
+// not set stays as written.
+void expandEnvironmentReferences(std::string& text);
+
+}  // namespace zemra::platform

@@ -1,0 +1,24 @@
+#include "platform/process.h"
+
+#include <cerrno>
+#include <climits>
+#include <unistd.h>
+
+namespace zemra::platform {
+
+bool executablePath(std::string& path, int& errorCode) {
+  char buffer[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer);
+  if (length <= 0 || static_cast<std::size_t>(length) >= sizeof buffer) {
+    errorCode = length < 0 ? errno : ENAMETOOLONG;
+    return false;
+  }
+  path.assign(buffer, static_cast<std::size_t>(length));
+  return true;
+}
+
+bool wholeCommandLine(std::string&) { return false; }
+
+void useSystemDefaultLocale() {}
+
+}  // namespace zemra::platform

@@ -1,0 +1,7 @@
+#include "platform/text.h"
+
+namespace zemra::platform {
+
+bool isLeadByte(char) { return false; }
+
+}  // namespace zemra::platform

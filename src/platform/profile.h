@@ -1,0 +1,17 @@
+// INI files with the private-profile rules: sections and keys found without regard to case,
+// blanks around a value trimmed and one pair of double quotes around it removed, a missing
+// file, section or key read as the empty text, and a value of any length read whole.
+#pragma once
+
+#include <string>
+
+namespace zemra::platform {
+
+std::string readProfileString(const std::string& path, const std::string& section,
+                              const std::string& key);
+
+// Replaces or adds one key and leaves everything else of the file as it was.
+bool writeProfileString(const std::string& path, const std::string& section,
+                        const std::string& key, const std::string& value);
+
+}  // namespace zemra::platform

@@ -1,0 +1,15 @@
+// What the launcher asks of the operating system about itself and the user.
+#pragma once
+
+#include <string>
+
+namespace zemra::platform {
+
+// True on the NT family, where the per-user file is used. POSIX counts as NT.
+bool isWindowsNt();
+
+// The folder under which per-user files live: APPDATA on Windows; XDG_CONFIG_HOME, else
+// $HOME/.config, on POSIX. Empty when the environment names none.
+std::string userDataFolder();
+
+}  // namespace zemra::platform

@@ -1,0 +1,25 @@
+#include "platform/profile.h"
+
+#include <vector>
+#include <windows.h>
+
+namespace zemra::platform {
+
+std::string readProfileString(const std::string& path, const std::string& section,
+                              const std::string& key) {
+  // A result of size-1 may be a cut value: read again with twice the buffer until it fits.
+  for (DWORD size = 256;; size *= 2) {
+    std::vector<char> buffer(size);
+    const DWORD length = GetPrivateProfileStringA(section.c_str(), key.c_str(), "",
+                                                  buffer.data(), size, path.c_str());
+    if (length != size - 1) return std::string(buffer.data(), length);
+  }
+}
+
+bool writeProfileString(const std::string& path, const std::string& section,
+                        const std::string& key, const std::string& value) {
+  return WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(),
+                                    path.c_str()) != 0;
+}
+
+}  // namespace zemra::platform

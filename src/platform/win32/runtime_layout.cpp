@@ -1,0 +1,11 @@
+#include "platform/runtime_layout.h"
+
+namespace zemra::platform {
+
+std::vector<std::string> javaLibraryLocations() { return {"bin\\java.dll"}; }
+
+std::vector<std::string> jvmLibraryLocations(const std::string& kind) {
+  return {"bin\\" + kind + "\\jvm.dll"};
+}
+
+}  // namespace zemra::platform

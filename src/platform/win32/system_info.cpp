@@ -1,0 +1,27 @@
+#include "platform/system_info.h"
+
+#include <windows.h>
+
+namespace zemra::platform {
+
+bool isWindowsNt() {
+  OSVERSIONINFOEXA extended{};
+  extended.dwOSVersionInfoSize = sizeof extended;
+  if (GetVersionExA(reinterpret_cast<OSVERSIONINFOA*>(&extended))) {
+    return extended.dwPlatformId == VER_PLATFORM_WIN32_NT;
+  }
+  OSVERSIONINFOA basic{};
+  basic.dwOSVersionInfoSize = sizeof basic;
+  if (GetVersionExA(&basic)) return basic.dwPlatformId == VER_PLATFORM_WIN32_NT;
+  return false;
+}
+
+std::string userDataFolder() {
+  // Read into a fixed buffer; an unset or overlong variable gives an empty folder.
+  char buffer[MAX_PATH];
+  const DWORD length = GetEnvironmentVariableA("APPDATA", buffer, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return {};
+  return std::string(buffer, length);
+}
+
+}  // namespace zemra::platform

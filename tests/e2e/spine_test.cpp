@@ -1,0 +1,69 @@
+// The launcher as a process: copied into a folder of its own under an application's name.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/test_support.h"
+
+namespace zemra {
+namespace {
+
+namespace fs = std::filesystem;
+using test::kFailureExitCode;
+using test::runProcess;
+using test::TempFolder;
+
+#ifdef _WIN32
+constexpr const char* kExecutableSuffix = ".exe";
+#else
+constexpr const char* kExecutableSuffix = "";
+#endif
+
+// A copy of the launcher named `name` in `folder`; returns its path.
+std::string installLauncher(const fs::path& folder, const std::string& name) {
+  fs::create_directories(folder);
+  const fs::path target = folder / name;
+  fs::copy_file(ZEMRA_LAUNCHER_PATH, target, fs::copy_options::overwrite_existing);
+  return target.string();
+}
+
+TEST(LaunchSpine, WithoutIniFileReportsTheMissingMainClass) {
+  TempFolder folder;
+  const std::string app = installLauncher(folder.path(), std::string("app") + kExecutableSuffix);
+  const test::ProcessResult result = runProcess(app, {"a", "b"});
+  EXPECT_EQ(result.output, "Error: Main class in der INI-Datei nicht spezifiziert. \n");
+  EXPECT_EQ(result.exitCode, kFailureExitCode);
+}
+
+TEST(LaunchSpine, WithMainClassAndNoRuntimeEndsSilently) {
+  TempFolder folder;
+  const std::string app = installLauncher(folder.path(), std::string("app") + kExecutableSuffix);
+  test::writeFile(folder.path() / "app.ini",
+                  "[Java Runtime Environment]\r\nMain Class=com.example.App\r\n"
+                  "JRE Path=no-such-folder\r\n");
+  const test::ProcessResult result = runProcess(app, {});
+  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(result.exitCode, kFailureExitCode);
+}
+
+TEST(LaunchSpine, IniFileIsNamedAfterTheExecutable) {
+  // Windows takes the whole path up to its last "."; POSIX the file name up to its last ".".
+  TempFolder folder;
+  const std::string app =
+      installLauncher(folder.path(), std::string("my.tool") + kExecutableSuffix);
+  test::writeFile(folder.path() / (std::string(kExecutableSuffix).empty() ? "my.ini" : "my.tool.ini"),
+                  "[Java Runtime Environment]\nMain Class=App\n");
+  EXPECT_EQ(runProcess(app, {}).output, "");
+}
+
+TEST(LaunchSpine, CurrentDirectoryDoesNotMatter) {
+  TempFolder folder;
+  TempFolder elsewhere;
+  const std::string app = installLauncher(folder.path(), std::string("app") + kExecutableSuffix);
+  test::writeFile(elsewhere.path() / "app.ini", "[Java Runtime Environment]\nMain Class=App\n");
+  const test::ProcessResult result = runProcess(app, {}, elsewhere.path().string());
+  EXPECT_EQ(result.output, "Error: Main class in der INI-Datei nicht spezifiziert. \n");
+}
+
+}  // namespace
+}  // namespace zemra

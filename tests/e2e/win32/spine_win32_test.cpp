@@ -1,0 +1,27 @@
+// Windows forms the INI file's path from the whole executable path, so an executable whose
+// path holds no "." has no INI file at all: it ends with -1 and says nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/platform_support.h"
+#include "support/test_support.h"
+
+namespace zemra {
+namespace {
+
+TEST(LaunchSpineWindows, PathWithoutAnyDotEndsSilently) {
+  const std::filesystem::path folder =
+      "C:\\zemra-nodot-" + std::to_string(test::processId());
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path app = folder / "app";
+  std::filesystem::copy_file(ZEMRA_LAUNCHER_PATH, app,
+                             std::filesystem::copy_options::overwrite_existing);
+  const test::ProcessResult result = test::runProcess(app.string(), {"x"});
+  std::filesystem::remove_all(folder);
+  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(result.exitCode, -1);
+}
+
+}  // namespace
+}  // namespace zemra

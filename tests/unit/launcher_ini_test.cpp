@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "config/launcher_ini.h"
+#include "config/user_ini.h"
+#include "support/test_support.h"
+
+namespace zemra {
+namespace {
+
+using test::ScopedEnvironment;
+using test::TempFolder;
+using test::writeFile;
+
+TEST(LauncherIniPath, WholePathRuleTakesTheLastDotOfThePath) {
+  struct Case {
+    const char* executable;
+    bool formed;
+    const char* ini;
+  };
+  const Case cases[] = {
+      {"C:\\Apps\\App.Launcher.exe", true, "C:\\Apps\\App.Launcher.ini"},
+      {"C:\\app.files\\launcher", true, "C:\\app.ini"},
+      {"C:\\Apps\\tool.exe", true, "C:\\Apps\\tool.ini"},
+      {"C:\\Apps\\launcher", false, ""},
+  };
+  for (const Case& c : cases) {
+    std::string ini;
+    EXPECT_EQ(iniPathFromWholePath(c.executable, ini), c.formed) << c.executable;
+    EXPECT_EQ(ini, c.ini) << c.executable;
+  }
+}
+
+TEST(LauncherIniPath, FileNameRuleKeepsTheFolder) {
+  const char* const cases[][2] = {
+      {"/home/u/.local/bin/app", "/home/u/.local/bin/app.ini"},
+      {"/opt/tool/app.sh", "/opt/tool/app.ini"},
+      {"/opt/my.tools/app.v2.bin", "/opt/my.tools/app.v2.ini"},
+      {"app", "app.ini"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(iniPathFromFileName(c[0]), c[1]) << c[0];
+}
+
+TEST(SplitText, KeepsEmptyPiecesAndTrimsNothing) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> pieces;
+  };
+  const Case cases[] = {
+      {"1.6;1.5", {"1.6", "1.5"}},
+      {"1.6;", {"1.6", ""}},
+      {"", {""}},
+      {"1.5;;1.6", {"1.5", "", "1.6"}},
+      {";", {"", ""}},
+      {" 1.5 ; 1.6", {" 1.5 ", " 1.6"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(splitText(c.text, ";"), c.pieces) << c.text;
+}
+
+// Loads the settings of an INI file written from `content`, with the per-user folder in a
+// temporary folder of its own.
+class LauncherSettings : public testing::Test {
+ protected:
+  bool load(const std::string& content) {
+    writeFile(folder_.path() / "app.ini", content);
+    return loadLauncherSettings(*state_, folder_.file("app.ini"));
+  }
+  std::string loadReportingErrors(const std::string& content, bool& loaded) {
+    testing::internal::CaptureStdout();
+    loaded = load(content);
+    std::string output = testing::internal::GetCapturedStdout();
+    output.erase(std::remove(output.begin(), output.end(), '\r'), output.end());
+    return output;
+  }
+
+  TempFolder folder_;
+  TempFolder userData_;
+  ScopedEnvironment appData_{"APPDATA", userData_.path().string()};
+  ScopedEnvironment configHome_{"XDG_CONFIG_HOME", userData_.path().string()};
+  void reset() { state_ = std::make_unique<LauncherState>(); }
+  std::unique_ptr<LauncherState> state_ = std::make_unique<LauncherState>();
+};
+
+TEST_F(LauncherSettings, MissingMainClassIsTheOnlyStartUpError) {
+  bool loaded = true;
+  EXPECT_EQ(loadReportingErrors("[Java Runtime Environment]\nSystem Path=C:\\Tools\n", loaded),
+            "Error: Main class in der INI-Datei nicht spezifiziert. \n");
+  EXPECT_FALSE(loaded);
+  EXPECT_EQ(state_->systemPath, "") << "keys after Main Class are not read";
+}
+
+TEST_F(LauncherSettings, DefaultsOfAnEmptyFile) {
+  ASSERT_TRUE(load("[Java Runtime Environment]\nMain Class=App\n"));
+  EXPECT_EQ(state_->mainClass, "App");
+  EXPECT_EQ(state_->jvmType, JvmType::Default);
+  EXPECT_EQ(state_->minVersion.count, 0);
+  EXPECT_EQ(state_->maxVersion.count, 0);
+  EXPECT_EQ(state_->maxVersion.components[0], 0) << "a missing maximum admits no runtime";
+  EXPECT_EQ(state_->preferredVersions, std::vector<std::string>{""});
+  EXPECT_TRUE(state_->acceptJdk && state_->acceptJre && state_->favorMode);
+  EXPECT_TRUE(state_->acceptSun && state_->favorSun);
+  EXPECT_FALSE(state_->acceptJRockit || state_->favorJRockit);
+  EXPECT_FALSE(state_->isService || state_->failureCheck || state_->overrideWorkingDir);
+}
+
+TEST_F(LauncherSettings, EveryKeyLandsInItsField) {
+  ASSERT_TRUE(load("[Java Runtime Environment]\n"
+                   "Main Class=com.example.Main\n"
+                   "Minimum Version=any\n"
+                   "Maximum Version=1.6\n"
+                   "Preferred versions=1.5;;1.6\n"
+                   "JVM Type=favor_server\n"
+                   "JRE Path=C:\\Java\\jre6\n"
+                   "System Path=C:\\Tools;\n"
+                   "Library Path=lib\n"
+                   "[Application]\n"
+                   "Application Type=service\n"
+                   "Failure Check=YES\n"
+                   "Override WorkingDir=yes\n"
+                   "[Product Information]\n"
+                   "Product Name=My App\n"
+                   "Product Code=P-100\n"));
+  EXPECT_EQ(state_->mainClass, "com/example/Main");
+  EXPECT_EQ(state_->minVersion.count, 4);
+  EXPECT_EQ(state_->maxVersion.components[2], 65535);
+  EXPECT_EQ(state_->preferredVersions, (std::vector<std::string>{"1.5", "", "1.6"}));
+  EXPECT_EQ(state_->jvmType, JvmType::FavorServer);
+  EXPECT_EQ(state_->jrePath, "C:\\Java\\jre6");
+  EXPECT_EQ(state_->systemPath, "C:\\Tools;");
+  EXPECT_EQ(state_->libraryPath, "lib");
+  EXPECT_TRUE(state_->isService);
+  EXPECT_TRUE(state_->failureCheck);
+  EXPECT_TRUE(state_->overrideWorkingDir);
+  EXPECT_EQ(state_->productName, "My App");
+  EXPECT_EQ(state_->productCode, "P-100");
+}
+
+TEST_F(LauncherSettings, ExactAndAnyCaseComparisons) {
+  struct Case {
+    const char* key;
+    const char* value;
+    bool service, failureCheck, overrideWorkingDir;
+    JvmType type;
+  };
+  const Case cases[] = {
+      {"Application Type", "Service", false, false, false, JvmType::Default},
+      {"Application Type", "service", true, false, false, JvmType::Default},
+      {"Failure Check", "yEs", false, true, false, JvmType::Default},
+      {"Override WorkingDir", "YES", false, false, true, JvmType::Default},
+      {"Failure Check", "Yes please", false, false, false, JvmType::Default},
+      {"JVM Type", "server", false, false, false, JvmType::Server},
+      {"JVM Type", "Server", false, false, false, JvmType::Default},
+      {"JVM Type", "client", false, false, false, JvmType::Default},
+  };
+  for (const Case& c : cases) {
+    reset();
+    const std::string section =
+        std::string(c.key) == "JVM Type" ? "" : "[Application]\n";
+    ASSERT_TRUE(load("[Java Runtime Environment]\nMain Class=A\n" + section + c.key + "=" +
+                     c.value + "\n"));
+    EXPECT_EQ(state_->isService, c.service) << c.key << "=" << c.value;
+    EXPECT_EQ(state_->failureCheck, c.failureCheck) << c.key << "=" << c.value;
+    EXPECT_EQ(state_->overrideWorkingDir, c.overrideWorkingDir) << c.key << "=" << c.value;
+    EXPECT_EQ(state_->jvmType, c.type) << c.key << "=" << c.value;
+  }
+}
+
+TEST_F(LauncherSettings, JvmSourceAndVmProviderSetTheSearchFlags) {
+  struct Case {
+    const char* source;
+    const char* provider;
+    bool acceptJdk, acceptJre, favorMode, acceptJRockit, favorJRockit, acceptSun, favorSun;
+  };
+  const Case cases[] = {
+      {"", "", true, true, true, false, false, true, true},
+      {"favor_JRE", "", false, true, true, false, false, true, true},
+      {"favor_JDK", "", true, false, true, false, false, true, true},
+      {"only_JRE", "", false, true, false, false, false, true, true},
+      {"only_JDK", "", true, false, false, false, false, true, true},
+      {"JRE", "", false, false, false, false, false, true, true},
+      {"only_jdk", "", false, false, false, false, false, true, true},
+      {"", "JRockit", true, true, true, true, true, false, false},
+      {"", "FAVOR_SUN", true, true, true, true, false, true, true},
+      {"", "favor_jrockit", true, true, true, true, true, true, false},
+      {"", "Any", true, true, true, true, false, true, false},
+      {"", "sun", true, true, true, false, false, true, true},
+  };
+  for (const Case& c : cases) {
+    reset();
+    ASSERT_TRUE(load(std::string("[Java Runtime Environment]\nMain Class=A\nJVM Source=") +
+                     c.source + "\nVM Provider=" + c.provider + "\n"));
+    const std::string label = std::string(c.source) + "/" + c.provider;
+    EXPECT_EQ(state_->acceptJdk, c.acceptJdk) << label;
+    EXPECT_EQ(state_->acceptJre, c.acceptJre) << label;
+    EXPECT_EQ(state_->favorMode, c.favorMode) << label;
+    EXPECT_EQ(state_->acceptJRockit, c.acceptJRockit) << label;
+    EXPECT_EQ(state_->favorJRockit, c.favorJRockit) << label;
+    EXPECT_EQ(state_->acceptSun, c.acceptSun) << label;
+    EXPECT_EQ(state_->favorSun, c.favorSun) << label;
+  }
+}
+
+TEST_F(LauncherSettings, ValuesOfAnyLengthAreReadWhole) {
+  for (std::size_t length : {254u, 255u, 256u, 511u, 1000u, 70000u}) {
+    const std::string value(length, 'x');
+    reset();
+    ASSERT_TRUE(load("[Java Runtime Environment]\nMain Class=A\nSystem Path=" + value + "\n"));
+    EXPECT_EQ(state_->systemPath, value) << length;
+  }
+}
+
+TEST_F(LauncherSettings, PerUserFileDecidesTheJrePathOnceItExists) {
+  LauncherState probe;
+  probe.productName = "My App: Pro";
+  probe.productCode = "P-100";
+  const std::string userIni = getUserIniPath(probe, true);
+  const std::string settings =
+      "[Product Information]\nProduct Name=My App: Pro\nProduct Code=P-100\n"
+      "[Java Runtime Environment]\nMain Class=A\nJRE Path=from-launcher-ini\n";
+
+  ASSERT_TRUE(load(settings));
+  EXPECT_EQ(state_->jrePath, "from-launcher-ini") << "no per-user file yet";
+
+  writeFile(userIni, "[Java Runtime Environment]\nJRE Path=from-user-ini\n");
+  reset();
+  ASSERT_TRUE(load(settings));
+  EXPECT_EQ(state_->jrePath, "from-user-ini");
+
+  writeFile(userIni, "[Other]\nJRE Path=elsewhere\n");
+  reset();
+  ASSERT_TRUE(load(settings));
+  EXPECT_EQ(state_->jrePath, "") << "the launcher INI file is not consulted any more";
+}
+
+}  // namespace
+}  // namespace zemra
