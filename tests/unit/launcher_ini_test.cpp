@@ -5,6 +5,7 @@
 
 #include "config/launcher_ini.h"
 #include "config/user_ini.h"
+#include "platform/conventions.h"
 #include "support/test_support.h"
 
 namespace zemra {
@@ -40,7 +41,13 @@ TEST(LauncherIniPath, FileNameRuleKeepsTheFolder) {
       {"/opt/my.tools/app.v2.bin", "/opt/my.tools/app.v2.ini"},
       {"app", "app.ini"},
   };
-  for (const auto& c : cases) EXPECT_EQ(iniPathFromFileName(c[0]), c[1]) << c[0];
+  auto withSeparators = [](std::string path) {
+    std::replace(path.begin(), path.end(), '/', platform::kPathSeparator);
+    return path;
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(iniPathFromFileName(withSeparators(c[0])), withSeparators(c[1])) << c[0];
+  }
 }
 
 TEST(SplitText, KeepsEmptyPiecesAndTrimsNothing) {
