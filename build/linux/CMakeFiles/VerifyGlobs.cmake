@@ -103,6 +103,7 @@ file(GLOB NEW_GLOB LIST_DIRECTORIES true "/work/main/src/ui/*.cpp")
 set(OLD_GLOB
   "/work/main/src/ui/messages.cpp"
   "/work/main/src/ui/runtime_dialog.cpp"
+  "/work/main/src/ui/trace.cpp"
   )
 if(NOT "${NEW_GLOB}" STREQUAL "${OLD_GLOB}")
   message("-- GLOB mismatch!")
