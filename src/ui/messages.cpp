@@ -24,18 +24,20 @@ std::string loadMessage(unsigned id) {
 std::string formatMessage(const char* format, ...) {
   va_list arguments;
   va_start(arguments, format);
+  std::string text = formatMessageV(format, arguments);
+  va_end(arguments);
+  return text;
+}
+
+std::string formatMessageV(const char* format, va_list arguments) {
   va_list measuring;
   va_copy(measuring, arguments);
   const int length = std::vsnprintf(nullptr, 0, format, measuring);
   va_end(measuring);
-  std::string text;
-  if (length > 0) {
-    std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
-    std::vsnprintf(buffer.data(), buffer.size(), format, arguments);
-    text.assign(buffer.data(), static_cast<std::size_t>(length));
-  }
-  va_end(arguments);
-  return text;
+  if (length <= 0) return {};
+  std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
+  std::vsnprintf(buffer.data(), buffer.size(), format, arguments);
+  return std::string(buffer.data(), static_cast<std::size_t>(length));
 }
 
 void reportError(const std::string& message) {

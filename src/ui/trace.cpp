@@ -3,9 +3,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "platform/environment.h"
+#include "ui/messages.h"
 
 namespace zemra {
 
@@ -18,15 +18,9 @@ void trace(const char* format, ...) {
   if (!traceEnabled()) return;
   va_list arguments;
   va_start(arguments, format);
-  va_list measuring;
-  va_copy(measuring, arguments);
-  const int length = std::vsnprintf(nullptr, 0, format, measuring);
-  va_end(measuring);
-  std::vector<char> text(static_cast<std::size_t>(length > 0 ? length : 0) + 1);
-  std::vsnprintf(text.data(), text.size(), format, arguments);
-  va_end(arguments);
   // One write per line, so that lines of different threads do not mix.
-  const std::string line = std::string("zemra: ") + text.data() + "\n";
+  const std::string line = "zemra: " + formatMessageV(format, arguments) + "\n";
+  va_end(arguments);
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
 }
