@@ -4,13 +4,13 @@
 
 #include <jni.h>
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "jre/java_version.h"
 #include "jre/jvm_type.h"
+#include "jvm/shared_java_vm.h"
 
 namespace zemra {
 
@@ -20,9 +20,9 @@ using DefaultInitArgsFunction = jint(JNICALL*)(void* args);
 struct LauncherState {
   JvmType jvmType = JvmType::Default;
   std::string jvmLibraryPath;
-  // Written once by the Java main thread; read by the threads that serve later starts and
-  // stop requests, hence atomic.
-  std::atomic<JavaVM*> javaVm{nullptr};
+  // Written once by the Java main thread; read (and waited for) by the threads that serve
+  // later starts and stop requests.
+  SharedJavaVm javaVm;
   JNIEnv* jniEnv = nullptr;
   std::string mainClass;  // "Main Class" with every "." replaced by "/"
   JavaVersion minVersion;
