@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "config/user_ini.h"
+#include "launcher/module_path.h"
+#include "support/test_support.h"
 #include "platform/conventions.h"
 
 namespace zemra {
@@ -31,6 +34,44 @@ TEST(UserIni, FileNameIsTheExecutablesNameCutAtItsLastDot) {
     std::replace(executable.begin(), executable.end(), '\\', platform::kPathSeparator);
     EXPECT_EQ(userIniFileName(executable), c[1]) << c[0];
   }
+}
+
+TEST(UserIni, PathJoinsDataFolderProductNameCodeAndFileName) {
+  test::TempFolder data;
+  test::ScopedEnvironment appData("APPDATA", data.path().string());
+  test::ScopedEnvironment configHome("XDG_CONFIG_HOME", data.path().string());
+  std::string executable;
+  ASSERT_TRUE(getModulePath(executable));
+  const std::string file = userIniFileName(executable);
+  const std::string separator(1, platform::kPathSeparator);
+
+  struct Case {
+    const char* name;
+    const char* code;
+    std::string expected;  // below the data folder
+  };
+  const Case cases[] = {
+      {"My App: Pro", "P-100", "My App Pro" + separator + "P-100" + separator + file},
+      {"", "", separator + separator + file},
+      {"A/B:C*D", "1", "ABCD" + separator + "1" + separator + file},
+  };
+  for (const Case& c : cases) {
+    LauncherState state;
+    state.productName = c.name;
+    state.productCode = c.code;
+    const std::string path = getUserIniPath(state, false);
+    EXPECT_EQ(path, data.path().string() + separator + c.expected) << c.name;
+    EXPECT_FALSE(userIniExists(path));
+  }
+
+  LauncherState state;
+  state.productName = "My App: Pro";
+  state.productCode = "P-100";
+  const std::string created = getUserIniPath(state, true);
+  EXPECT_TRUE(std::filesystem::is_directory(data.path() / "My App Pro" / "P-100"));
+  EXPECT_FALSE(userIniExists(created)) << "only the folders are created";
+  test::writeFile(created, "[Java Runtime Environment]\n");
+  EXPECT_TRUE(userIniExists(created));
 }
 
 TEST(UserIni, LongPathsCountAsMissing) {
