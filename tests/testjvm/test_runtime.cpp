@@ -1,0 +1,64 @@
+#include "testjvm/test_runtime.h"
+
+#include <sstream>
+
+#include "support/test_support.h"
+
+namespace zemra::test {
+namespace fs = std::filesystem;
+
+#ifdef _WIN32
+const char* const kTestJvmKind = "client";
+static fs::path jvmLibraryIn(const std::string& kind) { return fs::path("bin") / kind / "jvm.dll"; }
+static const fs::path kJavaLibrary = fs::path("bin") / "java.dll";
+#else
+const char* const kTestJvmKind = "server";
+static fs::path jvmLibraryIn(const std::string& kind) {
+  return fs::path("lib") / kind / "libjvm.so";
+}
+static const fs::path kJavaLibrary = fs::path("lib") / "libjava.so";
+#endif
+
+namespace {
+
+const char* libraryOf(TestJvmVariant variant) {
+  switch (variant) {
+    case TestJvmVariant::WithoutCreate:
+      return ZEMRA_TESTJVM_WITHOUT_CREATE;
+    case TestJvmVariant::WithoutDefaultArgs:
+      return ZEMRA_TESTJVM_WITHOUT_DEFAULT_ARGS;
+    case TestJvmVariant::Complete:
+      break;
+  }
+  return ZEMRA_TESTJVM_COMPLETE;
+}
+
+}  // namespace
+
+std::string installTestRuntime(const fs::path& home, const std::string& script,
+                               TestJvmVariant variant, const std::string& kind,
+                               const std::string& javaVersion) {
+  const fs::path library = home / jvmLibraryIn(kind);
+  fs::create_directories(library.parent_path());
+  fs::copy_file(libraryOf(variant), library, fs::copy_options::overwrite_existing);
+  writeFile(library.parent_path() / "testjvm.script", script);
+  writeFile(home / kJavaLibrary, "");
+  writeFile(home / "release", "JAVA_VERSION=\"" + javaVersion + "\"\n");
+  return fs::path(library).make_preferred().string();
+}
+
+fs::path testJvmRecordPath(const std::string& jvmLibraryPath) {
+  return fs::path(jvmLibraryPath).parent_path() / "testjvm.record";
+}
+
+std::vector<std::string> readTestJvmRecord(const std::string& jvmLibraryPath) {
+  std::istringstream text(readFile(testJvmRecordPath(jvmLibraryPath)));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(text, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+}  // namespace zemra::test

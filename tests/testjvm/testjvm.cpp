@@ -1,0 +1,820 @@
+// A stand-in for a Java runtime's JVM library. It implements the JNI invocation interface and
+// the part of the JNI function table that the launcher and its tests use, runs no Java at all
+// and does what the script beside it says (README.md). It exists for what a real JVM cannot be
+// made to do on demand, and for the Windows build, for which no runtime can be installed here.
+#include <jni.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "jvm/jdk11_init_args.h"
+#include "testjvm/script.h"
+#include "testjvm/testjvm_platform.h"
+
+namespace testjvm {
+namespace {
+
+enum class Kind { Class, String, ByteArray, ObjectArray, Throwable, FileStream, PrintStream,
+                  ByteStream };
+
+struct Object {
+  Kind kind;
+  std::string text;               // class name, string (UTF-8), throwable message
+  Object* type = nullptr;         // the class of an instance
+  std::string bytes;              // byte[] contents, or what a byte stream has received
+  std::vector<Object*> elements;  // Object[]
+  std::FILE* file = nullptr;      // FileOutputStream
+  Object* target = nullptr;       // the OutputStream under a PrintStream
+  bool throwableClass = false;
+};
+
+enum class Builtin { None, StringFromBytes, OpenFileStream, PrintStreamOn, NewByteStream,
+                     ByteStreamText, PrintStackTrace, SetOut, SetErr, Exit };
+
+struct Method {
+  std::string className;  // empty: any throwable class
+  std::string name;
+  std::string descriptor;
+  bool isStatic;
+  Builtin builtin;
+  const MethodSpec* spec;
+};
+
+const Method kBuiltins[] = {
+    {"java/lang/String", "<init>", "([B)V", false, Builtin::StringFromBytes, nullptr},
+    {"java/io/FileOutputStream", "<init>", "(Ljava/lang/String;)V", false,
+     Builtin::OpenFileStream, nullptr},
+    {"java/io/PrintStream", "<init>", "(Ljava/io/OutputStream;)V", false,
+     Builtin::PrintStreamOn, nullptr},
+    {"java/io/ByteArrayOutputStream", "<init>", "()V", false, Builtin::NewByteStream, nullptr},
+    {"java/io/ByteArrayOutputStream", "toString", "()Ljava/lang/String;", false,
+     Builtin::ByteStreamText, nullptr},
+    {"", "printStackTrace", "(Ljava/io/PrintStream;)V", false, Builtin::PrintStackTrace,
+     nullptr},
+    {"java/lang/System", "setOut", "(Ljava/io/PrintStream;)V", true, Builtin::SetOut, nullptr},
+    {"java/lang/System", "setErr", "(Ljava/io/PrintStream;)V", true, Builtin::SetErr, nullptr},
+    {"java/lang/System", "exit", "(I)V", true, Builtin::Exit, nullptr},
+};
+
+const char* const kPlatformClasses[] = {
+    "java/lang/Object", "java/lang/String", "java/lang/System", "java/lang/Throwable",
+    "java/io/OutputStream", "java/io/FileOutputStream", "java/io/PrintStream",
+    "java/io/ByteArrayOutputStream"};
+
+// Everything the library knows. Made once and never destroyed, so that threads still running
+// at process exit find it intact.
+struct Machine {
+  std::once_flag scriptLoaded;
+  Script script;
+  std::string scriptError;
+  std::vector<Method> scripted;
+
+  std::mutex mutex;  // guards the fields below
+  std::map<std::string, Object*> classes;
+  std::map<std::string, int> callCounts;
+  std::condition_variable called;
+  std::vector<std::thread> threads;
+  Object* out = nullptr;  // System.out when set, else the process's standard output
+  Object* err = nullptr;
+  int stringsMade = 0;
+  bool created = false;
+
+  std::mutex recordMutex;
+};
+
+Machine& machine() {
+  static Machine* instance = new Machine;
+  return *instance;
+}
+
+thread_local Object* pendingException = nullptr;
+
+void loadScriptOnce() {
+  Machine& m = machine();
+  std::call_once(m.scriptLoaded, [&m] {
+    const std::string folder = libraryFolder();
+    if (!loadScript(folder + "testjvm.script", folder, m.script, m.scriptError)) return;
+    for (const MethodSpec& spec : m.script.methods) {
+      m.scripted.push_back({spec.className, spec.name, spec.descriptor, true, Builtin::None,
+                            &spec});
+    }
+  });
+}
+
+// Appends one entry (one or more whole lines) to the record file.
+void record(const std::string& entry) {
+  Machine& m = machine();
+  std::lock_guard<std::mutex> lock(m.recordMutex);
+  if (std::FILE* file = std::fopen(m.script.recordPath.c_str(), "ab")) {
+    std::fwrite(entry.data(), 1, entry.size(), file);
+    std::fclose(file);
+  }
+}
+
+Object* newObject(Kind kind, Object* type = nullptr) {
+  Object* object = new Object{};
+  object->kind = kind;
+  object->type = type;
+  return object;
+}
+
+Object* classNamed(const std::string& name, bool throwable = false) {
+  Machine& m = machine();
+  std::lock_guard<std::mutex> lock(m.mutex);
+  Object*& entry = m.classes[name];
+  if (entry == nullptr) {
+    entry = newObject(Kind::Class);
+    entry->text = name;
+  }
+  entry->throwableClass = entry->throwableClass || throwable;
+  return entry;
+}
+
+bool isKnownClass(const std::string& name) {
+  for (const char* platformClass : kPlatformClasses) {
+    if (name == platformClass) return true;
+  }
+  for (const std::string& scripted : machine().script.classes) {
+    if (name == scripted) return true;
+  }
+  return false;
+}
+
+Object* newString(const std::string& utf8) {
+  Object* string = newObject(Kind::String, classNamed("java/lang/String"));
+  string->text = utf8;
+  return string;
+}
+
+void raise(const std::string& className, const std::string& message) {
+  Object* exception = newObject(Kind::Throwable, classNamed(className, true));
+  exception->text = message;
+  pendingException = exception;
+}
+
+std::string dotted(std::string name) {
+  for (char& c : name) {
+    if (c == '/') c = '.';
+  }
+  return name;
+}
+
+std::string stackTraceText(const Object* exception) {
+  std::string text = dotted(exception->type->text);
+  if (!exception->text.empty()) text += ": " + exception->text;
+  return text + "\n\tat testjvm.Script.run(testjvm.script)\n";
+}
+
+// Writes to a PrintStream, or to the process's stream `fallback` when there is none.
+void writeTo(Object* printStream, std::FILE* fallback, const std::string& text) {
+  Object* target = printStream == nullptr ? nullptr : printStream->target;
+  if (target != nullptr && target->kind == Kind::ByteStream) {
+    target->bytes += text;
+    return;
+  }
+  std::FILE* file = target != nullptr ? target->file : fallback;
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::fflush(file);
+}
+
+void writeOut(const std::string& text) { writeTo(machine().out, stdout, text); }
+void writeErr(const std::string& text) { writeTo(machine().err, stderr, text); }
+
+[[noreturn]] void exitJava(int status) {
+  record("exit " + std::to_string(status) + "\n");
+  exitProcess(status);
+}
+
+int numberOf(const std::string& text) { return std::atoi(text.c_str()); }
+
+void countCall(const std::string& name) {
+  Machine& m = machine();
+  {
+    std::lock_guard<std::mutex> lock(m.mutex);
+    ++m.callCounts[name];
+  }
+  m.called.notify_all();
+}
+
+// Waits until `name` has been called `count` times; gives up after a minute, so that a test
+// whose counterpart never calls cannot hang.
+void waitForCalls(const std::string& argument) {
+  const std::size_t blank = argument.find(' ');
+  const std::string name = argument.substr(0, blank);
+  const int count = blank == std::string::npos ? 1 : numberOf(argument.substr(blank + 1));
+  Machine& m = machine();
+  std::unique_lock<std::mutex> lock(m.mutex);
+  if (!m.called.wait_for(lock, std::chrono::seconds(60),
+                         [&] { return m.callCounts[name] >= count; })) {
+    lock.unlock();
+    record("wait-call " + name + " timed out\n");
+  }
+}
+
+void startNonDaemonThread(int milliseconds) {
+  Machine& m = machine();
+  std::lock_guard<std::mutex> lock(m.mutex);
+  m.threads.emplace_back([milliseconds] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    record("thread-end\n");
+  });
+}
+
+std::string callEntry(const Method& method, const std::vector<jvalue>& arguments) {
+  std::vector<std::string> texts;
+  for (const jvalue& argument : arguments) {
+    const Object* array = static_cast<const Object*>(static_cast<void*>(argument.l));
+    if (array == nullptr || array->kind != Kind::ObjectArray) continue;
+    for (const Object* element : array->elements) {
+      texts.push_back(element == nullptr ? "null" : element->text);
+    }
+  }
+  std::string entry = "call " + method.className + " " + method.name + " " +
+                      method.descriptor + " " + std::to_string(texts.size()) + "\n";
+  for (const std::string& text : texts) entry += "arg " + text + "\n";
+  return entry;
+}
+
+// Runs a scripted method; the result is what an int method returns.
+jint runScripted(const Method& method, const std::vector<jvalue>& arguments) {
+  record(callEntry(method, arguments));
+  countCall(method.name);
+  jint result = 0;
+  for (const Action& action : method.spec->actions) {
+    if (action.verb == "print") {
+      writeOut(action.argument + "\n");
+    } else if (action.verb == "eprint") {
+      writeErr(action.argument + "\n");
+    } else if (action.verb == "throw") {
+      const std::size_t blank = action.argument.find(' ');
+      raise(action.argument.substr(0, blank),
+            blank == std::string::npos ? std::string() : action.argument.substr(blank + 1));
+      return result;
+    } else if (action.verb == "exit") {
+      exitJava(numberOf(action.argument));
+    } else if (action.verb == "return") {
+      result = numberOf(action.argument);
+    } else if (action.verb == "thread") {
+      startNonDaemonThread(numberOf(action.argument));
+    } else if (action.verb == "sleep") {
+      std::this_thread::sleep_for(std::chrono::milliseconds(numberOf(action.argument)));
+    } else if (action.verb == "wait-call") {
+      waitForCalls(action.argument);
+    }
+  }
+  return result;
+}
+
+Object* asObject(jobject reference) { return reinterpret_cast<Object*>(reference); }
+jobject asReference(Object* object) { return reinterpret_cast<jobject>(object); }
+const Method* asMethod(jmethodID id) { return reinterpret_cast<const Method*>(id); }
+
+Object* makeString(Object* bytes) {
+  Machine& m = machine();
+  int made = 0;
+  {
+    std::lock_guard<std::mutex> lock(m.mutex);
+    made = ++m.stringsMade;
+  }
+  if (m.script.failStringsFrom > 0 && made >= m.script.failStringsFrom) {
+    raise("java/lang/OutOfMemoryError", "Java heap space");
+    return nullptr;
+  }
+  return newString(decodeDefaultCharset(bytes->bytes));
+}
+
+Object* openFileStream(Object* name) {
+  std::FILE* file = name == nullptr ? nullptr : openForWriting(name->text);
+  if (file == nullptr) {
+    raise("java/io/FileNotFoundException",
+          (name == nullptr ? std::string("null") : name->text) + " (cannot be opened)");
+    return nullptr;
+  }
+  Object* stream = newObject(Kind::FileStream, classNamed("java/io/FileOutputStream"));
+  stream->file = file;
+  return stream;
+}
+
+// The one place where every method, built in or scripted, is carried out.
+jvalue invoke(Object* self, const Method& method, const std::vector<jvalue>& arguments) {
+  jvalue result{};
+  Object* first = arguments.empty() ? nullptr : asObject(arguments[0].l);
+  Machine& m = machine();
+  switch (method.builtin) {
+    case Builtin::None:
+      result.i = runScripted(method, arguments);
+      break;
+    case Builtin::StringFromBytes:
+      result.l = asReference(makeString(first));
+      break;
+    case Builtin::OpenFileStream:
+      result.l = asReference(openFileStream(first));
+      break;
+    case Builtin::PrintStreamOn: {
+      Object* stream = newObject(Kind::PrintStream, classNamed("java/io/PrintStream"));
+      stream->target = first;
+      result.l = asReference(stream);
+      break;
+    }
+    case Builtin::NewByteStream:
+      result.l = asReference(newObject(Kind::ByteStream,
+                                       classNamed("java/io/ByteArrayOutputStream")));
+      break;
+    case Builtin::ByteStreamText:
+      result.l = asReference(newString(self->bytes));
+      break;
+    case Builtin::PrintStackTrace:
+      writeTo(first, stderr, stackTraceText(self));
+      break;
+    case Builtin::SetOut:
+      m.out = first;
+      record("set-out\n");
+      break;
+    case Builtin::SetErr:
+      m.err = first;
+      record("set-err\n");
+      break;
+    case Builtin::Exit:
+      exitJava(arguments.empty() ? 0 : static_cast<int>(arguments[0].i));
+  }
+  return result;
+}
+
+// The kinds of the parameters of a method descriptor: 'L' for references, 'J' for long,
+// 'D' for floating point, 'I' for the other primitives.
+std::vector<char> parameterKinds(const std::string& descriptor) {
+  std::vector<char> kinds;
+  for (std::size_t i = 1; i < descriptor.size() && descriptor[i] != ')'; ++i) {
+    char c = descriptor[i];
+    bool array = false;
+    while (c == '[') {
+      array = true;
+      c = descriptor[++i];
+    }
+    if (c == 'L') i = descriptor.find(';', i);
+    if (array || c == 'L') {
+      kinds.push_back('L');
+    } else {
+      kinds.push_back(c == 'J' ? 'J' : (c == 'F' || c == 'D') ? 'D' : 'I');
+    }
+  }
+  return kinds;
+}
+
+std::vector<jvalue> argumentsFrom(const Method& method, va_list list) {
+  std::vector<jvalue> arguments;
+  for (char kind : parameterKinds(method.descriptor)) {
+    jvalue value{};
+    if (kind == 'L') {
+      value.l = va_arg(list, jobject);
+    } else if (kind == 'J') {
+      value.j = va_arg(list, jlong);
+    } else if (kind == 'D') {
+      value.d = va_arg(list, double);
+    } else {
+      value.i = static_cast<jint>(va_arg(list, int));
+    }
+    arguments.push_back(value);
+  }
+  return arguments;
+}
+
+std::vector<jvalue> argumentsFrom(const Method& method, const jvalue* array) {
+  const std::size_t count = parameterKinds(method.descriptor).size();
+  return std::vector<jvalue>(array, array + count);
+}
+
+// ---- the JNI function table -------------------------------------------------------------
+
+jint JNICALL GetVersion(JNIEnv*) { return JNI_VERSION_1_8; }
+
+jclass JNICALL FindClass(JNIEnv*, const char* name) {
+  record(std::string("find-class ") + name + "\n");
+  if (!isKnownClass(name)) {
+    if (machine().script.lookupExceptions) raise("java/lang/NoClassDefFoundError", name);
+    return nullptr;
+  }
+  return reinterpret_cast<jclass>(classNamed(name));
+}
+
+const Method* findMethod(jclass type, const char* name, const char* descriptor,
+                         bool isStatic) {
+  const Object* owner = asObject(type);
+  auto matches = [&](const Method& method) {
+    const bool ownerMatches = method.className.empty()
+                                  ? owner != nullptr && owner->throwableClass
+                                  : owner != nullptr && owner->text == method.className;
+    return ownerMatches && method.isStatic == isStatic && method.name == name &&
+           method.descriptor == descriptor;
+  };
+  for (const Method& method : kBuiltins) {
+    if (matches(method)) return &method;
+  }
+  for (const Method& method : machine().scripted) {
+    if (matches(method)) return &method;
+  }
+  if (machine().script.lookupExceptions) raise("java/lang/NoSuchMethodError", name);
+  return nullptr;
+}
+
+jmethodID JNICALL GetMethodID(JNIEnv*, jclass type, const char* name, const char* descriptor) {
+  return reinterpret_cast<jmethodID>(const_cast<Method*>(findMethod(type, name, descriptor,
+                                                                    false)));
+}
+
+jmethodID JNICALL GetStaticMethodID(JNIEnv*, jclass type, const char* name,
+                                    const char* descriptor) {
+  return reinterpret_cast<jmethodID>(const_cast<Method*>(findMethod(type, name, descriptor,
+                                                                    true)));
+}
+
+jthrowable JNICALL ExceptionOccurred(JNIEnv*) {
+  return reinterpret_cast<jthrowable>(pendingException);
+}
+
+jboolean JNICALL ExceptionCheck(JNIEnv*) {
+  return pendingException != nullptr ? JNI_TRUE : JNI_FALSE;
+}
+
+void JNICALL ExceptionDescribe(JNIEnv*) {
+  Object* exception = pendingException;
+  if (exception == nullptr) return;
+  pendingException = nullptr;
+  record("describe " + exception->type->text + "\n");
+  writeErr("Exception in thread \"main\" " + stackTraceText(exception));
+}
+
+void JNICALL ExceptionClear(JNIEnv*) { pendingException = nullptr; }
+
+jint JNICALL Throw(JNIEnv*, jthrowable exception) {
+  pendingException = asObject(exception);
+  return 0;
+}
+
+jobject JNICALL NewGlobalRef(JNIEnv*, jobject object) { return object; }
+void JNICALL DeleteReference(JNIEnv*, jobject) {}
+jobject JNICALL NewLocalRef(JNIEnv*, jobject object) { return object; }
+jint JNICALL PushLocalFrame(JNIEnv*, jint) { return 0; }
+jobject JNICALL PopLocalFrame(JNIEnv*, jobject result) { return result; }
+jint JNICALL EnsureLocalCapacity(JNIEnv*, jint) { return 0; }
+
+jboolean JNICALL IsSameObject(JNIEnv*, jobject a, jobject b) {
+  return a == b ? JNI_TRUE : JNI_FALSE;
+}
+
+jclass JNICALL GetObjectClass(JNIEnv*, jobject object) {
+  return reinterpret_cast<jclass>(asObject(object)->type);
+}
+
+jobject JNICALL NewObjectA(JNIEnv*, jclass, jmethodID id, const jvalue* arguments) {
+  return invoke(nullptr, *asMethod(id), argumentsFrom(*asMethod(id), arguments)).l;
+}
+
+jobject JNICALL NewObjectV(JNIEnv*, jclass, jmethodID id, va_list list) {
+  return invoke(nullptr, *asMethod(id), argumentsFrom(*asMethod(id), list)).l;
+}
+
+jobject JNICALL NewObject(JNIEnv* env, jclass type, jmethodID id, ...) {
+  va_list list;
+  va_start(list, id);
+  jobject result = NewObjectV(env, type, id, list);
+  va_end(list);
+  return result;
+}
+
+// Call<Type>Method, its V and A forms, for instances and for classes (Void below).
+#define TESTJVM_CALLS(Type, ReturnType, field)                                                \
+  ReturnType JNICALL Call##Type##MethodV(JNIEnv*, jobject self, jmethodID id, va_list list) { \
+    return (ReturnType)invoke(asObject(self), *asMethod(id),                                  \
+                              argumentsFrom(*asMethod(id), list)) field;                      \
+  }                                                                                           \
+  ReturnType JNICALL Call##Type##MethodA(JNIEnv*, jobject self, jmethodID id,                 \
+                                         const jvalue* arguments) {                           \
+    return (ReturnType)invoke(asObject(self), *asMethod(id),                                  \
+                              argumentsFrom(*asMethod(id), arguments)) field;                 \
+  }                                                                                           \
+  ReturnType JNICALL Call##Type##Method(JNIEnv* env, jobject self, jmethodID id, ...) {       \
+    va_list list;                                                                             \
+    va_start(list, id);                                                                       \
+    ReturnType result = Call##Type##MethodV(env, self, id, list);                             \
+    va_end(list);                                                                             \
+    return result;                                                                            \
+  }                                                                                           \
+  ReturnType JNICALL CallStatic##Type##MethodV(JNIEnv*, jclass, jmethodID id, va_list list) { \
+    return (ReturnType)invoke(nullptr, *asMethod(id), argumentsFrom(*asMethod(id), list))     \
+        field;                                                                                \
+  }                                                                                           \
+  ReturnType JNICALL CallStatic##Type##MethodA(JNIEnv*, jclass, jmethodID id,                 \
+                                               const jvalue* arguments) {                     \
+    return (ReturnType)invoke(nullptr, *asMethod(id), argumentsFrom(*asMethod(id), arguments)) \
+        field;                                                                                \
+  }                                                                                           \
+  ReturnType JNICALL CallStatic##Type##Method(JNIEnv* env, jclass type, jmethodID id, ...) {  \
+    va_list list;                                                                             \
+    va_start(list, id);                                                                       \
+    ReturnType result = CallStatic##Type##MethodV(env, type, id, list);                       \
+    va_end(list);                                                                             \
+    return result;                                                                            \
+  }
+
+TESTJVM_CALLS(Object, jobject, .l)
+TESTJVM_CALLS(Int, jint, .i)
+#undef TESTJVM_CALLS
+
+void JNICALL CallVoidMethodV(JNIEnv*, jobject self, jmethodID id, va_list list) {
+  invoke(asObject(self), *asMethod(id), argumentsFrom(*asMethod(id), list));
+}
+
+void JNICALL CallVoidMethodA(JNIEnv*, jobject self, jmethodID id, const jvalue* arguments) {
+  invoke(asObject(self), *asMethod(id), argumentsFrom(*asMethod(id), arguments));
+}
+
+void JNICALL CallVoidMethod(JNIEnv* env, jobject self, jmethodID id, ...) {
+  va_list list;
+  va_start(list, id);
+  CallVoidMethodV(env, self, id, list);
+  va_end(list);
+}
+
+void JNICALL CallStaticVoidMethodV(JNIEnv*, jclass, jmethodID id, va_list list) {
+  invoke(nullptr, *asMethod(id), argumentsFrom(*asMethod(id), list));
+}
+
+void JNICALL CallStaticVoidMethodA(JNIEnv*, jclass, jmethodID id, const jvalue* arguments) {
+  invoke(nullptr, *asMethod(id), argumentsFrom(*asMethod(id), arguments));
+}
+
+void JNICALL CallStaticVoidMethod(JNIEnv* env, jclass type, jmethodID id, ...) {
+  va_list list;
+  va_start(list, id);
+  CallStaticVoidMethodV(env, type, id, list);
+  va_end(list);
+}
+
+jstring JNICALL NewStringUTF(JNIEnv*, const char* text) {
+  return reinterpret_cast<jstring>(newString(text));
+}
+
+jsize JNICALL GetStringUTFLength(JNIEnv*, jstring string) {
+  return static_cast<jsize>(asObject(string)->text.size());
+}
+
+const char* JNICALL GetStringUTFChars(JNIEnv*, jstring string, jboolean* isCopy) {
+  if (isCopy != nullptr) *isCopy = JNI_TRUE;
+  const std::string& text = asObject(string)->text;
+  char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+  std::memcpy(copy, text.c_str(), text.size() + 1);
+  return copy;
+}
+
+void JNICALL ReleaseStringUTFChars(JNIEnv*, jstring, const char* chars) {
+  std::free(const_cast<char*>(chars));
+}
+
+jsize JNICALL GetArrayLength(JNIEnv*, jarray array) {
+  const Object* object = asObject(array);
+  return static_cast<jsize>(object->kind == Kind::ByteArray ? object->bytes.size()
+                                                            : object->elements.size());
+}
+
+jobjectArray JNICALL NewObjectArray(JNIEnv*, jsize length, jclass type, jobject initial) {
+  Object* array = newObject(Kind::ObjectArray, asObject(type));
+  array->elements.assign(static_cast<std::size_t>(length), asObject(initial));
+  return reinterpret_cast<jobjectArray>(array);
+}
+
+jobject JNICALL GetObjectArrayElement(JNIEnv*, jobjectArray array, jsize index) {
+  return asReference(asObject(array)->elements.at(static_cast<std::size_t>(index)));
+}
+
+void JNICALL SetObjectArrayElement(JNIEnv*, jobjectArray array, jsize index, jobject value) {
+  asObject(array)->elements.at(static_cast<std::size_t>(index)) = asObject(value);
+}
+
+jbyteArray JNICALL NewByteArray(JNIEnv*, jsize length) {
+  Object* array = newObject(Kind::ByteArray);
+  array->bytes.assign(static_cast<std::size_t>(length), '\0');
+  return reinterpret_cast<jbyteArray>(array);
+}
+
+void JNICALL SetByteArrayRegion(JNIEnv*, jbyteArray array, jsize start, jsize length,
+                                const jbyte* bytes) {
+  asObject(array)->bytes.replace(static_cast<std::size_t>(start),
+                                 static_cast<std::size_t>(length),
+                                 reinterpret_cast<const char*>(bytes),
+                                 static_cast<std::size_t>(length));
+}
+
+void JNICALL GetByteArrayRegion(JNIEnv*, jbyteArray array, jsize start, jsize length,
+                                jbyte* bytes) {
+  std::memcpy(bytes, asObject(array)->bytes.data() + start, static_cast<std::size_t>(length));
+}
+
+jint JNICALL GetJavaVM(JNIEnv*, JavaVM** vm);
+
+void JNICALL FatalError(JNIEnv*, const char* message) {
+  std::fprintf(stderr, "testjvm: fatal error: %s\n", message);
+  std::abort();
+}
+
+// Every slot of the table that is not implemented points at its own function, which names
+// the slot and stops the process: a test that needs one more function learns which.
+constexpr std::size_t kTableSlots = sizeof(JNINativeInterface_) / sizeof(void*);
+
+template <std::size_t Slot>
+void JNICALL missingFunction() {
+  std::fprintf(stderr, "testjvm: JNI function slot %u is not implemented\n",
+               static_cast<unsigned>(Slot));
+  std::abort();
+}
+
+template <std::size_t... Slots>
+void fillWithMissing(JNINativeInterface_& table, std::index_sequence<Slots...>) {
+  using Function = void(JNICALL*)();
+  const Function slots[] = {&missingFunction<Slots>...};
+  static_assert(sizeof slots == sizeof table, "one entry per slot");
+  std::memcpy(&table, slots, sizeof table);
+}
+
+JNINativeInterface_ makeFunctionTable() {
+  JNINativeInterface_ table;
+  fillWithMissing(table, std::make_index_sequence<kTableSlots>());
+  table.GetVersion = GetVersion;
+  table.FindClass = FindClass;
+  table.Throw = Throw;
+  table.ExceptionOccurred = ExceptionOccurred;
+  table.ExceptionDescribe = ExceptionDescribe;
+  table.ExceptionClear = ExceptionClear;
+  table.ExceptionCheck = ExceptionCheck;
+  table.FatalError = FatalError;
+  table.PushLocalFrame = PushLocalFrame;
+  table.PopLocalFrame = PopLocalFrame;
+  table.NewGlobalRef = NewGlobalRef;
+  table.DeleteGlobalRef = DeleteReference;
+  table.DeleteLocalRef = DeleteReference;
+  table.IsSameObject = IsSameObject;
+  table.NewLocalRef = NewLocalRef;
+  table.EnsureLocalCapacity = EnsureLocalCapacity;
+  table.NewObject = NewObject;
+  table.NewObjectV = NewObjectV;
+  table.NewObjectA = NewObjectA;
+  table.GetObjectClass = GetObjectClass;
+  table.GetMethodID = GetMethodID;
+  table.CallObjectMethod = CallObjectMethod;
+  table.CallObjectMethodV = CallObjectMethodV;
+  table.CallObjectMethodA = CallObjectMethodA;
+  table.CallIntMethod = CallIntMethod;
+  table.CallIntMethodV = CallIntMethodV;
+  table.CallIntMethodA = CallIntMethodA;
+  table.CallVoidMethod = CallVoidMethod;
+  table.CallVoidMethodV = CallVoidMethodV;
+  table.CallVoidMethodA = CallVoidMethodA;
+  table.GetStaticMethodID = GetStaticMethodID;
+  table.CallStaticObjectMethod = CallStaticObjectMethod;
+  table.CallStaticObjectMethodV = CallStaticObjectMethodV;
+  table.CallStaticObjectMethodA = CallStaticObjectMethodA;
+  table.CallStaticIntMethod = CallStaticIntMethod;
+  table.CallStaticIntMethodV = CallStaticIntMethodV;
+  table.CallStaticIntMethodA = CallStaticIntMethodA;
+  table.CallStaticVoidMethod = CallStaticVoidMethod;
+  table.CallStaticVoidMethodV = CallStaticVoidMethodV;
+  table.CallStaticVoidMethodA = CallStaticVoidMethodA;
+  table.NewStringUTF = NewStringUTF;
+  table.GetStringUTFLength = GetStringUTFLength;
+  table.GetStringUTFChars = GetStringUTFChars;
+  table.ReleaseStringUTFChars = ReleaseStringUTFChars;
+  table.GetArrayLength = GetArrayLength;
+  table.NewObjectArray = NewObjectArray;
+  table.GetObjectArrayElement = GetObjectArrayElement;
+  table.SetObjectArrayElement = SetObjectArrayElement;
+  table.NewByteArray = NewByteArray;
+  table.GetByteArrayRegion = GetByteArrayRegion;
+  table.SetByteArrayRegion = SetByteArrayRegion;
+  table.GetJavaVM = GetJavaVM;
+  return table;
+}
+
+const JNINativeInterface_ kFunctionTable = makeFunctionTable();
+JNIEnv theEnv{&kFunctionTable};
+
+// ---- the invocation interface -----------------------------------------------------------
+
+jint JNICALL DestroyJavaVM(JavaVM*) {
+  record("destroy-begin\n");
+  Machine& m = machine();
+  // Like a real JVM, wait for every non-daemon thread, also those started meanwhile.
+  for (;;) {
+    std::vector<std::thread> running;
+    {
+      std::lock_guard<std::mutex> lock(m.mutex);
+      running.swap(m.threads);
+    }
+    if (running.empty()) break;
+    for (std::thread& thread : running) thread.join();
+  }
+  record("destroy\n");
+  return JNI_OK;
+}
+
+jint JNICALL AttachCurrentThread(JavaVM*, void** env, void*) {
+  record("attach\n");
+  *env = &theEnv;
+  return JNI_OK;
+}
+
+jint JNICALL DetachCurrentThread(JavaVM*) {
+  record("detach\n");
+  return machine().script.detachResult;
+}
+
+jint JNICALL GetEnv(JavaVM*, void** env, jint) {
+  *env = &theEnv;
+  return JNI_OK;
+}
+
+const JNIInvokeInterface_ kInvokeTable = {nullptr,
+                                          nullptr,
+                                          nullptr,
+                                          DestroyJavaVM,
+                                          AttachCurrentThread,
+                                          DetachCurrentThread,
+                                          GetEnv,
+                                          AttachCurrentThread};
+JavaVM theVm{&kInvokeTable};
+
+jint JNICALL GetJavaVM(JNIEnv*, JavaVM** vm) {
+  *vm = &theVm;
+  return JNI_OK;
+}
+
+}  // namespace
+
+// The two entry points; each variant of the library exports only some of them.
+jint createJavaVm(JavaVM** vm, void** env, const JavaVMInitArgs* arguments) {
+  loadScriptOnce();
+  Machine& m = machine();
+  if (!m.scriptError.empty()) {
+    std::fprintf(stderr, "testjvm: %s\n", m.scriptError.c_str());
+    return JNI_ERR;
+  }
+  const jint result = m.created ? JNI_EEXIST : static_cast<jint>(m.script.createResult);
+  std::string entry = "create " + std::to_string(result) + "\n";
+  entry += "version " + std::to_string(arguments->version) + "\n";
+  entry += std::string("ignore-unrecognized ") +
+           (arguments->ignoreUnrecognized ? "true" : "false") + "\n";
+  for (jint i = 0; i < arguments->nOptions; ++i) {
+    entry += std::string("option ") + arguments->options[i].optionString + "\n";
+  }
+  entry += "thread-stack " + std::to_string(currentThreadStackSize()) + "\n";
+  record(entry);
+  if (result != JNI_OK) return result;
+  m.created = true;
+  *vm = &theVm;
+  *env = &theEnv;
+  return JNI_OK;
+}
+
+jint defaultInitArgs(void* arguments) {
+  loadScriptOnce();
+  zemra::Jdk11InitArgs* record11 = static_cast<zemra::Jdk11InitArgs*>(arguments);
+  record("default-init-args " + std::to_string(record11->version) + "\n");
+  if (record11->version == JNI_VERSION_1_1) {
+    record11->javaStackSize = static_cast<jint>(machine().script.defaultStackSize);
+  }
+  return JNI_OK;
+}
+
+}  // namespace testjvm
+
+// The exports. A variant of the library leaves one of the two entry points out.
+extern "C" {
+
+#ifndef TESTJVM_WITHOUT_CREATE
+JNIEXPORT jint JNICALL JNI_CreateJavaVM(JavaVM** vm, void** env, void* arguments) {
+  return testjvm::createJavaVm(vm, env, static_cast<const JavaVMInitArgs*>(arguments));
+}
+#endif
+
+#ifndef TESTJVM_WITHOUT_DEFAULT_ARGS
+JNIEXPORT jint JNICALL JNI_GetDefaultJavaVMInitArgs(void* arguments) {
+  return testjvm::defaultInitArgs(arguments);
+}
+#endif
+
+JNIEXPORT jint JNICALL JNI_GetCreatedJavaVMs(JavaVM** vms, jsize size, jsize* count) {
+  const bool created = testjvm::machine().created;
+  if (created && size > 0) *vms = &testjvm::theVm;
+  *count = created ? 1 : 0;
+  return JNI_OK;
+}
+
+}  // extern "C"

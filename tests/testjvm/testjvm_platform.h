@@ -1,0 +1,24 @@
+// What the test JVM library needs of the operating system.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace testjvm {
+
+// The folder of the test JVM library itself, ending in a separator.
+std::string libraryFolder();
+
+// The reserved stack of the calling thread, in bytes; 0 when the system does not say.
+long long currentThreadStackSize();
+
+// Ends the process at once with the status, as System.exit does.
+[[noreturn]] void exitProcess(int status);
+
+// Creates or empties a file for writing; the name is UTF-8. Null when it cannot.
+std::FILE* openForWriting(const std::string& name);
+
+// Decodes bytes with the platform's default charset (the ANSI code page on Windows) to UTF-8.
+std::string decodeDefaultCharset(const std::string& bytes);
+
+}  // namespace testjvm
