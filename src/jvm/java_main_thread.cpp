@@ -1,7 +1,94 @@
 #include "jvm/java_main_thread.h"
 
-namespace zemra {
+#include "jvm/jdk11_init_args.h"
+#include "jvm/java_strings.h"
+#include "jvm/java_vm.h"
+#include "jvm/uncaught_exception.h"
+#include "platform/thread.h"
+#include "ui/messages.h"
+#include "ui/trace.h"
 
-int runJavaMainThread(LauncherState&) { return 1; }
+namespace zemra {
+namespace {
+
+int javaMainThread(void* parameter) {
+  LauncherState& state = *static_cast<LauncherState*>(parameter);
+  if (!createJavaVm(state)) return 1;
+  return invokeMainClass(state) ? 0 : 1;
+}
+
+// Calls main(String[]) of the class; false when the class, the method or the argument
+// array cannot be had (with the line or description that says why).
+bool callMainMethod(LauncherState& state) {
+  JNIEnv* env = state.jniEnv;
+  jstring className = newJavaString(env, state.mainClass);
+  if (className == nullptr) {
+    reportError(formatMessage(loadMessage(kMsgMainClassNotLoaded).c_str(),
+                              state.mainClass.c_str()));
+    return false;
+  }
+  // Through a Java string, so that the name reaches FindClass in modified UTF-8.
+  const JavaStringChars name(env, className);
+  if (name.get() == nullptr) {
+    env->ExceptionDescribe();
+    return false;
+  }
+  jclass mainClass = env->FindClass(name.get());
+  if (mainClass == nullptr) {
+    env->ExceptionDescribe();
+    reportError(formatMessage(loadMessage(kMsgMainClassNotFound).c_str(), name.get()));
+    return false;
+  }
+  jmethodID mainMethod = env->GetStaticMethodID(mainClass, "main", "([Ljava/lang/String;)V");
+  if (mainMethod == nullptr) {
+    if (env->ExceptionOccurred() != nullptr) {
+      env->ExceptionDescribe();
+    } else {
+      reportError(loadMessage(kMsgMainMethodNotFound));
+    }
+    return false;
+  }
+  jobjectArray arguments = newJavaStringArray(env, state.arguments);
+  if (arguments == nullptr) {
+    env->ExceptionDescribe();
+    return false;
+  }
+  env->CallStaticVoidMethod(mainClass, mainMethod, arguments);
+  if (jthrowable exception = env->ExceptionOccurred()) handleUncaughtException(state, exception);
+  return true;
+}
+
+}  // namespace
+
+std::int32_t defaultJavaStackSize(const LauncherState& state) {
+  Jdk11InitArgs arguments{};
+  arguments.version = JNI_VERSION_1_1;
+  state.defaultInitArgsEntry(&arguments);  // its result says nothing about the stack size
+  return arguments.javaStackSize > 0 ? static_cast<std::int32_t>(arguments.javaStackSize) : 0;
+}
+
+bool invokeMainClass(LauncherState& state) {
+  const bool called = callMainMethod(state);
+  // Threads that main started go on; this one leaves the JVM to them.
+  const bool detached = state.javaVm.get()->DetachCurrentThread() == JNI_OK;
+  return called && detached;
+}
+
+int runJavaMainThread(LauncherState& state) {
+  const char* source = "-Xss";
+  if (state.mainThreadStackSize == 0) {
+    state.mainThreadStackSize = defaultJavaStackSize(state);
+    source = state.mainThreadStackSize != 0 ? "the JVM library's default" : "the platform's default";
+  }
+  trace("Java main thread: stack size %ld bytes (%s)", static_cast<long>(state.mainThreadStackSize),
+        source);
+  platform::Thread thread;
+  if (thread.start(static_cast<std::size_t>(state.mainThreadStackSize), javaMainThread, &state)) {
+    return thread.join();
+  }
+  // No thread: the JVM is created and main runs on the calling thread's own stack.
+  trace("Java main thread: none could be made; running on the calling thread");
+  return javaMainThread(&state);
+}
 
 }  // namespace zemra

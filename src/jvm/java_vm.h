@@ -9,7 +9,13 @@ namespace zemra {
 // the library cannot be loaded or lacks one.
 bool loadJvmLibrary(LauncherState& state);
 
+// Creates the JVM on the calling thread with `jvmOptions`, redirects its standard streams
+// and makes it known to the threads that wait for it; false (with its error line) when the
+// JVM library refuses.
+bool createJavaVm(LauncherState& state);
+
 // Waits until the application's last non-daemon thread has ended; nothing without a JVM.
+// Afterwards no thread waits for a JVM any more.
 void destroyJavaVm(LauncherState& state);
 
 }  // namespace zemra

@@ -1,9 +1,269 @@
 #include "jvm/jvm_options.h"
 
+#include <algorithm>
+#include <limits>
+
+#include "config/launcher_ini.h"
+#include "launcher/module_path.h"
+#include "platform/conventions.h"
+#include "platform/environment.h"
+#include "platform/runtime_layout.h"
+#include "platform/text.h"
+#include "ui/messages.h"
+#include "ui/trace.h"
+
 namespace zemra {
+namespace {
 
-void prepareJvmEnvironment(LauncherState&) {}
+using platform::kListSeparator;
+using platform::kPathSeparator;
 
-bool assembleJvmOptions(LauncherState&) { return false; }
+constexpr char kBlank = ' ';
+constexpr char kQuote = '"';
+
+std::string withoutComponents(std::string path, int count) {
+  for (int i = 0; i < count; ++i) {
+    const std::size_t separator = findLastCharacter(path, kPathSeparator);
+    if (separator == kNotFound) break;
+    path.resize(separator);
+  }
+  return path;
+}
+
+bool endsWith(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+void appendListSeparatorIfMissing(std::string& list) {
+  if (!list.empty() && list.back() != kListSeparator) list += kListSeparator;
+}
+
+std::string searchPathReference() { return std::string("%") + platform::kPathVariable + "%"; }
+
+// ---- "Virtual Machine Parameters" -------------------------------------------------------
+
+// Where the token that starts at `start` ends: at a blank outside double quotes, or at the
+// end of the text. A quote without a partner protects the text only up to the next blank.
+std::size_t tokenEnd(std::string_view text, std::size_t start) {
+  std::size_t blank = findCharacter(text, kBlank, start);
+  std::size_t quote = findCharacter(text, kQuote, start);
+  while (quote != kNotFound) {
+    if (blank == kNotFound) return text.size();
+    if (blank < quote) return blank;
+    std::size_t closing = findCharacter(text, kQuote, quote + 1);
+    if (closing == kNotFound) return blank;
+    if (closing + 1 < text.size() && text[closing + 1] == kQuote) ++closing;
+    quote = findCharacter(text, kQuote, closing + 1);
+    blank = findCharacter(text, kBlank, closing + 1);
+  }
+  return blank == kNotFound ? text.size() : blank;
+}
+
+// Removes each pair of double quotes and keeps the text between; a doubled closing quote
+// leaves one quote in the text, and a quote without a partner stays.
+void unquote(std::string& token) {
+  std::size_t opening = findCharacter(token, kQuote);
+  while (opening != kNotFound) {
+    std::size_t closing = findCharacter(token, kQuote, opening + 1);
+    if (closing == kNotFound) return;
+    if (closing + 1 < token.size() && token[closing + 1] == kQuote) ++closing;
+    token.erase(closing, 1);
+    token.erase(opening, 1);
+    // The kept text now ends where the closing quote stood, less the opening quote.
+    opening = findCharacter(token, kQuote, closing - 1);
+  }
+}
+
+// The numbers of a size text: they start at its first digit or colon; a colon starts the
+// next number, anything else but a digit is skipped. Scanning stops before `end`. A number
+// too large for 32 bits stays at the largest 32-bit value instead of wrapping around.
+struct NumberScan {
+  std::size_t start = 0;
+  std::vector<std::uint64_t> numbers;
+};
+
+NumberScan scanNumbers(std::string_view text, std::size_t end) {
+  NumberScan scan;
+  scan.start = std::min(text.find_first_of("0123456789:"), text.size());
+  if (scan.start == text.size()) return scan;
+  scan.numbers.push_back(0);
+  constexpr std::uint64_t kLargest = std::numeric_limits<std::uint32_t>::max();
+  for (std::size_t i = scan.start; i < end; ++i) {
+    const char c = text[i];
+    if (c == ':') {
+      scan.numbers.push_back(0);
+    } else if (c >= '0' && c <= '9') {
+      std::uint64_t& number = scan.numbers.back();
+      number = std::min(number * 10 + static_cast<std::uint64_t>(c - '0'), kLargest);
+    }
+  }
+  return scan;
+}
+
+std::uint64_t numberAt(const NumberScan& scan, std::size_t index) {
+  return index < scan.numbers.size() ? scan.numbers[index] : 0;
+}
+
+bool hasMemoryPrefix(std::string_view token) {
+  const std::string_view prefix = token.substr(0, 4);
+  return prefix == "-Xms" || prefix == "-Xmx" || prefix == "-Xss";
+}
+
+bool endsInShareLetter(std::string_view token) {
+  return !token.empty() && std::string_view("PpTt").find(token.back()) != std::string_view::npos;
+}
+
+// "-Xmx50:64:512p": 50 % of the physical memory (P) or of the free address space (T), at
+// least 64 MiB and at most 512 MiB, in kibibytes. Computed in 64 bits: a share of a 64-bit
+// address space does not fit 32.
+std::string resolveMemoryShare(const std::string& token, const platform::MemoryStatus& memory) {
+  const NumberScan scan = scanNumbers(token, token.size() - 1);
+  const std::uint64_t share = numberAt(scan, 0);
+  const std::uint64_t minimum = numberAt(scan, 1) * 1024;
+  const std::uint64_t maximum = numberAt(scan, 2) * 1024;
+  const bool physical = token.back() == 'P' || token.back() == 'p';
+  const std::uint64_t basis = (physical ? memory.totalPhysical : memory.availableAddressSpace) >> 10;
+  const double exact = static_cast<double>(basis) * (static_cast<double>(share) * 0.01);
+  constexpr double kBeyond64Bits = 18446744073709551616.0;
+  std::uint64_t size = exact >= kBeyond64Bits ? std::numeric_limits<std::uint64_t>::max()
+                                              : static_cast<std::uint64_t>(exact);
+  if (maximum != 0 && size > maximum) size = maximum;
+  if (minimum > size) size = minimum;  // after the maximum: the minimum wins a conflict
+  return token.substr(0, scan.start) + std::to_string(size) + "K";
+}
+
+std::uint64_t stackSizeUnit(char letter) {
+  switch (letter) {
+    case 'G':
+    case 'g':
+      return std::uint64_t{1} << 30;
+    case 'M':
+    case 'm':
+      return std::uint64_t{1} << 20;
+    case 'K':
+    case 'k':
+      return 1024;
+    default:
+      return 1;
+  }
+}
+
+// The stack size of "-Xss<number><unit>". A value that ends in a digit is a byte count whose
+// last digit counts like the others. A size beyond what a thread's stack size can hold is
+// not taken; the JVM judges the option itself.
+void readStackSize(std::string_view value, std::int32_t& mainThreadStackSize) {
+  if (value.empty()) return;
+  const char last = value.back();
+  const bool endsInDigit = last >= '0' && last <= '9';
+  const NumberScan scan = scanNumbers(value, endsInDigit ? value.size() : value.size() - 1);
+  if (scan.start != 0 || scan.numbers.size() != 1) return;
+  const std::uint64_t bytes = scan.numbers[0] * (endsInDigit ? 1 : stackSizeUnit(last));
+  if (bytes > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) return;
+  mainThreadStackSize = static_cast<std::int32_t>(bytes);
+}
+
+}  // namespace
+
+std::string processVmParameter(std::string token, const platform::MemoryStatus& memory,
+                               std::int32_t& mainThreadStackSize) {
+  unquote(token);
+  if (hasMemoryPrefix(token) && endsInShareLetter(token)) {
+    token = resolveMemoryShare(token, memory);
+  }
+  if (token.compare(0, 4, "-Xss") == 0) {
+    readStackSize(std::string_view(token).substr(4), mainThreadStackSize);
+  }
+  return token;
+}
+
+std::vector<std::string> splitVmParameters(std::string_view text,
+                                           const platform::MemoryStatus& memory,
+                                           std::int32_t& mainThreadStackSize) {
+  std::vector<std::string> tokens;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = tokenEnd(text, start);
+    tokens.push_back(processVmParameter(std::string(text.substr(start, end - start)), memory,
+                                        mainThreadStackSize));
+    start = text.find_first_not_of(kBlank, end);
+    if (start == std::string_view::npos) break;
+  }
+  return tokens;
+}
+
+std::string runtimeHomeOf(const std::string& jvmLibraryPath) {
+  // The library lies in a folder named after its kind, where the platform's layout of that
+  // kind says; the home is what comes before that layout.
+  const std::string kindFolder = withoutComponents(jvmLibraryPath, 1);
+  const std::size_t separator = findLastCharacter(kindFolder, kPathSeparator);
+  const std::string kind = separator == kNotFound ? kindFolder : kindFolder.substr(separator + 1);
+  for (const std::string& relative : platform::jvmLibraryLocations(kind)) {
+    const std::string suffix = kPathSeparator + relative;
+    if (jvmLibraryPath.size() > suffix.size() && endsWith(jvmLibraryPath, suffix)) {
+      return jvmLibraryPath.substr(0, jvmLibraryPath.size() - suffix.size());
+    }
+  }
+  return withoutComponents(jvmLibraryPath, 3);
+}
+
+std::string composeLibraryPath(const std::string& libraryPath, const std::string& launcherFolder,
+                               const std::string& runtimeHome) {
+  std::string value = libraryPath;
+  appendListSeparatorIfMissing(value);
+  value += launcherFolder;
+  value += kListSeparator;
+  value += '.';
+  value += kListSeparator;
+  value += searchPathReference();
+  // The search path joins the runtime's folder with a separator unless it ends in one (or
+  // is empty, when the separator before it already stands).
+  std::string searchPath = searchPathReference();
+  platform::expandEnvironmentReferences(searchPath);
+  if (!searchPath.empty() && searchPath.back() != kListSeparator) value += kListSeparator;
+  value += runtimeHome + kPathSeparator + "lib";
+  return value;
+}
+
+void prepareJvmEnvironment(LauncherState& state) {
+  const std::string home = runtimeHomeOf(state.jvmLibraryPath);
+  platform::setEnvironmentVariable("ZEMRA_JVM_PATH", state.jvmLibraryPath);
+  platform::setEnvironmentVariable("ZEMRA_JVM_HOME", home);
+  if (!state.libraryPath.empty()) {
+    std::string launcherFolder;
+    getExecutableFolder(launcherFolder);
+    state.libraryPath = composeLibraryPath(state.libraryPath, launcherFolder, home);
+    platform::expandEnvironmentReferences(state.libraryPath);
+    state.jvmOptions.push_back("-Djava.library.path=" + state.libraryPath);
+  }
+  std::string searchPath = state.systemPath;
+  appendListSeparatorIfMissing(searchPath);
+  searchPath += searchPathReference() + kListSeparator + home + kPathSeparator + "bin";
+  platform::expandEnvironmentReferences(searchPath);
+  platform::setEnvironmentVariable(platform::kPathVariable, searchPath);
+  trace("JVM environment: ZEMRA_JVM_HOME=%s, %s=%s", home.c_str(), platform::kPathVariable,
+        searchPath.c_str());
+}
+
+bool assembleJvmOptions(LauncherState& state) {
+  std::string ini;
+  if (!getLauncherIniPath(ini)) return false;
+  const std::string classPath = readIniString(ini, kSectionClassPath, "Class Path");
+  if (classPath.empty()) {
+    reportError(loadMessage(kMsgClassPathMissing));
+    return false;
+  }
+  std::vector<std::string> options{"-Djava.class.path=" + classPath};
+  const std::vector<std::string> parameters =
+      splitVmParameters(readIniString(ini, kSectionRuntime, "Virtual Machine Parameters"),
+                        platform::readMemoryStatus(), state.mainThreadStackSize);
+  options.insert(options.end(), parameters.begin(), parameters.end());
+  for (std::string& option : options) {
+    platform::expandEnvironmentReferences(option);
+    state.jvmOptions.push_back(std::move(option));
+  }
+  state.outputFile = readIniString(ini, kSectionApplication, "Output File");
+  state.errorFile = readIniString(ini, kSectionApplication, "Error File");
+  return true;
+}
 
 }  // namespace zemra

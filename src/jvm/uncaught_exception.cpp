@@ -1,0 +1,62 @@
+#include "jvm/uncaught_exception.h"
+
+#include "jvm/java_strings.h"
+#include "jvm/jni_calls.h"
+
+namespace zemra {
+namespace {
+
+enum class ExceptionDecision { Continue, Stop };
+
+// Whether an uncaught exception stops the application. The launcher asks nobody and lets
+// the run end as it would without "Failure Check".
+ExceptionDecision decideOnException(const std::string&) { return ExceptionDecision::Continue; }
+
+// The result of a no-argument method that returns an object; null when it cannot be had.
+jobject callObjectMethod(JNIEnv* env, jobject target, const char* name, const char* descriptor) {
+  jclass type = env->GetObjectClass(target);
+  if (type == nullptr) return nullptr;
+  jmethodID method = env->GetMethodID(type, name, descriptor);
+  if (method == nullptr) return nullptr;
+  return env->CallObjectMethod(target, method);
+}
+
+}  // namespace
+
+std::string captureExceptionText(JNIEnv* env, jthrowable exception) {
+  jobject buffer = newJavaObject(env, "java/io/ByteArrayOutputStream", "()V");
+  if (buffer == nullptr) return {};
+  jobject printStream = newJavaObject(env, "java/io/PrintStream", "(Ljava/io/OutputStream;)V", buffer);
+  if (printStream == nullptr) return {};
+  jclass type = env->GetObjectClass(exception);
+  if (type == nullptr) return {};
+  jmethodID printStackTrace = env->GetMethodID(type, "printStackTrace", "(Ljava/io/PrintStream;)V");
+  if (printStackTrace == nullptr) return {};
+  env->CallVoidMethod(exception, printStackTrace, printStream);
+  describePendingException(env);  // what was written so far is still taken
+  jstring text =
+      static_cast<jstring>(callObjectMethod(env, buffer, "toString", "()Ljava/lang/String;"));
+  describePendingException(env);
+  if (text == nullptr) return {};
+  const JavaStringChars chars(env, text);
+  return chars.get() != nullptr ? std::string(chars.get()) : std::string();
+}
+
+void stopJavaApplication(LauncherState& state) {
+  JNIEnv* env = state.jniEnv;
+  jclass system = env->FindClass("java/lang/System");
+  if (system == nullptr) return;
+  jmethodID exit = env->GetStaticMethodID(system, "exit", "(I)V");
+  if (exit == nullptr) return;
+  env->CallStaticVoidMethod(system, exit, static_cast<jint>(-1));
+  describePendingException(env);
+}
+
+void handleUncaughtException(LauncherState& state, jthrowable exception) {
+  state.jniEnv->ExceptionDescribe();
+  if (!state.failureCheck) return;
+  const std::string text = captureExceptionText(state.jniEnv, exception);
+  if (decideOnException(text) == ExceptionDecision::Stop) stopJavaApplication(state);
+}
+
+}  // namespace zemra

@@ -1,0 +1,49 @@
+#include "platform/thread.h"
+
+#include <windows.h>
+
+namespace zemra::platform {
+
+struct Thread::Handle {
+  HANDLE thread;
+  Procedure procedure;
+  void* parameter;
+};
+
+namespace {
+
+DWORD WINAPI runProcedure(void* handle) {
+  const Thread::Handle* own = static_cast<const Thread::Handle*>(handle);
+  return static_cast<DWORD>(own->procedure(own->parameter));
+}
+
+}  // namespace
+
+Thread::~Thread() {
+  if (handle_ != nullptr) join();
+}
+
+bool Thread::start(std::size_t stackSize, Procedure procedure, void* parameter) {
+  if (handle_ != nullptr) return false;
+  Handle* handle = new Handle{nullptr, procedure, parameter};
+  // The size is the stack's initial commit; the system reserves at least that much.
+  handle->thread = CreateThread(nullptr, stackSize, runProcedure, handle, 0, nullptr);
+  if (handle->thread == nullptr) {
+    delete handle;
+    return false;
+  }
+  handle_ = handle;
+  return true;
+}
+
+int Thread::join() {
+  WaitForSingleObject(handle_->thread, INFINITE);
+  DWORD exitCode = 0;
+  GetExitCodeThread(handle_->thread, &exitCode);
+  CloseHandle(handle_->thread);
+  delete handle_;
+  handle_ = nullptr;
+  return static_cast<int>(exitCode);
+}
+
+}  // namespace zemra::platform
