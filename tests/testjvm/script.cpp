@@ -36,7 +36,7 @@ std::string slashForm(std::string name) {
 }
 
 bool isActionVerb(const std::string& verb) {
-  for (const char* known : {"print", "eprint", "throw", "exit", "return", "thread", "sleep",
+  for (const char* known : {"print", "eprint", "env", "throw", "exit", "return", "thread", "sleep",
                             "wait-call"}) {
     if (verb == known) return true;
   }

@@ -9,7 +9,7 @@ namespace testjvm {
 
 // One thing a scripted method does when it is called, in script order.
 struct Action {
-  std::string verb;      // print, eprint, throw, exit, return, thread, sleep, wait-call
+  std::string verb;      // print, eprint, env, throw, exit, return, thread, sleep, wait-call
   std::string argument;  // the rest of the line after the verb
 };
 

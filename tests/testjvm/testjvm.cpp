@@ -252,6 +252,8 @@ jint runScripted(const Method& method, const std::vector<jvalue>& arguments) {
   for (const Action& action : method.spec->actions) {
     if (action.verb == "print") {
       writeOut(action.argument + "\n");
+    } else if (action.verb == "env") {
+      writeOut(action.argument + "=" + environmentVariable(action.argument) + "\n");
     } else if (action.verb == "eprint") {
       writeErr(action.argument + "\n");
     } else if (action.verb == "throw") {

@@ -18,6 +18,9 @@ long long currentThreadStackSize();
 // Creates or empties a file for writing; the name is UTF-8. Null when it cannot.
 std::FILE* openForWriting(const std::string& name);
 
+// The value of an environment variable as the process has it now; "null" when it is not set.
+std::string environmentVariable(const std::string& name);
+
 // Decodes bytes with the platform's default charset (the ANSI code page on Windows) to UTF-8.
 std::string decodeDefaultCharset(const std::string& bytes);
 

@@ -19,7 +19,8 @@ bool PermanentLibrary::load(const std::string& path, LibraryError& error) {
   // RTLD_GLOBAL: the JVM library's own companions find its symbols, as they do under `java`.
   handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
   if (handle_ != nullptr) return true;
-  describeFailure(error, errno != 0 ? errno : ENOENT);
+  // dlopen leaves errno alone for a file that is no library of this machine.
+  describeFailure(error, errno != 0 ? errno : ENOEXEC);
   return false;
 }
 

@@ -1,5 +1,6 @@
 #include "testjvm/testjvm_platform.h"
 
+#include <cstdlib>
 #include <dlfcn.h>
 #include <pthread.h>
 #include <unistd.h>
@@ -30,6 +31,11 @@ void exitProcess(int status) {
 }
 
 std::FILE* openForWriting(const std::string& name) { return std::fopen(name.c_str(), "wb"); }
+
+std::string environmentVariable(const std::string& name) {
+  const char* value = std::getenv(name.c_str());
+  return value != nullptr ? value : "null";
+}
 
 std::string decodeDefaultCharset(const std::string& bytes) { return bytes; }
 

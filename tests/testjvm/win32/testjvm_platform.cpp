@@ -50,6 +50,15 @@ std::FILE* openForWriting(const std::string& name) {
   return _wfopen(wide(name, CP_UTF8).c_str(), L"wb");
 }
 
+std::string environmentVariable(const std::string& name) {
+  // Straight from the process: the C runtime's copy does not see later changes.
+  const DWORD size = GetEnvironmentVariableA(name.c_str(), nullptr, 0);
+  if (size == 0) return "null";
+  std::string value(size, '\0');
+  value.resize(GetEnvironmentVariableA(name.c_str(), value.data(), size));
+  return decodeDefaultCharset(value);
+}
+
 std::string decodeDefaultCharset(const std::string& bytes) {
   const std::wstring text = wide(bytes, CP_ACP);
   const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),

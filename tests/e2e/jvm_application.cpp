@@ -1,0 +1,49 @@
+#include "e2e/jvm_application.h"
+
+namespace zemra::test {
+namespace fs = std::filesystem;
+
+namespace {
+
+#ifdef _WIN32
+constexpr const char* kLauncherName = "app.exe";
+#else
+constexpr const char* kLauncherName = "app";
+#endif
+
+void addLine(std::string& text, const char* key, const std::string& value) {
+  if (!value.empty()) text += std::string(key) + "=" + value + "\n";
+}
+
+}  // namespace
+
+std::string ApplicationSettings::iniText() const {
+  std::string text = "[Java Runtime Environment]\n";
+  addLine(text, "Main Class", mainClass);
+  addLine(text, "JRE Path", jrePath);
+  addLine(text, "JVM Type", jvmType);
+  addLine(text, "Virtual Machine Parameters", vmParameters);
+  addLine(text, "Library Path", libraryPath);
+  addLine(text, "System Path", systemPath);
+  text += "[Class Path]\n";
+  addLine(text, "Class Path", classPath);
+  text += "[Application]\n";
+  addLine(text, "Output File", outputFile);
+  addLine(text, "Error File", errorFile);
+  addLine(text, "Failure Check", failureCheck);
+  return text;
+}
+
+Application::Application() : launcher_(folder_.file(kLauncherName)) {
+  fs::copy_file(ZEMRA_LAUNCHER_PATH, launcher_);
+}
+
+void Application::configure(const ApplicationSettings& settings) const {
+  writeFile(folder() / "app.ini", settings.iniText());
+}
+
+ProcessResult Application::run(const std::vector<std::string>& arguments) const {
+  return runProcess(launcher_, arguments, folder().string());
+}
+
+}  // namespace zemra::test

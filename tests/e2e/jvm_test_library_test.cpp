@@ -1,0 +1,341 @@
+// The JVM host against the test JVM library: what a real JVM cannot be made to do on demand,
+// and, under Wine, the whole run of the Windows build.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "e2e/jvm_application.h"
+#include "platform/conventions.h"
+#include "platform/environment.h"
+#include "testjvm/test_runtime.h"
+
+namespace zemra {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Application;
+using test::ApplicationSettings;
+using test::kFailureExitCode;
+using test::narrow;
+using test::ProcessResult;
+
+constexpr const char* kMainScript = R"(
+class com.example.App
+method main ([Ljava/lang/String;)V
+  print Hello
+)";
+
+std::string errorLine(const std::string& utf8Message) { return narrow("Error: " + utf8Message + " \n"); }
+
+bool hasLine(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+std::vector<std::string> linesStartingWith(const std::vector<std::string>& lines,
+                                           const std::string& prefix) {
+  std::vector<std::string> found;
+  for (const std::string& line : lines) {
+    if (line.compare(0, prefix.size(), prefix) == 0) found.push_back(line.substr(prefix.size()));
+  }
+  return found;
+}
+
+std::size_t positionOf(const std::vector<std::string>& lines, const std::string& line) {
+  return static_cast<std::size_t>(std::find(lines.begin(), lines.end(), line) - lines.begin());
+}
+
+// An application whose "JRE Path" names a runtime around the test JVM library.
+class TestJvmRun : public ::testing::Test {
+ protected:
+  std::string install(const std::string& script,
+                      test::TestJvmVariant variant = test::TestJvmVariant::Complete) {
+    library_ = test::installTestRuntime(app_.folder() / "jre", script, variant);
+    settings_.jrePath = app_.file("jre");
+    return library_;
+  }
+  ProcessResult run(const std::vector<std::string>& arguments = {}) {
+    app_.configure(settings_);
+    return app_.run(arguments);
+  }
+  std::vector<std::string> record() const { return test::readTestJvmRecord(library_); }
+
+  Application app_;
+  ApplicationSettings settings_;
+  std::string library_;
+};
+
+TEST_F(TestJvmRun, RunsMainAndWaitsForTheJvmAtShutdown) {
+  install(kMainScript);
+  const ProcessResult result = run();
+  EXPECT_EQ(result.output, "Hello\n");
+  EXPECT_EQ(result.exitCode, 0);
+  const std::vector<std::string> lines = record();
+  EXPECT_TRUE(hasLine(lines, "default-init-args 65537"));
+  EXPECT_TRUE(hasLine(lines, "version 65538"));
+  EXPECT_TRUE(hasLine(lines, "ignore-unrecognized false"));
+  EXPECT_TRUE(hasLine(lines, "find-class com/example/App"));
+  EXPECT_LT(positionOf(lines, "detach"), positionOf(lines, "destroy"));
+}
+
+struct CreationCase {
+  int result;
+  const char* reason;  // UTF-8
+};
+
+class CreationFailure : public TestJvmRun, public ::testing::WithParamInterface<CreationCase> {};
+
+TEST_P(CreationFailure, NamesTheReasonAndDestroysNothing) {
+  install("create " + std::to_string(GetParam().result) + "\n");
+  const ProcessResult result = run();
+  EXPECT_EQ(result.output,
+            errorLine(std::string("JNI exception: konnte die Java VM nicht erzeugen\nReason: ") +
+                      GetParam().reason + ".\n"));
+  EXPECT_EQ(result.exitCode, kFailureExitCode);
+  const std::vector<std::string> lines = record();
+  EXPECT_TRUE(hasLine(lines, "create " + std::to_string(GetParam().result)));
+  EXPECT_FALSE(hasLine(lines, "destroy-begin"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachResult, CreationFailure,
+                         ::testing::Values(CreationCase{-1, "unbekannt"},
+                                           CreationCase{-2, "Thread von der VM getrennt"},
+                                           CreationCase{-3, "JNI Versionsfehler"},
+                                           CreationCase{-4, "nicht genug Speicher"},
+                                           CreationCase{-5, "VM bereits erzeugt"},
+                                           CreationCase{-6, "ungültige Argumente"},
+                                           CreationCase{-7, ""}, CreationCase{1, ""}));
+
+class MissingExport : public TestJvmRun,
+                      public ::testing::WithParamInterface<test::TestJvmVariant> {};
+
+TEST_P(MissingExport, IsRefusedBeforeAnyThreadStarts) {
+  install(kMainScript, GetParam());
+  const ProcessResult result = run();
+  const std::string prefix = "Error: Windows exception: Kann CreateJavaVM JNI nicht finden (Fehlernummer = ";
+  EXPECT_EQ(result.output.substr(0, prefix.size()), prefix) << result.output;
+  EXPECT_EQ(result.output.substr(result.output.size() - 5), ").\n \n") << result.output;
+  EXPECT_EQ(result.exitCode, kFailureExitCode);
+  EXPECT_TRUE(record().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherEntryPoint, MissingExport,
+                         ::testing::Values(test::TestJvmVariant::WithoutCreate,
+                                           test::TestJvmVariant::WithoutDefaultArgs));
+
+TEST_F(TestJvmRun, LibraryThatCannotBeLoadedIsNamedWithTheSystemsCode) {
+  install(kMainScript);
+  test::writeFile(library_, "not a library");
+  const ProcessResult result = run();
+  const std::string prefix = "Error: Konnte Java VM Bibliothek: " + library_ + " (Fehlernummer= ";
+  EXPECT_EQ(result.output.substr(0, prefix.size()), prefix) << result.output;
+  EXPECT_EQ(result.output.substr(result.output.size() - 16), ") ncht laden.\n \n") << result.output;
+  // The system's code for a file that is no library: ERROR_BAD_EXE_FORMAT; ENOEXEC.
+#ifdef _WIN32
+  EXPECT_EQ(result.output.substr(prefix.size(), 4), "193)");
+#else
+  EXPECT_EQ(result.output.substr(prefix.size(), 2), "8)");
+#endif
+  EXPECT_EQ(result.exitCode, kFailureExitCode);
+}
+
+TEST_F(TestJvmRun, MissingClassPathCreatesNoJvm) {
+  install(kMainScript);
+  settings_.classPath.clear();
+  const ProcessResult result = run();
+  EXPECT_EQ(result.output, errorLine("Java Class Path war in der INI-Datei nicht angegeben."));
+  EXPECT_EQ(result.exitCode, kFailureExitCode);
+  EXPECT_TRUE(linesStartingWith(record(), "create").empty());
+}
+
+TEST_F(TestJvmRun, OptionsAndEnvironmentReachTheJvm) {
+  install(R"(
+class com.example.App
+method main ([Ljava/lang/String;)V
+  env ZEMRA_JVM_PATH
+  env ZEMRA_JVM_HOME
+  env )" + std::string(platform::kPathVariable) + "\n");
+  const std::string sep(1, platform::kListSeparator);
+  test::ScopedEnvironment value("ZEMRA_TEST_VALUE", "expanded");
+  std::string searchPath;
+  ASSERT_TRUE(platform::readEnvironmentVariable(platform::kPathVariable, searchPath));
+  settings_.libraryPath = "native";
+  settings_.systemPath = "tools";
+  settings_.classPath = "app.jar" + sep + "%ZEMRA_TEST_VALUE%";
+  settings_.vmParameters =
+      "-Xms1:128:128p  -Xmx1:64:64t \"-Dapp.title=My App\" -Dapp.value=%ZEMRA_TEST_VALUE% "
+      "-XMX50p\t-Dtab -Dunset=%ZEMRA_NOT_SET%";
+  const ProcessResult result = run();
+  const std::string home = app_.file("jre");
+  const std::string bin = app_.file("jre/bin");
+  const std::string lib = app_.file("jre/lib");
+  const std::string folder = app_.file("");
+  const std::string joinedPath =
+      searchPath.empty() || searchPath.back() == platform::kListSeparator ? searchPath
+                                                                          : searchPath + sep;
+  EXPECT_EQ(linesStartingWith(record(), "option "),
+            (std::vector<std::string>{
+                "-Djava.library.path=native" + sep + folder + sep + "." + sep + joinedPath + lib,
+                "-Djava.class.path=app.jar" + sep + "expanded", "-Xms131072K", "-Xmx65536K",
+                "-Dapp.title=My App", "-Dapp.value=expanded", "-XMX50p\t-Dtab",
+                "-Dunset=%ZEMRA_NOT_SET%"}));
+  EXPECT_EQ(result.output, "ZEMRA_JVM_PATH=" + library_ + "\nZEMRA_JVM_HOME=" + home + "\n" +
+                               platform::kPathVariable + "=tools" + sep + searchPath + sep +
+                               bin + "\n");
+}
+
+struct StackCase {
+  const char* name;
+  const char* vmParameters;
+  int libraryDefault;
+  long long threadStack;
+};
+
+class StackSize : public TestJvmRun, public ::testing::WithParamInterface<StackCase> {};
+
+TEST_P(StackSize, OfTheJavaMainThread) {
+  install("default-stack-size " + std::to_string(GetParam().libraryDefault) + kMainScript);
+  settings_.vmParameters = GetParam().vmParameters;
+  EXPECT_EQ(run().exitCode, 0);
+  EXPECT_EQ(linesStartingWith(record(), "thread-stack "),
+            std::vector<std::string>{std::to_string(GetParam().threadStack)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, StackSize,
+    ::testing::Values(StackCase{"FromXss", "-Xss4m", 2097152, 4194304},
+                      StackCase{"LastXssWins", "-Xss3m -Xss6m", 0, 6291456},
+                      StackCase{"BytesCountEveryDigit", "-Xss5242880", 0, 5242880},
+                      StackCase{"FromTheLibrary", "", 3145728, 3145728},
+                      StackCase{"UnreadableXssLeavesTheLibrarys", "-Xss1:2m", 3145728, 3145728}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct LookupCase {
+  const char* name;
+  const char* script;
+  std::vector<std::string> arguments;
+  const char* output;  // UTF-8 error text, or empty for none
+  const char* described;
+};
+
+class MainClassFailure : public TestJvmRun, public ::testing::WithParamInterface<LookupCase> {};
+
+TEST_P(MainClassFailure, EndsTheRunAfterDetaching) {
+  install(GetParam().script);
+  const ProcessResult result = run(GetParam().arguments);
+  EXPECT_EQ(result.output, *GetParam().output ? errorLine(GetParam().output) : "");
+  EXPECT_EQ(result.exitCode, kFailureExitCode);
+  const std::vector<std::string> lines = record();
+  EXPECT_EQ(linesStartingWith(lines, "describe "),
+            *GetParam().described ? std::vector<std::string>{GetParam().described}
+                                  : std::vector<std::string>{});
+  EXPECT_TRUE(hasLine(lines, "detach"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MainClassFailure,
+    ::testing::Values(
+        LookupCase{"ClassNotFound", "class com.example.Other\n", {},
+                   "Konnte die Hauptklasse com/example/App nicht finden.\n",
+                   "java/lang/NoClassDefFoundError"},
+        LookupCase{"NoMainWithPendingError", "class com.example.App\n", {}, "",
+                   "java/lang/NoSuchMethodError"},
+        LookupCase{"NoMainWithoutPendingError", "lookup-exceptions no\nclass com.example.App\n",
+                   {}, "Keine Hauptmethode in der angegebenen Klasse gefunden.\n", ""},
+        LookupCase{"MainOfAnotherShape",
+                   "class com.example.App\nmethod main ([Ljava/lang/String;)I\n", {}, "",
+                   "java/lang/NoSuchMethodError"},
+        LookupCase{"ClassNameNotAString", "fail-strings-from 1\nclass com.example.App\n", {},
+                   "Konnte Main Class: com/example/App nicht laden.\n", ""},
+        LookupCase{"ArgumentsNotAnArray",
+                   "fail-strings-from 2\nclass com.example.App\n"
+                   "method main ([Ljava/lang/String;)V\n",
+                   {"one"}, "", "java/lang/OutOfMemoryError"},
+        LookupCase{"DetachFails",
+                   "detach -1\nclass com.example.App\nmethod main ([Ljava/lang/String;)V\n", {},
+                   "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TestJvmRun, ArgumentsArriveUnchanged) {
+  install(kMainScript);
+  const std::vector<std::string> arguments{"plain", "with blank", "", "Grüße", "-nosplash",
+                                           "/nosplash"};
+  std::vector<std::string> narrowed;
+  for (const std::string& argument : arguments) narrowed.push_back(narrow(argument));
+  EXPECT_EQ(run(narrowed).exitCode, 0);
+  EXPECT_EQ(linesStartingWith(record(), "arg "), arguments);
+  EXPECT_TRUE(hasLine(record(), "call com/example/App main ([Ljava/lang/String;)V 6"));
+}
+
+TEST_F(TestJvmRun, NoArgumentsGiveAnEmptyArray) {
+  install(kMainScript);
+  EXPECT_EQ(run().exitCode, 0);
+  EXPECT_TRUE(hasLine(record(), "call com/example/App main ([Ljava/lang/String;)V 0"));
+}
+
+TEST_F(TestJvmRun, UncaughtExceptionIsDescribedAndTheRunSucceeds) {
+  install(R"(
+class com.example.App
+method main ([Ljava/lang/String;)V
+  throw java/lang/IllegalStateException broken
+)");
+  for (const char* failureCheck : {"", "yes"}) {
+    settings_.failureCheck = failureCheck;
+    EXPECT_EQ(run().exitCode, 0) << "Failure Check " << failureCheck;
+  }
+  EXPECT_EQ(linesStartingWith(record(), "describe "),
+            (std::vector<std::string>{"java/lang/IllegalStateException",
+                                      "java/lang/IllegalStateException"}));
+}
+
+TEST_F(TestJvmRun, SystemExitEndsTheProcessWithItsStatus) {
+  install(R"(
+class com.example.App
+method main ([Ljava/lang/String;)V
+  exit 7
+)");
+  EXPECT_EQ(run().exitCode, 7);
+}
+
+TEST_F(TestJvmRun, NonDaemonThreadKeepsTheProcessInShutdown) {
+  install(R"(
+class com.example.App
+method main ([Ljava/lang/String;)V
+  thread 300
+)");
+  EXPECT_EQ(run().exitCode, 0);
+  const std::vector<std::string> lines = record();
+  EXPECT_LT(positionOf(lines, "destroy-begin"), positionOf(lines, "thread-end"));
+  EXPECT_LT(positionOf(lines, "thread-end"), positionOf(lines, "destroy"));
+  EXPECT_LT(positionOf(lines, "destroy"), lines.size());
+}
+
+TEST_F(TestJvmRun, StreamsGoToTheConfiguredFilesEmptiedFirst) {
+  install(R"(
+class com.example.App
+method main ([Ljava/lang/String;)V
+  print to output
+  eprint to error
+)");
+  test::writeFile(app_.folder() / "out.log", "earlier content that must go\n");
+  settings_.outputFile = "out.log";
+  settings_.errorFile = "err.log";
+  const ProcessResult result = run();
+  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(test::readFile(app_.folder() / "out.log"), "to output\n");
+  EXPECT_EQ(test::readFile(app_.folder() / "err.log"), "to error\n");
+}
+
+TEST_F(TestJvmRun, OutputFileThatCannotBeOpenedLeavesTheStreamAndTheRun) {
+  install(kMainScript);
+  settings_.outputFile = app_.file("no-such-folder/out.log");
+  const ProcessResult result = run();
+  EXPECT_EQ(result.output, "Hello\n");
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(linesStartingWith(record(), "describe "),
+            std::vector<std::string>{"java/io/FileNotFoundException"});
+  EXPECT_FALSE(hasLine(record(), "set-out"));
+}
+
+}  // namespace
+}  // namespace zemra
