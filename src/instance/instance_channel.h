@@ -14,7 +14,11 @@ bool openInstanceChannel(LauncherState& state);
 // A later start: the first instance's answer, or its exit code when it ends first.
 int waitForFirstInstance(LauncherState& state);
 
-// Stops the listener and releases the channel (after the JVM has been destroyed).
+// The first instance: the exit code that later starts left without an answer take.
+void recordInstanceExitCode(LauncherState& state, int exitCode);
+
+// Stops the listener, waits for the requests being served and releases the channel (after
+// the JVM has been destroyed).
 void closeInstanceChannel(LauncherState& state);
 
 }  // namespace zemra

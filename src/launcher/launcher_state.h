@@ -5,12 +5,14 @@
 #include <jni.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "jre/java_version.h"
 #include "jre/jvm_type.h"
 #include "jvm/shared_java_vm.h"
+#include "platform/instance_transport.h"
 
 namespace zemra {
 
@@ -42,6 +44,8 @@ struct LauncherState {
   std::vector<std::string> preferredVersions;
   std::string jrePath;
   std::string libraryPath;
+  // The single-instance channel while it is in use (its mapping, block and listener).
+  std::unique_ptr<platform::InstanceChannel> instanceChannel;
   bool isFirstInstance = false;
   bool singleInstance = false;
   std::string outputFile;

@@ -48,6 +48,7 @@ int runLauncher(int argc, char** argv) {
     }
   }
   publishServiceHost(nullptr);
+  recordInstanceExitCode(state, exitCode);
   shutDownLauncher(state);
   return exitCode;
 }

@@ -1,0 +1,101 @@
+#include "instance/secondary_main.h"
+
+#include "jvm/java_strings.h"
+#include "jvm/jni_calls.h"
+#include "ui/trace.h"
+
+namespace zemra {
+namespace {
+
+constexpr int kThrew = -1;
+
+// The calling thread, attached to the JVM for as long as the object lives.
+class AttachedThread {
+ public:
+  explicit AttachedThread(JavaVM* vm) : vm_(vm) {
+    if (vm_->AttachCurrentThread(reinterpret_cast<void**>(&env_), nullptr) != JNI_OK) {
+      env_ = nullptr;
+    }
+  }
+  ~AttachedThread() {
+    if (env_ != nullptr) vm_->DetachCurrentThread();
+  }
+  AttachedThread(const AttachedThread&) = delete;
+  AttachedThread& operator=(const AttachedThread&) = delete;
+
+  JNIEnv* env() const { return env_; }
+
+ private:
+  JavaVM* vm_;
+  JNIEnv* env_ = nullptr;
+};
+
+struct SecondaryMain {
+  jmethodID method = nullptr;
+  bool returnsInt = false;
+};
+
+bool findSecondaryMain(JNIEnv* env, jclass mainClass, SecondaryMain& found) {
+  found.method = env->GetStaticMethodID(mainClass, "secondaryMain", "([Ljava/lang/String;)V");
+  // The void form's lookup error is not the one to report when the int form exists.
+  if (env->ExceptionCheck()) env->ExceptionClear();
+  if (found.method != nullptr) return true;
+  found.returnsInt = true;
+  found.method = env->GetStaticMethodID(mainClass, "secondaryMain", "([Ljava/lang/String;)I");
+  return found.method != nullptr;
+}
+
+void callOn(JNIEnv* env, const std::string& mainClass, const std::vector<std::string>& arguments,
+            const platform::AnswerSender& answer) {
+  // Through a Java string, so that the name reaches FindClass in modified UTF-8.
+  jstring className = newJavaString(env, mainClass);
+  if (className == nullptr) {
+    trace("single instance: the main class's name cannot be made a Java string, no answer");
+    return;
+  }
+  const JavaStringChars name(env, className);
+  jclass mainType = name.get() != nullptr ? env->FindClass(name.get()) : nullptr;
+  if (mainType == nullptr) {
+    trace("single instance: main class %s not found, no answer", mainClass.c_str());
+    return;
+  }
+  SecondaryMain secondaryMain;
+  if (!findSecondaryMain(env, mainType, secondaryMain)) {
+    trace("single instance: %s has no secondaryMain(String[]), no answer", mainClass.c_str());
+    return;
+  }
+  jobjectArray array = newJavaStringArray(env, arguments);
+  if (array == nullptr) {
+    trace("single instance: the arguments cannot be made Java strings, no answer");
+    return;
+  }
+  if (secondaryMain.returnsInt) {
+    jint result = env->CallStaticIntMethod(mainType, secondaryMain.method, array);
+    // What a method that threw returned is undefined: the start must not take it for an
+    // answer.
+    if (env->ExceptionCheck()) result = kThrew;
+    trace("single instance: secondaryMain (int form) answered %d", static_cast<int>(result));
+    answer(result);
+  } else {
+    trace("single instance: secondaryMain (void form) answered 0 before the call");
+    answer(0);
+    env->CallStaticVoidMethod(mainType, secondaryMain.method, array);
+  }
+}
+
+}  // namespace
+
+void callSecondaryMain(JavaVM* vm, const std::string& mainClass,
+                       const std::vector<std::string>& arguments,
+                       const platform::AnswerSender& answer) {
+  AttachedThread thread(vm);
+  JNIEnv* env = thread.env();
+  if (env == nullptr) {
+    trace("single instance: the request's thread cannot be attached to the JVM, no answer");
+    return;
+  }
+  callOn(env, mainClass, arguments, answer);
+  describePendingException(env);
+}
+
+}  // namespace zemra

@@ -1,0 +1,83 @@
+// The transport of the single-instance channel: which start of an executable is the first,
+// how a later start's packed arguments reach the first one, and how the answer comes back.
+// Windows: a named shared block, a named hand-over lock, thread messages. POSIX: a per-user
+// runtime folder with lock files, a Unix stream socket and a recorded exit code.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace zemra::platform {
+
+inline constexpr std::size_t kArgumentBytesSize = 1040;
+
+// A later start's arguments, each followed by a NUL, the list closed by one more NUL.
+using ArgumentBytes = std::array<char, kArgumentBytesSize>;
+
+// The shared record of the channel on Windows. Two processes (possibly of two builds) map
+// it, so its layout is fixed: little-endian, no padding, 1052 bytes.
+struct InstanceBlock {
+  std::uint32_t listenerThreadId;  // requests are posted to this thread of the first instance
+  std::uint32_t ownerProcessId;    // the first instance
+  std::uint32_t requestMessage;    // registered message id of requests and answers
+  ArgumentBytes argumentBytes;     // the arguments of the start that holds the hand-over lock
+};
+static_assert(offsetof(InstanceBlock, listenerThreadId) == 0);
+static_assert(offsetof(InstanceBlock, ownerProcessId) == 4);
+static_assert(offsetof(InstanceBlock, requestMessage) == 8);
+static_assert(offsetof(InstanceBlock, argumentBytes) == 12);
+static_assert(sizeof(InstanceBlock) == 1052);
+
+// Sends the answer back to the start that made a request. Call it at most once.
+using AnswerSender = std::function<void(std::int32_t answer)>;
+
+// Serves one request on a thread of its own; `requester` names the start for trace lines. A
+// request left unanswered makes its start wait for the first instance's end and take its
+// exit code.
+using RequestServer = std::function<void(const std::string& requester,
+                                         const ArgumentBytes& arguments,
+                                         const AnswerSender& answer)>;
+
+enum class InstanceRole { First, Later };
+
+// One process's end of the channel of one executable. The first instance listens from
+// `open` until it is destroyed, and the destruction waits for the requests being served;
+// a later start hands its arguments over once and then waits for the answer.
+class InstanceChannel {
+ public:
+  // Joins the channel called `name`: the first start of the executable becomes the first
+  // instance and serves each request with `server`; any other start finds the first one.
+  // False when the channel cannot be used, with `reason` for the trace; the start then runs
+  // on its own.
+  static bool open(const std::string& name, RequestServer server,
+                   std::unique_ptr<InstanceChannel>& channel, std::string& reason);
+
+  ~InstanceChannel();
+  InstanceChannel(const InstanceChannel&) = delete;
+  InstanceChannel& operator=(const InstanceChannel&) = delete;
+
+  InstanceRole role() const;
+
+  // A later start: hands the arguments to the first instance, which has taken its own copy
+  // of them when this returns true. Concurrent later starts take turns here.
+  bool handOver(const ArgumentBytes& arguments);
+
+  // A later start after `handOver`: the answer, or the first instance's exit code when it
+  // ends without answering (-1 when that code cannot be learnt).
+  int waitForAnswer();
+
+  // The first instance: the exit code that waiting starts take when their request stays
+  // unanswered. Call it before the channel is destroyed.
+  void recordExitCode(int exitCode);
+
+ private:
+  struct Parts;
+  explicit InstanceChannel(std::unique_ptr<Parts> parts);
+  std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace zemra::platform

@@ -1,0 +1,384 @@
+#include "platform/instance_transport.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "platform/instance_workers.h"
+#include "platform/posix/instance_runtime_folder.h"
+#include "platform/posix/unique_fd.h"
+#include "ui/trace.h"
+
+namespace zemra::platform {
+namespace {
+
+// The files of one channel in the runtime folder, each named after the channel.
+// The first instance holds an flock on the lock file for its whole life; the kernel lets go
+// of it when the process dies, so a crashed first instance leaves the role free.
+constexpr const char* kLockSuffix = ".lock";
+// Held while a start takes its role (and a later start connects), and while the first
+// instance sets up or tears down its socket: a later start never sees the lock taken
+// without a socket that listens.
+constexpr const char* kGateSuffix = ".gate";
+constexpr const char* kSocketSuffix = ".socket";
+// "<process id> <exit code>" of the first instance that ended last.
+constexpr const char* kExitSuffix = ".exit";
+
+// A request arrives in one piece right after the connection; a client that keeps a
+// connection open without sending must not hold a worker, and the teardown that waits for
+// it, for ever.
+constexpr int kRequestReadSeconds = 5;
+// A taken lock without a listening socket means that the first instance has just died (its
+// lock goes with the last of its descriptors): a later start tries again a few times.
+constexpr int kConnectAttempts = 20;
+constexpr auto kConnectPause = std::chrono::milliseconds(50);
+// accept() failing for want of descriptors would wake the listener at once again.
+constexpr int kAcceptPauseMilliseconds = 100;
+
+std::string errorText(int code) { return std::error_code(code, std::generic_category()).message(); }
+
+bool lockFile(int fd, int operation) {
+  while (flock(fd, operation) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+bool readExactly(int fd, void* buffer, std::size_t size) {
+  auto* bytes = static_cast<char*>(buffer);
+  for (std::size_t done = 0; done < size;) {
+    const ssize_t n = read(fd, bytes + done, size - done);
+    if (n == 0) return false;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// MSG_NOSIGNAL: a peer that has gone must not end this process with SIGPIPE.
+bool sendAll(int fd, const void* buffer, std::size_t size) {
+  const auto* bytes = static_cast<const char*>(buffer);
+  for (std::size_t done = 0; done < size;) {
+    const ssize_t n = send(fd, bytes + done, size - done, MSG_NOSIGNAL);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool writeAll(int fd, const std::string& text) {
+  for (std::size_t done = 0; done < text.size();) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool peerCredentials(int connection, ucred& peer) {
+  socklen_t size = sizeof peer;
+  return getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0;
+}
+
+}  // namespace
+
+struct InstanceChannel::Parts {
+  InstanceRole role = InstanceRole::First;
+  std::string name;
+  UniqueFd folder;
+  std::string folderPath;
+  UniqueFd gate;
+  UniqueFd lock;
+
+  // A later start.
+  UniqueFd connection;
+  pid_t firstProcessId = 0;
+
+  // The first instance. The members that the workers use come before `workers`, whose
+  // destruction waits for them.
+  RequestServer server;
+  UniqueFd listening;
+  UniqueFd stopReader;
+  UniqueFd stopWriter;
+  std::thread listener;
+  // Connections of unanswered requests stay open until the end: only then do their starts
+  // read the recorded exit code.
+  std::mutex parkedMutex;
+  std::vector<UniqueFd> parked;
+  InstanceWorkers workers;
+
+  ~Parts();
+
+  std::string fileName(const char* suffix) const { return name + suffix; }
+  bool openChannelFile(const char* suffix, UniqueFd& file, std::string& reason);
+  // The socket's address: its path in the folder, or the same file reached through the
+  // folder's descriptor when that path is longer than a socket address holds.
+  bool socketAddress(sockaddr_un& address) const;
+
+  bool takeRole(std::string& reason);
+  bool startListening(std::string& reason);
+  bool connectToFirst(std::string& reason);
+  void listen();
+  void acceptRequest();
+  void serveConnection(const std::string& requester, UniqueFd connection);
+  void stopListening();
+  int recordedExitCode() const;
+};
+
+bool InstanceChannel::Parts::openChannelFile(const char* suffix, UniqueFd& file,
+                                             std::string& reason) {
+  file.reset(openat(folder.get(), fileName(suffix).c_str(),
+                    O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (file.valid()) return true;
+  reason = folderPath + "/" + fileName(suffix) + " cannot be opened: " + errorText(errno);
+  return false;
+}
+
+bool InstanceChannel::Parts::socketAddress(sockaddr_un& address) const {
+  address = {};
+  address.sun_family = AF_UNIX;
+  std::string path = folderPath + "/" + fileName(kSocketSuffix);
+  if (path.size() >= sizeof address.sun_path) {
+    path = "/proc/self/fd/" + std::to_string(folder.get()) + "/" + fileName(kSocketSuffix);
+  }
+  if (path.size() >= sizeof address.sun_path) return false;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  return true;
+}
+
+bool InstanceChannel::Parts::takeRole(std::string& reason) {
+  for (int attempt = 1;; ++attempt) {
+    if (flock(lock.get(), LOCK_EX | LOCK_NB) == 0) {
+      role = InstanceRole::First;
+      if (startListening(reason)) return true;
+      // No first instance without a socket: later starts must not wait for one.
+      lock.reset();
+      return false;
+    }
+    if (errno != EWOULDBLOCK && errno != EINTR) {
+      reason = "the lock file cannot be locked: " + errorText(errno);
+      return false;
+    }
+    role = InstanceRole::Later;
+    if (connectToFirst(reason)) return true;
+    if (attempt == kConnectAttempts) return false;
+    std::this_thread::sleep_for(kConnectPause);
+  }
+}
+
+bool InstanceChannel::Parts::startListening(std::string& reason) {
+  sockaddr_un address;
+  if (!socketAddress(address)) {
+    reason = "the socket's path is too long";
+    return false;
+  }
+  // A socket file left by a first instance that died.
+  unlinkat(folder.get(), fileName(kSocketSuffix).c_str(), 0);
+  listening.reset(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  int stopPipe[2];
+  if (!listening.valid() ||
+      bind(listening.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+      ::listen(listening.get(), SOMAXCONN) != 0 || pipe2(stopPipe, O_CLOEXEC) != 0) {
+    reason = "the socket cannot be set up: " + errorText(errno);
+    return false;
+  }
+  stopReader.reset(stopPipe[0]);
+  stopWriter.reset(stopPipe[1]);
+  try {
+    listener = std::thread([this] { listen(); });
+  } catch (const std::system_error& error) {
+    reason = std::string("the listener cannot be started: ") + error.what();
+    return false;
+  }
+  return true;
+}
+
+bool InstanceChannel::Parts::connectToFirst(std::string& reason) {
+  sockaddr_un address;
+  if (!socketAddress(address)) {
+    reason = "the socket's path is too long";
+    return false;
+  }
+  UniqueFd candidate(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (!candidate.valid() ||
+      connect(candidate.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    reason = "the first instance cannot be reached: " + errorText(errno);
+    return false;
+  }
+  ucred peer{};
+  if (!peerCredentials(candidate.get(), peer) || peer.uid != geteuid()) {
+    reason = "the channel's socket is not this user's";
+    return false;
+  }
+  firstProcessId = peer.pid;
+  connection = std::move(candidate);
+  return true;
+}
+
+void InstanceChannel::Parts::listen() {
+  for (;;) {
+    pollfd waits[2] = {{stopReader.get(), POLLIN, 0}, {listening.get(), POLLIN, 0}};
+    if (poll(waits, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      trace("single instance: listener ends: %s", errorText(errno).c_str());
+      return;
+    }
+    if (waits[0].revents != 0) return;
+    if (waits[1].revents != 0) acceptRequest();
+  }
+}
+
+void InstanceChannel::Parts::acceptRequest() {
+  UniqueFd accepted(accept4(listening.get(), nullptr, nullptr, SOCK_CLOEXEC));
+  if (!accepted.valid()) {
+    if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+      pollfd stop{stopReader.get(), POLLIN, 0};
+      poll(&stop, 1, kAcceptPauseMilliseconds);
+    }
+    return;
+  }
+  ucred peer{};
+  if (!peerCredentials(accepted.get(), peer) || peer.uid != geteuid()) {
+    trace("single instance: a connection of user %u refused", static_cast<unsigned>(peer.uid));
+    return;
+  }
+  const std::string requester = "process " + std::to_string(peer.pid);
+  // std::function needs a copyable task: the connection travels in a shared holder.
+  auto held = std::make_shared<UniqueFd>(std::move(accepted));
+  if (!workers.start([this, requester, held] { serveConnection(requester, std::move(*held)); })) {
+    trace("single instance: no thread for the request of %s", requester.c_str());
+  }
+}
+
+void InstanceChannel::Parts::serveConnection(const std::string& requester, UniqueFd connection) {
+  const timeval limit{kRequestReadSeconds, 0};
+  setsockopt(connection.get(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  ArgumentBytes arguments;
+  if (!readExactly(connection.get(), arguments.data(), arguments.size())) {
+    trace("single instance: the request of %s came incomplete and is dropped", requester.c_str());
+    return;
+  }
+  bool answered = false;
+  server(requester, arguments, [&](std::int32_t answer) {
+    answered = true;
+    // A start that has gone needs no answer.
+    sendAll(connection.get(), &answer, sizeof answer);
+  });
+  if (answered) return;
+  std::lock_guard<std::mutex> hold(parkedMutex);
+  parked.push_back(std::move(connection));
+}
+
+void InstanceChannel::Parts::stopListening() {
+  // No start is between taking its role and connecting while the socket goes away.
+  lockFile(gate.get(), LOCK_EX);
+  stopWriter.reset();
+  listener.join();
+  unlinkat(folder.get(), fileName(kSocketSuffix).c_str(), 0);
+  listening.reset();
+  // The next start becomes the first instance.
+  lock.reset();
+  lockFile(gate.get(), LOCK_UN);
+}
+
+InstanceChannel::Parts::~Parts() {
+  if (listener.joinable()) stopListening();
+  // Then `workers` waits for the requests being served, and `parked` closes the connections
+  // of the unanswered ones.
+}
+
+int InstanceChannel::Parts::recordedExitCode() const {
+  UniqueFd file(openat(folder.get(), fileName(kExitSuffix).c_str(),
+                       O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  char text[64] = {};
+  long processId = 0;
+  int exitCode = 0;
+  if (file.valid() && read(file.get(), text, sizeof text - 1) > 0 &&
+      std::sscanf(text, "%ld %d", &processId, &exitCode) == 2 && processId == firstProcessId) {
+    return exitCode;
+  }
+  // Killed, or ended by a way that records nothing: the record, if any, is another one's.
+  return -1;
+}
+
+bool InstanceChannel::open(const std::string& name, RequestServer server,
+                           std::unique_ptr<InstanceChannel>& channel, std::string& reason) {
+  auto parts = std::make_unique<Parts>();
+  parts->name = name;
+  parts->server = std::move(server);
+  if (!openInstanceRuntimeFolder(parts->folder, parts->folderPath, reason) ||
+      !parts->openChannelFile(kGateSuffix, parts->gate, reason) ||
+      !parts->openChannelFile(kLockSuffix, parts->lock, reason)) {
+    return false;
+  }
+  if (!lockFile(parts->gate.get(), LOCK_EX)) {
+    reason = "the gate file cannot be locked: " + errorText(errno);
+    return false;
+  }
+  const bool joined = parts->takeRole(reason);
+  lockFile(parts->gate.get(), LOCK_UN);
+  if (!joined) return false;
+  channel.reset(new InstanceChannel(std::move(parts)));
+  return true;
+}
+
+InstanceChannel::InstanceChannel(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+
+InstanceChannel::~InstanceChannel() = default;
+
+InstanceRole InstanceChannel::role() const { return parts_->role; }
+
+bool InstanceChannel::handOver(const ArgumentBytes& arguments) {
+  return sendAll(parts_->connection.get(), arguments.data(), arguments.size());
+}
+
+int InstanceChannel::waitForAnswer() {
+  std::int32_t answer = 0;
+  if (readExactly(parts_->connection.get(), &answer, sizeof answer)) return answer;
+  const int exitCode = parts_->recordedExitCode();
+  trace("single instance: the first instance (process %ld) ended without an answer, exit code %d",
+        static_cast<long>(parts_->firstProcessId), exitCode);
+  return exitCode;
+}
+
+void InstanceChannel::recordExitCode(int exitCode) {
+  if (parts_->role != InstanceRole::First) return;
+  const Parts& parts = *parts_;
+  const std::string record = std::to_string(getpid()) + " " + std::to_string(exitCode) + "\n";
+  const std::string recordName = parts.fileName(kExitSuffix);
+  const std::string temporary = recordName + "." + std::to_string(getpid());
+  // Written beside and renamed over the record, so that a reader never sees half of it.
+  UniqueFd file(openat(parts.folder.get(), temporary.c_str(),
+                       O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
+  const bool written = file.valid() && writeAll(file.get(), record);
+  file.reset();
+  if (!written ||
+      renameat(parts.folder.get(), temporary.c_str(), parts.folder.get(), recordName.c_str()) != 0) {
+    trace("single instance: the exit code cannot be recorded: %s", errorText(errno).c_str());
+    unlinkat(parts.folder.get(), temporary.c_str(), 0);
+  }
+}
+
+}  // namespace zemra::platform

@@ -1,0 +1,118 @@
+// The per-user folder of the single-instance channels, and the exit code that a start left
+// without an answer takes from it.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "instance/instance_arguments.h"
+#include "platform/instance_transport.h"
+#include "platform/posix/instance_runtime_folder.h"
+#include "support/test_support.h"
+
+namespace zemra {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::InstanceChannel;
+using platform::InstanceRole;
+
+constexpr uid_t kOtherUser = 65534;
+
+mode_t modeOf(const fs::path& path) {
+  struct stat info {};
+  EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
+  return info.st_mode & 07777;
+}
+
+TEST(InstanceRuntimeFolder, IsTheUsersOwnAndClosedToOthers) {
+  test::TempFolder base;
+  const fs::path runtime = base.path() / "runtime";
+  fs::create_directory(runtime);
+  chmod(runtime.c_str(), 0755);
+
+  const struct {
+    const char* name;
+    std::optional<std::string> xdgRuntimeDir;
+    fs::path expected;
+  } cases[] = {
+      {"XDG_RUNTIME_DIR, narrowed to 0700", runtime.string(), runtime},
+      {"without XDG_RUNTIME_DIR, a folder of the user's in TMPDIR", std::nullopt,
+       base.path() / ("zemra-" + std::to_string(geteuid()))},
+      {"an empty XDG_RUNTIME_DIR counts as unset", "",
+       base.path() / ("zemra-" + std::to_string(geteuid()))},
+  };
+  test::ScopedEnvironment temporary("TMPDIR", base.path().string());
+  for (const auto& c : cases) {
+    test::ScopedEnvironment xdg("XDG_RUNTIME_DIR", c.xdgRuntimeDir);
+    platform::UniqueFd folder;
+    std::string path, reason;
+    EXPECT_TRUE(platform::openInstanceRuntimeFolder(folder, path, reason)) << c.name << reason;
+    EXPECT_EQ(path, c.expected.string()) << c.name;
+    EXPECT_EQ(modeOf(c.expected), 0700u) << c.name;
+  }
+}
+
+TEST(InstanceRuntimeFolder, IsRefusedWhenItIsALinkOrAnotherUsers) {
+  test::TempFolder base;
+  const fs::path own = base.path() / "own";
+  const fs::path link = base.path() / "link";
+  const fs::path others = base.path() / "others";
+  fs::create_directory(own);
+  fs::create_directory_symlink(own, link);
+  fs::create_directory(others);
+  chmod(others.c_str(), 0755);
+  // Only root can give a folder away; the link is refused in any case.
+  const bool othersMade = chown(others.c_str(), kOtherUser, kOtherUser) == 0;
+
+  for (const fs::path& candidate : {link, others}) {
+    if (candidate == others && !othersMade) continue;
+    test::ScopedEnvironment xdg("XDG_RUNTIME_DIR", candidate.string());
+    platform::UniqueFd folder;
+    std::string path, reason;
+    EXPECT_FALSE(platform::openInstanceRuntimeFolder(folder, path, reason)) << candidate;
+    EXPECT_FALSE(reason.empty());
+  }
+  // Another user's folder is left as it is.
+  EXPECT_EQ(modeOf(others), 0755u);
+}
+
+// A start whose request stays unanswered takes the exit code that the first instance
+// recorded, and only when that record is the first instance's own.
+TEST(InstanceExitRecord, UnansweredStartTakesTheRecordedExitCode) {
+  const struct {
+    const char* name;
+    bool recordEarlierInstance;
+    std::optional<int> recorded;
+    int expected;
+  } cases[] = {
+      {"recorded code", false, 7, 7},
+      {"negative recorded code", false, -1, -1},
+      {"nothing recorded (as after kill -9)", false, std::nullopt, -1},
+      {"only an earlier first instance's record", true, std::nullopt, -1},
+  };
+  for (const auto& c : cases) {
+    test::TempFolder folder;
+    test::ScopedEnvironment xdg("XDG_RUNTIME_DIR", folder.path().string());
+    const std::string name = channelName(folder.file("app"));
+    if (c.recordEarlierInstance) {
+      test::writeFile(folder.path() / (name + ".exit"), std::to_string(getpid() + 1) + " 5\n");
+    }
+    std::unique_ptr<InstanceChannel> first;
+    std::unique_ptr<InstanceChannel> later;
+    std::string reason;
+    ASSERT_TRUE(InstanceChannel::open(
+        name, [](const std::string&, const platform::ArgumentBytes&, const platform::AnswerSender&) {},
+        first, reason));
+    ASSERT_TRUE(InstanceChannel::open(name, {}, later, reason));
+    ASSERT_EQ(later->role(), InstanceRole::Later);
+    platform::ArgumentBytes bytes{};
+    ASSERT_TRUE(later->handOver(bytes));
+    if (c.recorded) first->recordExitCode(*c.recorded);
+    first.reset();
+    EXPECT_EQ(later->waitForAnswer(), c.expected) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace zemra
