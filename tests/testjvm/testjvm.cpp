@@ -452,7 +452,7 @@ void JNICALL ExceptionDescribe(JNIEnv*) {
   if (exception == nullptr) return;
   pendingException = nullptr;
   record("describe " + exception->type->text + "\n");
-  writeErr("Exception in thread \"main\" " + stackTraceText(exception));
+  writeErr(stackTraceText(exception));
 }
 
 void JNICALL ExceptionClear(JNIEnv*) { pendingException = nullptr; }

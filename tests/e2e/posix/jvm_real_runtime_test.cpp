@@ -1,0 +1,194 @@
+// The launcher against the machine's real Java runtimes: everything a real JVM can show.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <cctype>
+
+#include "e2e/jvm_application.h"
+
+namespace zemra {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Application;
+using test::ApplicationSettings;
+using test::ProcessResult;
+
+std::vector<std::string> installedRuntimes() {
+  std::vector<std::string> homes;
+  for (const char* home : {"/usr/lib/jvm/java-17-openjdk-amd64", "/usr/lib/jvm/temurin-25-jdk-amd64"}) {
+    if (fs::exists(fs::path(home) / "lib/server/libjvm.so")) homes.push_back(home);
+  }
+  return homes;
+}
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// The fixtures' main class run through a launcher whose "JRE Path" is the runtime.
+class RealRuntime : public ::testing::TestWithParam<std::string> {
+ protected:
+  RealRuntime() {
+    settings_.jrePath = GetParam();
+    settings_.mainClass = "fixtures.Probe";
+    settings_.classPath = ZEMRA_JVM_FIXTURE_CLASSES;
+  }
+  ProcessResult run(const std::vector<std::string>& arguments) {
+    app_.configure(settings_);
+    return app_.run(arguments);
+  }
+  std::string read(const std::string& name) const { return test::readFile(app_.folder() / name); }
+
+  Application app_;
+  ApplicationSettings settings_;
+};
+
+TEST_P(RealRuntime, ArgumentsArriveUnchanged) {
+  const ProcessResult result =
+      run({"echo", "plain", "with blank", "quote\"inside", "'single'", "", "Grüße 日本"});
+  EXPECT_EQ(result.output,
+            "[echo]\n[plain]\n[with blank]\n[quote\"inside]\n['single']\n[]\n[Grüße 日本]\n");
+  EXPECT_EQ(result.exitCode, 0);
+}
+
+TEST_P(RealRuntime, NoArgumentsGiveAnEmptyArray) {
+  EXPECT_EQ(run({}).output, "no arguments: an array of length 0\n");
+}
+
+TEST_P(RealRuntime, EnvironmentAndLibraryPathNameTheRuntime) {
+  std::string searchPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+  settings_.systemPath = "/opt/tools";
+  settings_.libraryPath = "native";
+  const ProcessResult result = run({"env", "ZEMRA_JVM_PATH", "ZEMRA_JVM_HOME", "PATH"});
+  const std::string home = GetParam();
+  EXPECT_EQ(result.output, "ZEMRA_JVM_PATH=" + home + "/lib/server/libjvm.so\n" +
+                               "ZEMRA_JVM_HOME=" + home + "\n" + "PATH=/opt/tools:" +
+                               searchPath + ":" + home + "/bin\n");
+  const std::string joined = searchPath.empty() || searchPath.back() == ':' ? searchPath
+                                                                           : searchPath + ":";
+  EXPECT_EQ(run({"property", "java.library.path"}).output,
+            "java.library.path=native:" + app_.folder().string() + "/:.:" + joined + home +
+                "/lib\n");
+}
+
+std::uint64_t physicalMemoryKiB() {
+  std::ifstream meminfo("/proc/meminfo");
+  std::string label;
+  std::uint64_t kib = 0;
+  meminfo >> label >> kib;  // "MemTotal: <n> kB"
+  return kib;
+}
+
+TEST_P(RealRuntime, MemorySharesGiveTheHeapTheJvmReports) {
+  struct Case {
+    std::string parameter;
+    std::string option;
+    std::string maxMemory;  // empty: not checked
+  };
+  const std::vector<Case> cases{
+      {"-Xmx1:64:64p", "-Xmx65536K", "67108864"},
+      {"-Xmx1:96:64p", "-Xmx98304K", "100663296"},  // the minimum wins over the maximum
+      {"-Xmx50p", "-Xmx" + std::to_string(physicalMemoryKiB() / 2) + "K", ""},
+      {"-Xmx64m", "-Xmx64m", "67108864"}};
+  for (const Case& c : cases) {
+    settings_.vmParameters = c.parameter;
+    const ProcessResult result = run({"heap"});
+    EXPECT_TRUE(contains(result.output, "input " + c.option + "\n")) << c.parameter << "\n" << result.output;
+    if (!c.maxMemory.empty()) {
+      EXPECT_TRUE(contains(result.output, "maxMemory " + c.maxMemory + "\n")) << c.parameter << "\n" << result.output;
+    }
+  }
+}
+
+TEST_P(RealRuntime, XssSetsTheStackOfTheJavaMainThread) {
+  // 200000 calls need far more than the library's default of 1 MiB, and fit in 64 MiB.
+  settings_.vmParameters = "-Xss64m";
+  EXPECT_EQ(run({"recurse", "200000"}).output, "reached\n");
+  settings_.vmParameters = "";
+  EXPECT_EQ(run({"recurse", "200000"}).output, "overflow\n");
+}
+
+TEST_P(RealRuntime, QuotedParameterIsOneOptionAndReferencesAreExpanded) {
+  test::ScopedEnvironment value("ZEMRA_TEST_VALUE", "expanded value");
+  settings_.vmParameters = "\"-Dapp.title=My App\"  -Dapp.value=%ZEMRA_TEST_VALUE%";
+  EXPECT_EQ(run({"property", "app.title", "app.value"}).output,
+            "app.title=My App\napp.value=expanded value\n");
+}
+
+TEST_P(RealRuntime, StreamsGoToTheConfiguredFilesEmptiedFirst) {
+  test::writeFile(app_.folder() / "out.log", "earlier content that must go\n");
+  settings_.outputFile = "out.log";
+  settings_.errorFile = "err.log";
+  const ProcessResult result = run({"streams"});
+  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(read("out.log"), "to standard output\n");
+  EXPECT_EQ(read("err.log"), "to standard error\n");
+}
+
+TEST_P(RealRuntime, UncaughtExceptionPrintsItsTraceAndTheRunSucceeds) {
+  settings_.errorFile = "err.log";
+  const ProcessResult result = run({"throw"});
+  EXPECT_EQ(result.exitCode, 0);
+  const std::string trace = read("err.log");
+  EXPECT_TRUE(contains(trace, "java.lang.IllegalStateException: broken on purpose\n"
+                              "\tat fixtures.Probe.main("))
+      << trace;
+}
+
+TEST_P(RealRuntime, SystemExitEndsTheProcessWithItsStatus) {
+  EXPECT_EQ(run({"exit", "7"}).exitCode, 7);
+}
+
+TEST_P(RealRuntime, NonDaemonThreadKeepsTheProcessAliveAfterMain) {
+  const ProcessResult result = run({"linger", app_.file("late.txt"), "300"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(read("late.txt"), "written after main returned");
+}
+
+TEST_P(RealRuntime, MissingClassIsDescribedAndNamed) {
+  settings_.mainClass = "fixtures.Missing";
+  settings_.errorFile = "err.log";
+  const ProcessResult result = run({});
+  EXPECT_EQ(result.output, "Error: Konnte die Hauptklasse fixtures/Missing nicht finden.\n \n");
+  EXPECT_EQ(result.exitCode, test::kFailureExitCode);
+  EXPECT_TRUE(contains(read("err.log"), "java.lang.NoClassDefFoundError: fixtures/Missing"))
+      << read("err.log");
+}
+
+TEST_P(RealRuntime, ClassWithoutMainGetsTheJvmsDescriptionOnly) {
+  settings_.mainClass = "fixtures.NoMain";
+  settings_.errorFile = "err.log";
+  const ProcessResult result = run({});
+  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(result.exitCode, test::kFailureExitCode);
+  EXPECT_TRUE(contains(read("err.log"), "java.lang.NoSuchMethodError")) << read("err.log");
+}
+
+TEST_P(RealRuntime, UnknownOptionFailsCreationWithItsReason) {
+  settings_.vmParameters = "-XX:+NoSuchOptionAnywhere";
+  const ProcessResult result = run({});
+  EXPECT_EQ(result.output,
+            "Error: JNI exception: konnte die Java VM nicht erzeugen\nReason: ungültige Argumente.\n \n");
+  EXPECT_EQ(result.exitCode, test::kFailureExitCode);
+}
+
+TEST_P(RealRuntime, MissingClassPathIsReported) {
+  settings_.classPath.clear();
+  const ProcessResult result = run({});
+  EXPECT_EQ(result.output, "Error: Java Class Path war in der INI-Datei nicht angegeben. \n");
+  EXPECT_EQ(result.exitCode, test::kFailureExitCode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Installed, RealRuntime, ::testing::ValuesIn(installedRuntimes()),
+                         [](const auto& info) {
+                           std::string name = fs::path(info.param).filename().string();
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace zemra

@@ -1,0 +1,149 @@
+// The option texts the JVM gets from "Virtual Machine Parameters", and the runtime folders
+// the environment names.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "jvm/jvm_options.h"
+#include "platform/conventions.h"
+#include "support/test_support.h"
+
+namespace zemra {
+namespace {
+
+constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
+constexpr platform::MemoryStatus kOneGiBMachine{kGiB, 2 * kGiB};
+// A 64-bit machine: 2 TiB of memory and 128 TiB of address space.
+constexpr platform::MemoryStatus kLargeMachine{2048 * kGiB, 131072 * kGiB};
+
+struct SplitCase {
+  const char* name;
+  const char* text;
+  std::vector<std::string> tokens;
+};
+
+class SplitVmParameters : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitVmParameters, GivesTheTokensInOrder) {
+  std::int32_t stackSize = 0;
+  EXPECT_EQ(splitVmParameters(GetParam().text, kOneGiBMachine, stackSize), GetParam().tokens);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SplitVmParameters,
+    ::testing::Values(
+        SplitCase{"Empty", "", {}},
+        SplitCase{"TheDocumentedExample",
+                  "-Xms10:128p -Xmx50::256p -Xss512k \"-Dapp.title=My App\" -Dapp.temp=%TEMP%",
+                  {"-Xms131072K", "-Xmx262144K", "-Xss512k", "-Dapp.title=My App",
+                   "-Dapp.temp=%TEMP%"}},
+        SplitCase{"SeveralBlanksSeparateOnce", "-Da   -Db", {"-Da", "-Db"}},
+        SplitCase{"TabIsNoSeparator", "-Da\t-Db", {"-Da\t-Db"}},
+        SplitCase{"LeadingBlankGivesAnEmptyToken", " -Da", {"", "-Da"}},
+        SplitCase{"TrailingBlanksGiveNothing", "-Da  ", {"-Da"}},
+        SplitCase{"QuotesInsideAToken", "-Dx=\"a b\"c -Dy", {"-Dx=a bc", "-Dy"}},
+        SplitCase{"LoneQuoteProtectsUpToTheNextBlank", "\"-Da b", {"\"-Da", "b"}},
+        // The second quote of a pair closes the section and stays as a character.
+        SplitCase{"DoubledClosingQuoteKeepsOne", "\"-Dq=a\"\" b\"", {"-Dq=a\"", "b\""}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ShareCase {
+  const char* name;
+  const char* token;
+  platform::MemoryStatus memory;
+  const char* option;
+};
+
+class MemoryShare : public ::testing::TestWithParam<ShareCase> {};
+
+TEST_P(MemoryShare, BecomesKibibytes) {
+  std::int32_t stackSize = 0;
+  EXPECT_EQ(processVmParameter(GetParam().token, GetParam().memory, stackSize),
+            GetParam().option);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tokens, MemoryShare,
+    ::testing::Values(
+        ShareCase{"HalfOfPhysical", "-Xmx50p", kOneGiBMachine, "-Xmx524288K"},
+        ShareCase{"ShareOfAddressSpace", "-Xmx50T", kOneGiBMachine, "-Xmx1048576K"},
+        ShareCase{"TruncatedTowardZero", "-Xms33p", kOneGiBMachine, "-Xms346030K"},
+        ShareCase{"MaximumLowers", "-Xmx50::256p", kOneGiBMachine, "-Xmx262144K"},
+        ShareCase{"MinimumRaises", "-Xms10:128p", kOneGiBMachine, "-Xms131072K"},
+        ShareCase{"MinimumWinsOverMaximum", "-Xmx50:2048:1024p", kOneGiBMachine, "-Xmx2097152K"},
+        ShareCase{"PrefixIsCaseSensitive", "-XMX50p", kOneGiBMachine, "-XMX50p"},
+        ShareCase{"QuotedShare", "\"-Xmx50p\"", kOneGiBMachine, "-Xmx524288K"},
+        // Beyond 32 bits: printed whole, never as a negative or wrapped number.
+        ShareCase{"ShareOf64BitAddressSpace", "-Xmx50t", kLargeMachine, "-Xmx68719476736K"},
+        ShareCase{"ShareOfMoreThan2TiB", "-Xmx100p", kLargeMachine, "-Xmx2147483648K"},
+        ShareCase{"LargeMinimum", "-Xms1:5000000p", kOneGiBMachine, "-Xms5120000000K"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct StackCase {
+  const char* name;
+  const char* token;
+  std::int32_t stackSize;  // from a value of 7 before
+};
+
+class StackSizeOption : public ::testing::TestWithParam<StackCase> {};
+
+TEST_P(StackSizeOption, SetsTheMainThreadStackAndStaysInTheList) {
+  std::int32_t stackSize = 7;
+  EXPECT_EQ(processVmParameter(GetParam().token, kOneGiBMachine, stackSize), GetParam().token);
+  EXPECT_EQ(stackSize, GetParam().stackSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tokens, StackSizeOption,
+    ::testing::Values(StackCase{"Kibibytes", "-Xss512k", 524288},
+                      StackCase{"UpperCaseUnit", "-Xss512K", 524288},
+                      StackCase{"Mebibytes", "-Xss2m", 2097152},
+                      StackCase{"Gibibyte", "-Xss1g", 1073741824},
+                      // A byte count keeps its last digit.
+                      StackCase{"Bytes", "-Xss1048576", 1048576},
+                      StackCase{"TwoNumbers", "-Xss1:2m", 7},
+                      StackCase{"NoNumber", "-Xssm", 7},
+                      StackCase{"NotYetExpanded", "-Xss%STACK%", 7},
+                      StackCase{"SignIsNoDigit", "-Xss-1m", 7},
+                      // Sizes no thread stack can have are left to the JVM to refuse.
+                      StackCase{"TwoGibibytes", "-Xss2g", 7},
+                      StackCase{"WouldWrapToZero", "-Xss4096m", 7}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StackSizeShare, IsResolvedBeforeTheStackSizeIsRead) {
+  std::int32_t stackSize = 0;
+  EXPECT_EQ(processVmParameter("-Xss10p", kOneGiBMachine, stackSize), "-Xss104857K");
+  EXPECT_EQ(stackSize, 104857 * 1024);
+}
+
+TEST(RuntimeHome, IsTheFolderAboveTheLibrarysLayout) {
+#ifdef _WIN32
+  EXPECT_EQ(runtimeHomeOf("D:\\Java\\jre6\\bin\\client\\jvm.dll"), "D:\\Java\\jre6");
+  EXPECT_EQ(runtimeHomeOf("D:\\Java\\jdk\\jre\\bin\\server\\jvm.dll"), "D:\\Java\\jdk\\jre");
+#else
+  EXPECT_EQ(runtimeHomeOf("/usr/lib/jvm/java-17/lib/server/libjvm.so"), "/usr/lib/jvm/java-17");
+  EXPECT_EQ(runtimeHomeOf("/opt/java8/jre/lib/amd64/server/libjvm.so"), "/opt/java8/jre");
+#endif
+}
+
+TEST(LibraryPath, JoinsItsPiecesWithOneSeparator) {
+  const std::string s(1, platform::kListSeparator);
+  const std::string f(1, platform::kPathSeparator);
+  const std::string reference = std::string("%") + platform::kPathVariable + "%";
+  struct Case {
+    std::string libraryPath;
+    std::optional<std::string> searchPath;
+    std::string value;
+  };
+  const std::vector<Case> cases{
+      {"native", "a" + s + "b", "native" + s + "app" + f + s + "." + s + reference + s + "jre" + f + "lib"},
+      {"native" + s, "a" + s, "native" + s + "app" + f + s + "." + s + reference + "jre" + f + "lib"},
+      {"native", "", "native" + s + "app" + f + s + "." + s + reference + "jre" + f + "lib"}};
+  for (const Case& c : cases) {
+    test::ScopedEnvironment searchPath(platform::kPathVariable, c.searchPath);
+    EXPECT_EQ(composeLibraryPath(c.libraryPath, "app" + f, "jre"), c.value) << c.libraryPath;
+  }
+}
+
+}  // namespace
+}  // namespace zemra
