@@ -1,10 +1,37 @@
 #include "ui/runtime_dialog.h"
 
+#include "platform/runtime_dialog_view.h"
+#include "ui/messages.h"
+#include "ui/runtime_dialog_choice.h"
+#include "ui/trace.h"
+
 namespace zemra {
 
-bool askUserForRuntime(LauncherState&) {
-  // The dialog is not built yet: "no runtime found" ends the start-up as a cancelled dialog.
-  return false;
+bool askUserForRuntime(LauncherState& state) {
+  // A service runs where nobody sees a window or a terminal: a dialog would wait for ever.
+  if (state.isService) {
+    trace("runtime dialog: not shown, a service cannot ask anybody");
+    return false;
+  }
+  RuntimeFolderChoice choice(state.jvmType);
+  const platform::RuntimeDialogRequest request{
+      composeRuntimeMessage(state), loadMessage(kMsgBrowseForJre),
+      [&choice](const std::string& folder) {
+        const bool found = choice.pick(folder);
+        trace("runtime dialog: folder \"%s\" picked, JVM library: %s", folder.c_str(),
+              found ? choice.jvmLibrary().c_str() : "none");
+        return found;
+      }};
+  const int result = platform::showRuntimeDialog(request);
+  if (result != platform::kDialogOk || !choice.canConfirm()) {
+    trace("runtime dialog: %s",
+          result == platform::kDialogNotShown ? "cannot be shown" : "not confirmed");
+    return false;
+  }
+  state.jvmLibraryPath = choice.jvmLibrary();
+  trace("JVM library chosen: %s (from the runtime dialog)", state.jvmLibraryPath.c_str());
+  rememberRuntimeFolder(state, choice.jreFolder());
+  return true;
 }
 
 }  // namespace zemra

@@ -6,7 +6,8 @@
 namespace zemra {
 
 // Shows the runtime-not-found dialog; on OK sets `jvmLibraryPath` and remembers the folder.
-// False when the user did not confirm (nothing is written then).
+// False when the user did not confirm, or when nobody can be asked (a service): nothing is
+// written then, not even an error line.
 bool askUserForRuntime(LauncherState& state);
 
 }  // namespace zemra
