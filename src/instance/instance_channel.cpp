@@ -19,6 +19,9 @@ void serveRequest(LauncherState& state, const std::string& requester,
   const std::vector<std::string> arguments = unpackArguments(bytes);
   trace("single instance: request of %s with %u argument(s)", requester.c_str(),
         static_cast<unsigned>(arguments.size()));
+  if (state.javaVm.get() == nullptr) {
+    trace("single instance: the request of %s waits for the JVM", requester.c_str());
+  }
   JavaVM* vm = state.javaVm.waitForVm();
   if (vm == nullptr) {
     trace("single instance: no JVM for the request of %s, no answer", requester.c_str());

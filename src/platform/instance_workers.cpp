@@ -1,7 +1,7 @@
 // Portable: built on std::thread for both targets.
 #include "platform/instance_workers.h"
 
-#include <system_error>
+#include <exception>
 
 namespace zemra::platform {
 
@@ -11,14 +11,16 @@ InstanceWorkers::~InstanceWorkers() {
 
 bool InstanceWorkers::start(std::function<void()> work) {
   joinFinished();
-  auto finished = std::make_shared<std::atomic<bool>>(false);
   try {
+    // Room first: once the thread runs, keeping it must not fail.
+    workers_.reserve(workers_.size() + 1);
+    auto finished = std::make_shared<std::atomic<bool>>(false);
     std::thread thread([work = std::move(work), finished] {
       work();
       finished->store(true);
     });
     workers_.push_back({std::move(thread), std::move(finished)});
-  } catch (const std::system_error&) {
+  } catch (const std::exception&) {
     return false;
   }
   return true;

@@ -8,9 +8,11 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <system_error>
@@ -102,6 +104,36 @@ bool peerCredentials(int connection, ucred& peer) {
   return getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0;
 }
 
+// Writes "<process id> <exit code>" beside the record and renames it over the record, so
+// that a reader never sees half of it.
+bool writeExitRecord(int folder, const std::string& recordName, int exitCode) {
+  const std::string record = std::to_string(getpid()) + " " + std::to_string(exitCode) + "\n";
+  const std::string temporary = recordName + "." + std::to_string(getpid());
+  UniqueFd file(openat(folder, temporary.c_str(),
+                       O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
+  const bool written = file.valid() && writeAll(file.get(), record);
+  file.reset();
+  if (written && renameat(folder, temporary.c_str(), folder, recordName.c_str()) == 0) return true;
+  unlinkat(folder, temporary.c_str(), 0);
+  return false;
+}
+
+// A first instance that ends through exit() without its teardown (System.exit in the Java
+// application) still records its exit code for the starts it leaves unanswered: the C
+// library hands the code to this handler. The handler may run after the channel is gone,
+// so it keeps what it needs of its own; the record lives until the process ends.
+struct ExitRecorder {
+  UniqueFd folder;
+  std::string recordName;
+  // Cleared by the teardown, which records the code itself.
+  std::atomic<bool> armed{true};
+};
+
+void recordExitStatus(int status, void* context) {
+  const auto& recorder = *static_cast<const ExitRecorder*>(context);
+  if (recorder.armed.load()) writeExitRecord(recorder.folder.get(), recorder.recordName, status);
+}
+
 }  // namespace
 
 struct InstanceChannel::Parts {
@@ -123,6 +155,7 @@ struct InstanceChannel::Parts {
   UniqueFd stopReader;
   UniqueFd stopWriter;
   std::thread listener;
+  ExitRecorder* exitRecorder = nullptr;  // owned by the exit handler
   // Connections of unanswered requests stay open until the end: only then do their starts
   // read the recorded exit code.
   std::mutex parkedMutex;
@@ -206,6 +239,14 @@ bool InstanceChannel::Parts::startListening(std::string& reason) {
   }
   stopReader.reset(stopPipe[0]);
   stopWriter.reset(stopPipe[1]);
+  auto recorder = std::make_unique<ExitRecorder>();
+  recorder->folder.reset(fcntl(folder.get(), F_DUPFD_CLOEXEC, 0));
+  recorder->recordName = fileName(kExitSuffix);
+  if (!recorder->folder.valid() || on_exit(recordExitStatus, recorder.get()) != 0) {
+    reason = "the exit handler cannot be set up";
+    return false;
+  }
+  exitRecorder = recorder.release();
   try {
     listener = std::thread([this] { listen(); });
   } catch (const std::system_error& error) {
@@ -292,6 +333,7 @@ void InstanceChannel::Parts::serveConnection(const std::string& requester, Uniqu
 }
 
 void InstanceChannel::Parts::stopListening() {
+  exitRecorder->armed = false;
   // No start is between taking its role and connecting while the socket goes away.
   lockFile(gate.get(), LOCK_EX);
   stopWriter.reset();
@@ -365,19 +407,8 @@ int InstanceChannel::waitForAnswer() {
 
 void InstanceChannel::recordExitCode(int exitCode) {
   if (parts_->role != InstanceRole::First) return;
-  const Parts& parts = *parts_;
-  const std::string record = std::to_string(getpid()) + " " + std::to_string(exitCode) + "\n";
-  const std::string recordName = parts.fileName(kExitSuffix);
-  const std::string temporary = recordName + "." + std::to_string(getpid());
-  // Written beside and renamed over the record, so that a reader never sees half of it.
-  UniqueFd file(openat(parts.folder.get(), temporary.c_str(),
-                       O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
-  const bool written = file.valid() && writeAll(file.get(), record);
-  file.reset();
-  if (!written ||
-      renameat(parts.folder.get(), temporary.c_str(), parts.folder.get(), recordName.c_str()) != 0) {
+  if (!writeExitRecord(parts_->folder.get(), parts_->fileName(kExitSuffix), exitCode)) {
     trace("single instance: the exit code cannot be recorded: %s", errorText(errno).c_str());
-    unlinkat(parts.folder.get(), temporary.c_str(), 0);
   }
 }
 

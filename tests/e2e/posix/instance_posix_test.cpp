@@ -1,0 +1,382 @@
+// A single instance on Linux with a real JVM: the first start runs the Java fixture, later
+// starts hand their arguments to its secondaryMain and exit with the answer.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "e2e/instance_process.h"
+#include "instance/instance_arguments.h"
+#include "support/test_support.h"
+
+namespace zemra {
+namespace {
+
+namespace fs = std::filesystem;
+using test::BackgroundProcess;
+using test::eventually;
+using test::kFailureExitCode;
+using test::ProcessResult;
+
+constexpr const char* kOpenJdk17 = "/usr/lib/jvm/java-17-openjdk-amd64";
+constexpr const char* kTemurin25 = "/usr/lib/jvm/temurin-25-jdk-amd64";
+constexpr const char* kOtherUser = "65534";
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+struct Finished {
+  int exitCode;
+  std::string errors;  // standard error: the trace
+};
+
+// Runs a program to its end with its standard error kept in `folder`.
+Finished runTraced(const std::string& program, const std::vector<std::string>& arguments,
+                   const fs::path& folder) {
+  BackgroundProcess process(program, arguments, folder / "traced-output", folder / "traced-errors");
+  const int exitCode = process.exitCode();
+  return {exitCode, test::readFile(folder / "traced-errors")};
+}
+
+// The status a POSIX process shows for an exit code.
+int statusOf(int exitCode) { return exitCode & 0xFF; }
+
+// The launcher as "app" with "Single Instance" = "yes"; the first instance runs the fixture
+// with the folder "first" for its record and waits there for "release".
+class SingleInstance : public testing::Test {
+ protected:
+  void install(const std::string& mainClass, const std::string& runtime = kOpenJdk17,
+               const std::string& extraApplicationKeys = {}) {
+    if (!fs::exists(runtime + "/release")) GTEST_SKIP() << "no runtime at " << runtime;
+    fs::copy_file(ZEMRA_LAUNCHER_PATH, app_);
+    test::writeFile(folder_.path() / "app.ini",
+                    "[Java Runtime Environment]\nMain Class=" + mainClass + "\nJRE Path=" +
+                        runtime + "\n[Class Path]\nClass Path=" ZEMRA_INSTANCE_FIXTURE_CLASSES
+                        "\n[Application]\nSingle Instance=yes\n" + extraApplicationKeys);
+    fs::create_directories(runtimeFolder_);
+  }
+
+  // A first instance (or a start that should become one) recording into `record`; with an
+  // exit code its main ends through System.exit.
+  std::unique_ptr<BackgroundProcess> startFirst(const fs::path& record,
+                                                std::optional<int> exitCode = {}) {
+    fs::create_directories(record);
+    std::vector<std::string> arguments;
+    if (exitCode) arguments.push_back(std::to_string(*exitCode));
+    const test::ScopedEnvironment trace("ZEMRA_TRACE", "1");
+    const test::ScopedEnvironment recordVariable("ZEMRA_INSTANCE_RECORD", record.string());
+    return std::make_unique<BackgroundProcess>(app_, arguments, record / "output",
+                                               record / "trace");
+  }
+
+  // Starts the first instance and waits until its main runs.
+  std::unique_ptr<BackgroundProcess> startRunningFirst(std::optional<int> exitCode = {}) {
+    auto first = startFirst(firstRecord(), exitCode);
+    EXPECT_TRUE(eventually([&] { return !calls().empty() || !first->running(); }));
+    EXPECT_EQ(calls(), std::vector<std::string>{"main"}) << trace(firstRecord());
+    return first;
+  }
+
+  ProcessResult later(const std::vector<std::string>& arguments) const {
+    return test::runProcess(app_, arguments);
+  }
+
+  fs::path firstRecord() const { return folder_.path() / "first"; }
+  std::vector<std::string> calls(const fs::path& record) const {
+    return linesOf(test::readFile(record / "calls"));
+  }
+  std::vector<std::string> calls() const { return calls(firstRecord()); }
+  std::string trace(const fs::path& record) const { return test::readFile(record / "trace"); }
+  void release(const fs::path& record) const { test::writeFile(record / "release", ""); }
+
+  test::TempFolder folder_;
+  std::string app_ = folder_.file("app");
+  fs::path runtimeFolder_ = folder_.path() / "runtime";
+  // The channel files in a folder of the test's own; UTF-8 for the arguments' bytes.
+  test::ScopedEnvironment runtimeVariable_{"XDG_RUNTIME_DIR", runtimeFolder_.string()};
+  test::ScopedEnvironment locale_{"LC_ALL", "C.UTF-8"};
+};
+
+struct LaterStart {
+  const char* name;
+  std::vector<std::string> arguments;
+  int exitCode;
+  std::string call;  // the line secondaryMain records; empty: no call
+};
+
+const LaterStart kIntFormStarts[] = {
+    {"an int answer", {"a", "7"}, 7, "int [a] [7]"},
+    {"a negative answer", {"-2"}, -2, "int [-2]"},
+    {"no arguments arrive as one empty argument", {}, 0, "int []"},
+    {"an empty argument ends the list", {"a", "", "b", "5"}, 0, "int [a]"},
+    {"an empty first argument is carried", {"", "b", "6"}, 6, "int [] [b] [6]"},
+    {"non-ASCII bytes", {"\xC3\xA4\xE2\x82\xAC", "3"}, 3, "int [\xC3\xA4\xE2\x82\xAC] [3]"},
+    {"exactly 1040 bytes", {std::string(1036, 'x'), "9"}, 9, "int [" + std::string(1036, 'x') + "] [9]"},
+    {"1041 bytes are refused", {std::string(1037, 'x'), "9"}, -1, ""},
+    {"secondaryMain throws", {"throw", "4"}, -1, "int [throw] [4]"},
+};
+
+class IntForm : public SingleInstance, public testing::WithParamInterface<const char*> {};
+
+TEST_P(IntForm, EachLaterStartExitsWithTheAnswerToItsArguments) {
+  install("IntAnswer", GetParam());
+  auto first = startRunningFirst();
+  std::vector<std::string> expectedCalls{"main"};
+  for (const LaterStart& start : kIntFormStarts) {
+    const ProcessResult result = later(start.arguments);
+    EXPECT_EQ(result.exitCode, statusOf(start.exitCode)) << start.name;
+    EXPECT_EQ(result.output, "") << start.name;
+    if (!start.call.empty()) expectedCalls.push_back(start.call);
+  }
+  EXPECT_EQ(calls(), expectedCalls);
+  // The exception of the throwing call is described (after the answer), and the first
+  // instance runs on.
+  EXPECT_TRUE(eventually(
+      [&] { return contains(trace(firstRecord()), "java.lang.IllegalStateException: asked to"); }));
+  EXPECT_TRUE(first->running());
+  release(firstRecord());
+  EXPECT_EQ(first->exitCode(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runtimes, IntForm, testing::Values(kOpenJdk17, kTemurin25),
+                         [](const auto& info) {
+                           return std::string(info.param == kOpenJdk17 ? "OpenJdk17" : "Temurin25");
+                         });
+
+TEST_F(SingleInstance, VoidFormAnswersZeroBeforeItIsCalled) {
+  install("VoidAnswer");
+  auto first = startRunningFirst();
+  for (const std::vector<std::string>& arguments :
+       std::vector<std::vector<std::string>>{{"a", "7"}, {"throw"}, {"b"}}) {
+    const ProcessResult result = later(arguments);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.output, "");
+  }
+  // The answer went before the call: the calls are recorded when they have happened.
+  EXPECT_TRUE(eventually([&] { return calls().size() == 4; }));
+  EXPECT_EQ(calls(), (std::vector<std::string>{"main", "void [a] [7]", "void [throw]", "void [b]"}));
+  EXPECT_TRUE(eventually(
+      [&] { return contains(trace(firstRecord()), "java.lang.IllegalStateException: asked to"); }));
+  release(firstRecord());
+  EXPECT_EQ(first->exitCode(), 0);
+}
+
+TEST_F(SingleInstance, TheTraceNamesTheRoleAndEachRequest) {
+  install("IntAnswer");
+  auto first = startRunningFirst();
+  const test::ScopedEnvironment traceLater("ZEMRA_TRACE", "1");
+  const Finished result = runTraced(app_, {"x", "5"}, folder_.path());
+  EXPECT_EQ(result.exitCode, 5);
+  EXPECT_TRUE(contains(result.errors, "zemra: single instance: later start on channel "));
+  EXPECT_TRUE(contains(result.errors, "zemra: single instance: 2 argument(s) handed over"));
+  release(firstRecord());
+  EXPECT_EQ(first->exitCode(), 0);
+  const std::string firstTrace = trace(firstRecord());
+  EXPECT_TRUE(contains(firstTrace, "zemra: single instance: first instance of channel " +
+                                       channelName(app_)))
+      << firstTrace;
+  EXPECT_TRUE(contains(firstTrace, "zemra: single instance: request of process "));
+  EXPECT_TRUE(contains(firstTrace, "zemra: single instance: secondaryMain (int form) answered 5"));
+}
+
+TEST_F(SingleInstance, ARequestThatComesBeforeTheJvmIsServedOnceTheJvmExists) {
+  install("IntAnswer");
+  // Right after the first start: its channel is open long before its JVM.
+  auto first = startFirst(firstRecord());
+  ASSERT_TRUE(eventually([&] { return contains(trace(firstRecord()), "first instance of channel"); }));
+  EXPECT_EQ(later({"early", "6"}).exitCode, 6);
+  ASSERT_TRUE(eventually([&] { return calls().size() == 2; }));
+  const std::vector<std::string> recorded = calls();
+  EXPECT_EQ(std::multiset<std::string>(recorded.begin(), recorded.end()),
+            (std::multiset<std::string>{"main", "int [early] [6]"}));
+  const std::string firstTrace = trace(firstRecord());
+  std::cout << "[ observed ] the request came "
+            << (contains(firstTrace, "waits for the JVM") ? "before" : "after")
+            << " the JVM was created\n";
+  release(firstRecord());
+  EXPECT_EQ(first->exitCode(), 0);
+}
+
+// The first instance ends while a later start waits without an answer (the fixture has no
+// secondaryMain): the later start exits with the first instance's exit code.
+TEST_F(SingleInstance, LaterStartTakesTheExitCodeOfAFirstInstanceThatEnds) {
+  const struct {
+    const char* name;
+    std::optional<int> exitCode;  // through System.exit; none: main returns
+    int expected;
+  } cases[] = {
+      {"main returns", std::nullopt, 0},
+      {"System.exit(3)", 3, 3},
+  };
+  install("NoAnswer");
+  for (const auto& c : cases) {
+    fs::remove_all(firstRecord());
+    auto first = startRunningFirst(c.exitCode);
+    BackgroundProcess waiting(app_, {"w", "8"}, folder_.path() / "waiting-output",
+                              folder_.path() / "waiting-errors");
+    ASSERT_TRUE(eventually([&] { return contains(trace(firstRecord()), "has no secondaryMain"); }))
+        << c.name;
+    EXPECT_TRUE(waiting.running()) << c.name;
+    release(firstRecord());
+    EXPECT_EQ(first->exitCode(), c.expected) << c.name;
+    const auto firstEnded = std::chrono::steady_clock::now();
+    EXPECT_EQ(waiting.exitCode(), c.expected) << c.name;
+    // Observed, not asserted: how soon the waiting start follows.
+    std::cout << "[ observed ] " << c.name << ": the waiting start ended "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(
+                     std::chrono::steady_clock::now() - firstEnded)
+                     .count()
+              << " ms after the first instance\n";
+  }
+}
+
+TEST_F(SingleInstance, AKilledFirstInstanceLeavesTheRoleToTheNextStart) {
+  install("IntAnswer");
+  auto first = startRunningFirst();
+  EXPECT_EQ(later({"before", "8"}).exitCode, 8);
+  first->kill();
+
+  const fs::path nextRecord = folder_.path() / "next";
+  auto next = startFirst(nextRecord);
+  ASSERT_TRUE(eventually([&] { return !calls(nextRecord).empty() || !next->running(); }));
+  EXPECT_TRUE(contains(trace(nextRecord), "single instance: first instance of channel"))
+      << trace(nextRecord);
+  const ProcessResult result = later({"after", "12"});
+  EXPECT_EQ(result.exitCode, 12);
+  EXPECT_EQ(calls(nextRecord), (std::vector<std::string>{"main", "int [after] [12]"}));
+  release(nextRecord);
+  EXPECT_EQ(next->exitCode(), 0);
+}
+
+TEST_F(SingleInstance, ALaterStartWaitingOnAKilledFirstInstanceEndsWithFailure) {
+  install("NoAnswer");
+  auto first = startRunningFirst();
+  BackgroundProcess waiting(app_, {"w"}, folder_.path() / "waiting-output",
+                            folder_.path() / "waiting-errors");
+  ASSERT_TRUE(eventually([&] { return contains(trace(firstRecord()), "has no secondaryMain"); }));
+  first->kill();
+  EXPECT_EQ(waiting.exitCode(), kFailureExitCode);
+}
+
+TEST_F(SingleInstance, TwentyConcurrentLaterStartsEachGetTheirOwnAnswer) {
+  install("IntAnswer");
+  auto first = startRunningFirst();
+  constexpr int kStarts = 20;
+  // Each start names itself in two arguments of lengths of its own.
+  auto argumentsOf = [](int start) {
+    const std::string id = std::to_string(start);
+    return std::vector<std::string>{"start-" + id, std::string(static_cast<std::size_t>(start + 1) * 41, 'p'),
+                                    std::to_string(100 + start)};
+  };
+  std::vector<int> exitCodes(kStarts, -1);
+  std::vector<std::thread> starts;
+  for (int start = 0; start < kStarts; ++start) {
+    starts.emplace_back([&, start] { exitCodes[start] = later(argumentsOf(start)).exitCode; });
+  }
+  for (std::thread& start : starts) start.join();
+
+  std::multiset<std::string> expected{"main"};
+  for (int start = 0; start < kStarts; ++start) {
+    EXPECT_EQ(exitCodes[start], 100 + start) << "start " << start;
+    const std::vector<std::string> arguments = argumentsOf(start);
+    expected.insert("int [" + arguments[0] + "] [" + arguments[1] + "] [" + arguments[2] + "]");
+  }
+  const std::vector<std::string> recorded = calls();
+  EXPECT_EQ(std::multiset<std::string>(recorded.begin(), recorded.end()), expected);
+  release(firstRecord());
+  EXPECT_EQ(first->exitCode(), 0);
+}
+
+TEST_F(SingleInstance, AnotherUserCannotReachTheChannel) {
+  if (geteuid() != 0) GTEST_SKIP() << "switching to another user needs root";
+  install("IntAnswer");
+  auto first = startRunningFirst();
+  // The other user's start runs its own main, which records into a folder it may write and
+  // ends at once with System.exit(42): as an answer of the first instance, 42 would have been
+  // recorded there.
+  const fs::path otherRecord = folder_.path() / "other";
+  fs::create_directories(otherRecord);
+  fs::permissions(otherRecord, fs::perms::all);
+  release(otherRecord);
+
+  const struct {
+    const char* name;
+    std::optional<std::string> runtimeFolder;
+    const char* traced;
+  } cases[] = {
+      {"through this user's runtime folder", runtimeFolder_.string(),
+       "not usable (runtime folder"},
+      {"through its own runtime folder", std::nullopt, "first instance of channel"},
+  };
+  for (const auto& c : cases) {
+    const test::ScopedEnvironment runtime("XDG_RUNTIME_DIR", c.runtimeFolder);
+    const test::ScopedEnvironment trace("ZEMRA_TRACE", "1");
+    const test::ScopedEnvironment tmp("TMPDIR", otherRecord.string());
+    const test::ScopedEnvironment record("ZEMRA_INSTANCE_RECORD", otherRecord.string());
+    const Finished result = runTraced(
+        "/usr/bin/setpriv",
+        {"--reuid", kOtherUser, "--regid", kOtherUser, "--clear-groups", app_, "42"},
+        folder_.path());
+    EXPECT_EQ(result.exitCode, 42) << c.name << "\n" << result.errors;
+    EXPECT_TRUE(contains(result.errors, c.traced)) << c.name << "\n" << result.errors;
+  }
+  EXPECT_EQ(calls(otherRecord), (std::vector<std::string>{"main", "main ends", "main", "main ends"}));
+  EXPECT_EQ(calls(), std::vector<std::string>{"main"});
+  // Nor can it so much as see the socket, let alone connect to it or put another in its place.
+  const std::string socket = (runtimeFolder_ / (channelName(app_) + ".socket")).string();
+  EXPECT_EQ(test::runProcess("/usr/bin/test", {"-S", socket}).exitCode, 0);
+  const ProcessResult probe = test::runProcess(
+      "/usr/bin/setpriv", {"--reuid", kOtherUser, "--regid", kOtherUser, "--clear-groups",
+                           "/usr/bin/test", "-e", socket});
+  EXPECT_NE(probe.exitCode, 0);
+  release(firstRecord());
+  EXPECT_EQ(first->exitCode(), 0);
+}
+
+TEST_F(SingleInstance, WithoutTheExactYesOrAsAServiceNoChannelIsSetUp) {
+  const struct {
+    const char* name;
+    const char* keys;
+  } cases[] = {
+      {"\"Yes\" in another case", "Single Instance=Yes\n"},
+      {"a service", "Single Instance=yes\nApplication Type=service\n"},
+  };
+  for (const auto& c : cases) {
+    test::TempFolder folder;
+    const std::string app = folder.file("app");
+    fs::copy_file(ZEMRA_LAUNCHER_PATH, app);
+    test::writeFile(folder.path() / "app.ini",
+                    std::string("[Java Runtime Environment]\nMain Class=IntAnswer\nJRE Path=") +
+                        kOpenJdk17 + "\n[Class Path]\nClass Path=" ZEMRA_INSTANCE_FIXTURE_CLASSES
+                        "\n[Application]\n" + c.keys);
+    release(folder.path());
+    const test::ScopedEnvironment trace("ZEMRA_TRACE", "1");
+    const test::ScopedEnvironment record("ZEMRA_INSTANCE_RECORD", folder.path().string());
+    BackgroundProcess start(app, {}, folder.path() / "output",
+                            folder.path() / "trace");
+    EXPECT_TRUE(eventually([&] { return contains(test::readFile(folder.path() / "trace"),
+                                                 "single instance: none"); }))
+        << c.name;
+    EXPECT_FALSE(fs::exists(runtimeFolder_ / (channelName(app) + ".lock"))) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace zemra

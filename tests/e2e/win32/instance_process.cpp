@@ -1,0 +1,76 @@
+#include "e2e/instance_process.h"
+
+#include <windows.h>
+
+namespace zemra::test {
+namespace {
+
+// One argument quoted so that the child's own splitting gives it back.
+std::string quoted(const std::string& argument) {
+  if (!argument.empty() && argument.find_first_of(" \t\"") == std::string::npos) return argument;
+  return "\"" + argument + "\"";
+}
+
+HANDLE inheritableFile(const std::filesystem::path& path) {
+  SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  return CreateFileA(path.string().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                     &inheritable, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+struct BackgroundProcess::Handle {
+  HANDLE process = nullptr;
+  ~Handle() {
+    if (process != nullptr) CloseHandle(process);
+  }
+};
+
+BackgroundProcess::BackgroundProcess(const std::string& program,
+                                     const std::vector<std::string>& arguments,
+                                     const std::filesystem::path& output,
+                                     const std::filesystem::path& errors)
+    : handle_(std::make_unique<Handle>()) {
+  std::string commandLine = "\"" + program + "\"";
+  for (const std::string& argument : arguments) commandLine += " " + quoted(argument);
+  HANDLE out = inheritableFile(output);
+  HANDLE err = inheritableFile(errors);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = out;
+  startup.hStdError = err;
+  PROCESS_INFORMATION process{};
+  if (CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                     nullptr, &startup, &process)) {
+    CloseHandle(process.hThread);
+    handle_->process = process.hProcess;
+  }
+  CloseHandle(out);
+  CloseHandle(err);
+}
+
+BackgroundProcess::~BackgroundProcess() {
+  if (started() && running()) kill();
+}
+
+bool BackgroundProcess::started() const { return handle_->process != nullptr; }
+
+bool BackgroundProcess::running() {
+  return WaitForSingleObject(handle_->process, 0) == WAIT_TIMEOUT;
+}
+
+int BackgroundProcess::exitCode() {
+  WaitForSingleObject(handle_->process, INFINITE);
+  DWORD code = 0;
+  GetExitCodeProcess(handle_->process, &code);
+  return static_cast<int>(code);
+}
+
+void BackgroundProcess::kill() {
+  TerminateProcess(handle_->process, 9);
+  WaitForSingleObject(handle_->process, INFINITE);
+}
+
+}  // namespace zemra::test
