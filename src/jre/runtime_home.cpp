@@ -1,9 +1,12 @@
 #include "jre/runtime_home.h"
 
-#include "platform/runtime_layout.h"
+#include <span>
+
 #include "launcher/module_path.h"
 #include "platform/conventions.h"
 #include "platform/file_system.h"
+#include "platform/runtime_layout.h"
+#include "ui/trace.h"
 
 namespace zemra {
 namespace {
@@ -14,10 +17,29 @@ constexpr const char* kServerOrder[] = {"server"};
 constexpr const char* kFavorServerOrder[] = {"server", "client", "classic", "hotspot",
                                              "jrockit"};
 
-template <std::size_t N>
-std::string probeLibraries(const std::string& home, const char* const (&kinds)[N],
-                           bool* serverJvm) {
-  for (const char* kind : kinds) {
+std::span<const char* const> libraryKinds(JvmType type) {
+  switch (type) {
+    case JvmType::Server:
+      return kServerOrder;
+    case JvmType::FavorServer:
+      return kFavorServerOrder;
+    case JvmType::Default:
+      break;
+  }
+  return kDefaultOrder;
+}
+
+}  // namespace
+
+std::string asRuntimeHome(std::string folder) {
+  if (folder.empty() || folder.back() != platform::kPathSeparator) {
+    folder += platform::kPathSeparator;
+  }
+  return folder;
+}
+
+std::string chooseJvmLibrary(const std::string& home, JvmType type, bool* serverJvm) {
+  for (const char* kind : libraryKinds(type)) {
     for (const std::string& relative : platform::jvmLibraryLocations(kind)) {
       const std::string path = home + relative;
       if (!platform::pathExists(path)) continue;
@@ -28,18 +50,13 @@ std::string probeLibraries(const std::string& home, const char* const (&kinds)[N
   return {};
 }
 
-}  // namespace
-
-std::string chooseJvmLibrary(const std::string& home, JvmType type, bool* serverJvm) {
-  switch (type) {
-    case JvmType::Server:
-      return probeLibraries(home, kServerOrder, serverJvm);
-    case JvmType::FavorServer:
-      return probeLibraries(home, kFavorServerOrder, serverJvm);
-    case JvmType::Default:
-      break;
+std::string jvmLibraryKindsText(JvmType type) {
+  std::string text;
+  for (const char* kind : libraryKinds(type)) {
+    if (!text.empty()) text += ", ";
+    text += kind;
   }
-  return probeLibraries(home, kDefaultOrder, serverJvm);
+  return text;
 }
 
 bool holdsJavaDll(const std::string& home) {
@@ -54,10 +71,17 @@ bool findPrivateRuntime(std::string& home) {
   std::string folder;
   if (!getExecutableFolder(folder)) return false;
   if (folder.empty()) return true;
+  const std::string jreFolder = folder + "jre" + platform::kPathSeparator;
   if (holdsJavaDll(folder)) {
     home = folder;
-  } else if (holdsJavaDll(folder + "jre" + platform::kPathSeparator)) {
-    home = folder + "jre" + platform::kPathSeparator;
+  } else if (holdsJavaDll(jreFolder)) {
+    home = jreFolder;
+  }
+  if (home.empty()) {
+    trace("runtime source private runtime: none (neither %s nor %s holds %s)", folder.c_str(),
+          jreFolder.c_str(), platform::javaLibraryLocations().front().c_str());
+  } else {
+    trace("runtime source private runtime: home %s", home.c_str());
   }
   return true;
 }

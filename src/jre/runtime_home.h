@@ -7,10 +7,16 @@
 
 namespace zemra {
 
+// The folder as a runtime home: the path separator appended when it does not end in one.
+std::string asRuntimeHome(std::string folder);
+
 // The first JVM library of the type's probe order that exists under `home` (used as given,
 // ending in the path separator); empty when none does. `serverJvm` is written only when a
 // library is returned.
 std::string chooseJvmLibrary(const std::string& home, JvmType type, bool* serverJvm = nullptr);
+
+// The type's probe order as text, such as "server, client, classic, hotspot, jrockit".
+std::string jvmLibraryKindsText(JvmType type);
 
 // True when the home holds the runtime's Java library.
 bool holdsJavaDll(const std::string& home);

@@ -10,10 +10,10 @@
 #include "jvm/jvm_options.h"
 #include "launcher/command_line.h"
 #include "launcher/module_path.h"
-#include "platform/conventions.h"
 #include "platform/process.h"
 #include "service/service_host.h"
 #include "ui/runtime_dialog.h"
+#include "ui/trace.h"
 
 namespace zemra {
 namespace {
@@ -24,11 +24,17 @@ bool isLaterInstance(const LauncherState& state) {
   return state.singleInstance && !state.isFirstInstance;
 }
 
-std::string asHome(std::string folder) {
-  if (folder.empty() || folder.back() != platform::kPathSeparator) {
-    folder += platform::kPathSeparator;
+// Takes the home's JVM library for the configured type; the trace names the source.
+bool takeJvmLibrary(LauncherState& state, const char* source, const std::string& home) {
+  state.jvmLibraryPath = chooseJvmLibrary(home, state.jvmType);
+  if (state.jvmLibraryPath.empty()) {
+    trace("runtime source %s: %s holds no JVM library for \"JVM Type\" %s (looked for %s)",
+          source, home.c_str(), jvmTypeName(state.jvmType),
+          jvmLibraryKindsText(state.jvmType).c_str());
+    return false;
   }
-  return folder;
+  trace("JVM library chosen: %s (from %s)", state.jvmLibraryPath.c_str(), source);
+  return true;
 }
 
 }  // namespace
@@ -65,19 +71,20 @@ bool initializeLauncher(LauncherState& state, int argc, char** argv) {
 }
 
 bool resolveJvmLibrary(LauncherState& state) {
-  if (!state.jrePath.empty()) {
-    state.jvmLibraryPath = chooseJvmLibrary(asHome(state.jrePath), state.jvmType);
-    if (!state.jvmLibraryPath.empty()) return true;
+  if (state.jrePath.empty()) {
+    trace("runtime source \"JRE Path\": not set");
+  } else if (takeJvmLibrary(state, "\"JRE Path\"", asRuntimeHome(state.jrePath))) {
+    return true;
   }
   std::string home;
-  if (findPrivateRuntime(home) && !home.empty()) {
-    state.jvmLibraryPath = chooseJvmLibrary(home, state.jvmType);
-    if (!state.jvmLibraryPath.empty()) return true;
+  if (findPrivateRuntime(home) && !home.empty() &&
+      takeJvmLibrary(state, "private runtime", home)) {
+    return true;
   }
-  if (findRegistryRuntime(state, home)) {
-    state.jvmLibraryPath = chooseJvmLibrary(home, state.jvmType);
-    if (!state.jvmLibraryPath.empty()) return true;
+  if (findRegistryRuntime(state, home) && takeJvmLibrary(state, "installed runtimes", home)) {
+    return true;
   }
+  trace("no runtime found: asking the user");
   return askUserForRuntime(state);
 }
 

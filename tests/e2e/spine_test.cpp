@@ -37,6 +37,8 @@ TEST(LaunchSpine, WithoutIniFileReportsTheMissingMainClass) {
 
 TEST(LaunchSpine, WithMainClassAndNoRuntimeEndsSilently) {
   TempFolder folder;
+  // An empty root of runtime folders keeps the machine's own runtimes out on POSIX.
+  test::ScopedEnvironment roots("ZEMRA_JVM_ROOTS", folder.path().string());
   const std::string app = installLauncher(folder.path(), std::string("app") + kExecutableSuffix);
   test::writeFile(folder.path() / "app.ini",
                   "[Java Runtime Environment]\r\nMain Class=com.example.App\r\n"
@@ -49,6 +51,7 @@ TEST(LaunchSpine, WithMainClassAndNoRuntimeEndsSilently) {
 TEST(LaunchSpine, IniFileIsNamedAfterTheExecutable) {
   // Windows takes the whole path up to its last "."; POSIX the file name up to its last ".".
   TempFolder folder;
+  test::ScopedEnvironment roots("ZEMRA_JVM_ROOTS", folder.path().string());
   const std::string app =
       installLauncher(folder.path(), std::string("my.tool") + kExecutableSuffix);
   test::writeFile(folder.path() / (std::string(kExecutableSuffix).empty() ? "my.ini" : "my.tool.ini"),

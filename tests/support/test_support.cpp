@@ -11,9 +11,10 @@
 namespace zemra::test {
 namespace fs = std::filesystem;
 
-TempFolder::TempFolder() {
+TempFolder::TempFolder() : TempFolder(fs::temp_directory_path()) {}
+
+TempFolder::TempFolder(const fs::path& base) {
   static std::atomic<int> counter{0};
-  const fs::path base = fs::temp_directory_path();
   for (int attempt = 0;; ++attempt) {
     fs::path candidate = base / ("zemra-test-" + std::to_string(processId()) + "-" +
                                  std::to_string(counter++));

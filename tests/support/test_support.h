@@ -12,6 +12,8 @@ namespace zemra::test {
 class TempFolder {
  public:
   TempFolder();
+  // The same inside `base` rather than the system's temporary folder.
+  explicit TempFolder(const std::filesystem::path& base);
   ~TempFolder();
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
@@ -48,6 +50,7 @@ std::string narrow(const std::string& utf8);
 struct ProcessResult {
   int exitCode = 0;    // the process's own status: 255 (POSIX) or -1 (Windows) for exit(-1)
   std::string output;  // standard output, with CR LF turned into LF
+  std::string errors;  // standard error likewise, when it is captured
 };
 
 // The exit status of a process whose entry point returned -1.
@@ -56,5 +59,10 @@ extern const int kFailureExitCode;
 // Runs a program to its end with standard output captured; standard error is inherited.
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& workingDirectory = {});
+
+// The same with standard error captured as well, in `errors`.
+ProcessResult runProcessCapturingErrors(const std::string& program,
+                                        const std::vector<std::string>& arguments,
+                                        const std::string& workingDirectory = {});
 
 }  // namespace zemra::test

@@ -1,4 +1,6 @@
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,13 +23,18 @@ void setEnvironment(const std::string& name, const std::optional<std::string>& v
 
 std::string narrow(const std::string& utf8) { return utf8; }
 
-ProcessResult runProcess(const std::string& program, const std::vector<std::string>& arguments,
-                         const std::string& workingDirectory) {
+namespace {
+
+// Standard error goes to a nameless temporary file when `errors` is given, and is read back
+// once the child has ended.
+ProcessResult run(const std::string& program, const std::vector<std::string>& arguments,
+                  const std::string& workingDirectory, std::FILE* errors) {
   int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) return {-1000, {}};
+  if (pipe(pipeEnds) != 0) return {-1000, {}, {}};
   const pid_t child = fork();
   if (child == 0) {
     dup2(pipeEnds[1], 1);
+    if (errors != nullptr) dup2(fileno(errors), 2);
     close(pipeEnds[0]);
     close(pipeEnds[1]);
     if (!workingDirectory.empty() && chdir(workingDirectory.c_str()) != 0) _exit(127);
@@ -47,7 +54,28 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
   int status = 0;
   waitpid(child, &status, 0);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1000 - WTERMSIG(status);
+  if (errors != nullptr) {
+    std::rewind(errors);
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, errors)) != 0;) {
+      result.errors.append(buffer, n);
+    }
+  }
   return result;
+}
+
+}  // namespace
+
+ProcessResult runProcess(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& workingDirectory) {
+  return run(program, arguments, workingDirectory, nullptr);
+}
+
+ProcessResult runProcessCapturingErrors(const std::string& program,
+                                        const std::vector<std::string>& arguments,
+                                        const std::string& workingDirectory) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> errors(std::tmpfile(), &std::fclose);
+  if (!errors) return {-1000, {}, {}};
+  return run(program, arguments, workingDirectory, errors.get());
 }
 
 }  // namespace zemra::test

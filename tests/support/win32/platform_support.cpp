@@ -38,13 +38,42 @@ struct OwnedHandle {
   }
 };
 
-}  // namespace
+// Text read from a handle to its end, without the CR of CR LF.
+std::string readToEnd(HANDLE handle) {
+  std::string text;
+  char buffer[4096];
+  DWORD n = 0;
+  while (ReadFile(handle, buffer, sizeof buffer, &n, nullptr) && n > 0) {
+    for (DWORD i = 0; i < n; ++i) {
+      if (buffer[i] != '\r') text += buffer[i];
+    }
+  }
+  return text;
+}
 
-ProcessResult runProcess(const std::string& program, const std::vector<std::string>& arguments,
-                         const std::string& workingDirectory) {
+// A file for a child's standard error that the system deletes once it is closed.
+HANDLE openErrorsFile(SECURITY_ATTRIBUTES& inheritable) {
+  char folder[MAX_PATH];
+  char name[MAX_PATH];
+  if (GetTempPathA(MAX_PATH, folder) == 0 || GetTempFileNameA(folder, "zem", 0, name) == 0) {
+    return nullptr;
+  }
+  const HANDLE file = CreateFileA(name, GENERIC_READ | GENERIC_WRITE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  &inheritable, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  return file == INVALID_HANDLE_VALUE ? nullptr : file;
+}
+
+ProcessResult run(const std::string& program, const std::vector<std::string>& arguments,
+                  const std::string& workingDirectory, bool captureErrors) {
   SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  OwnedHandle errors;
+  if (captureErrors && (errors.handle = openErrorsFile(inheritable)) == nullptr) {
+    return {-1000, {}, {}};
+  }
   OwnedHandle readEnd, writeEnd;
-  if (!CreatePipe(&readEnd.handle, &writeEnd.handle, &inheritable, 0)) return {-1000, {}};
+  if (!CreatePipe(&readEnd.handle, &writeEnd.handle, &inheritable, 0)) return {-1000, {}, {}};
   SetHandleInformation(readEnd.handle, HANDLE_FLAG_INHERIT, 0);
 
   std::string commandLine = "\"" + program + "\"";
@@ -55,30 +84,41 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
   startup.hStdOutput = writeEnd.handle;
-  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  startup.hStdError = captureErrors ? errors.handle : GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION process{};
   if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
                       workingDirectory.empty() ? nullptr : workingDirectory.c_str(), &startup,
                       &process)) {
-    return {-1000 - static_cast<int>(GetLastError()), {}};
+    return {-1000 - static_cast<int>(GetLastError()), {}, {}};
   }
   CloseHandle(writeEnd.handle);
   writeEnd.handle = nullptr;
   OwnedHandle processHandle{process.hProcess}, threadHandle{process.hThread};
 
   ProcessResult result;
-  char buffer[4096];
-  DWORD n = 0;
-  while (ReadFile(readEnd.handle, buffer, sizeof buffer, &n, nullptr) && n > 0) {
-    for (DWORD i = 0; i < n; ++i) {
-      if (buffer[i] != '\r') result.output += buffer[i];
-    }
-  }
+  result.output = readToEnd(readEnd.handle);
   WaitForSingleObject(process.hProcess, INFINITE);
   DWORD exitCode = 0;
   GetExitCodeProcess(process.hProcess, &exitCode);
   result.exitCode = static_cast<int>(exitCode);
+  if (captureErrors) {
+    SetFilePointer(errors.handle, 0, nullptr, FILE_BEGIN);
+    result.errors = readToEnd(errors.handle);
+  }
   return result;
+}
+
+}  // namespace
+
+ProcessResult runProcess(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& workingDirectory) {
+  return run(program, arguments, workingDirectory, false);
+}
+
+ProcessResult runProcessCapturingErrors(const std::string& program,
+                                        const std::vector<std::string>& arguments,
+                                        const std::string& workingDirectory) {
+  return run(program, arguments, workingDirectory, true);
 }
 
 }  // namespace zemra::test

@@ -1,0 +1,155 @@
+// Installed runtimes on Linux: runtime folders under ZEMRA_JVM_ROOTS, and the machine's own.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include "e2e/launch_support.h"
+#include "support/test_support.h"
+
+namespace zemra {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RuntimeFolder {
+  const char* name;
+  const char* version;    // JAVA_VERSION of its release file; null: no release file
+  bool kit;               // has bin/javac
+  const char* libraries;  // folders holding a libjvm.so, such as "lib/server"
+};
+
+struct PosixCase {
+  const char* name;
+  std::vector<RuntimeFolder> folders;
+  const char* settings;
+  const char* expected;  // the folder of the chosen libjvm.so; empty: none found
+};
+
+void PrintTo(const PosixCase& c, std::ostream* out) { *out << c.name; }
+
+const PosixCase kPosixCases[] = {
+    {"the newest runtime by default",
+     {{"jdk-17", "17.0.15", true, "lib/server"}, {"jre-21", "21.0.2", false, "lib/server"}},
+     "",
+     "jre-21/lib/server"},
+    {"Maximum Version keeps a newer runtime out",
+     {{"jdk-17", "17.0.15", true, "lib/server"}, {"jre-21", "21.0.2", false, "lib/server"}},
+     "Maximum Version=17",
+     "jdk-17/lib/server"},
+    {"favor_JRE takes a runtime before a newer kit",
+     {{"jdk-21", "21.0.2", true, "lib/server"}, {"jre-17", "17.0.15", false, "lib/server"}},
+     "JVM Source=favor_JRE",
+     "jre-17/lib/server"},
+    {"only_JDK takes no runtime",
+     {{"jre-21", "21.0.2", false, "lib/server"}, {"jdk-17", "17.0.15", true, "lib/server"}},
+     "JVM Source=only_JDK",
+     "jdk-17/lib/server"},
+    {"server passes over a runtime without a server library",
+     {{"jre-21", "21.0.2", false, "lib/client"}, {"jdk-17", "17.0.15", true, "lib/server"}},
+     "JVM Type=server",
+     "jdk-17/lib/server"},
+    {"favor_server ranks a server JVM before a newer client JVM",
+     {{"jre-21", "21.0.2", false, "lib/client"}, {"jdk-17", "17.0.15", true, "lib/server"}},
+     "JVM Type=favor_server",
+     "jdk-17/lib/server"},
+    {"Preferred versions pick an older kit",
+     {{"jdk-17", "17.0.15", true, "lib/server"}, {"jdk-11", "11.0.22", true, "lib/server"}},
+     "Preferred versions=11",
+     "jdk-11/lib/server"},
+#if defined(__x86_64__)
+    {"a Java 8 kit is used through its jre folder",
+     {{"jdk8", "1.8.0_392", true, "jre/lib/amd64/server"}},
+     "",
+     "jdk8/jre/lib/amd64/server"},
+#endif
+    {"two kits of one version are both candidates",
+     {{"jdk-a", "17.0.15", true, "lib/client"}, {"jdk-b", "17.0.15", true, "lib/server"}},
+     "JVM Type=server",
+     "jdk-b/lib/server"},
+    {"a folder without a release file is left out",
+     {{"jdk-17", nullptr, true, "lib/server"}},
+     "",
+     ""},
+    {"jrockit finds nothing among these runtimes",
+     {{"jdk-17", "17.0.15", true, "lib/server"}},
+     "VM Provider=jrockit",
+     ""},
+    {"an empty root finds nothing", {}, "", ""},
+};
+
+void makeRuntimeFolder(const fs::path& root, const RuntimeFolder& folder) {
+  const fs::path home = root / folder.name;
+  fs::create_directories(home);
+  if (folder.version != nullptr) {
+    test::writeFile(home / "release", std::string("JAVA_VERSION=\"") + folder.version + "\"\n");
+  }
+  if (folder.kit) test::writeFile(home / "bin" / "javac", "");
+  std::istringstream libraries(folder.libraries);
+  for (std::string library; libraries >> library;) {
+    test::writeFile(home / library / "libjvm.so", "");
+  }
+}
+
+class LauncherWithTrace : public testing::Test {
+ protected:
+  test::TempFolder folder_;
+  test::ScopedEnvironment trace_{"ZEMRA_TRACE", "1"};
+  const std::string app_ = test::installLauncher(folder_.path() / "app", "app");
+
+  test::ProcessResult run(const std::string& settings) {
+    test::writeFile(folder_.path() / "app" / "app.ini",
+                    "[Java Runtime Environment]\nMain Class=App\n" + settings + "\n");
+    return test::runProcessCapturingErrors(app_, {});
+  }
+};
+
+class LinuxDiscovery : public LauncherWithTrace, public testing::WithParamInterface<PosixCase> {};
+
+TEST_P(LinuxDiscovery, ChoosesAmongTheRuntimeFolders) {
+  const PosixCase& c = GetParam();
+  const fs::path root = folder_.path() / "runtimes";
+  fs::create_directories(root);
+  for (const RuntimeFolder& folder : c.folders) makeRuntimeFolder(root, folder);
+  test::ScopedEnvironment roots("ZEMRA_JVM_ROOTS", root.string());
+  const test::ProcessResult result = run(c.settings);
+  if (std::string(c.expected).empty()) {
+    EXPECT_EQ(test::chosenLibrary(result.errors), "") << result.errors;
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.exitCode, test::kFailureExitCode);
+  } else {
+    EXPECT_EQ(test::chosenLibrary(result.errors), (root / c.expected / "libjvm.so").string())
+        << result.errors;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LinuxDiscovery, testing::ValuesIn(kPosixCases),
+                         [](const testing::TestParamInfo<PosixCase>& info) {
+                           std::string name = info.param.name;
+                           std::replace_if(
+                               name.begin(), name.end(),
+                               [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
+                               '_');
+                           return name;
+                         });
+
+using MachineRuntimes = LauncherWithTrace;
+
+TEST_F(MachineRuntimes, TheDefaultRootsFindTheMachinesOpenJdk17) {
+  const std::string openJdk17 = "/usr/lib/jvm/java-17-openjdk-amd64";
+  if (!fs::exists(openJdk17 + "/release")) GTEST_SKIP() << "no " << openJdk17 << " here";
+  test::ScopedEnvironment roots("ZEMRA_JVM_ROOTS", std::nullopt);
+
+  const test::ProcessResult any = run("");
+  EXPECT_TRUE(
+      test::traceHasLine(any.errors, {"candidate Software\\JavaSoft\\JDK\\17.", "development kit",
+                                      "accepted", "home " + openJdk17 + "/"}))
+      << any.errors;
+  const test::ProcessResult seventeen = run("Maximum Version=17");
+  EXPECT_EQ(test::chosenLibrary(seventeen.errors), openJdk17 + "/lib/server/libjvm.so")
+      << seventeen.errors;
+}
+
+}  // namespace
+}  // namespace zemra

@@ -1,0 +1,167 @@
+// Installed runtimes under Wine: keys made with reg.exe in the real registry, runtime folders
+// of empty files on drive Z:, and the launcher's trace of what it found and chose.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "e2e/launch_support.h"
+#include "support/fake_runtime.h"
+#include "support/test_support.h"
+#include "support/win32/machine_keys.h"
+
+namespace zemra {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSunJdk = "Software\\JavaSoft\\Java Development Kit\\";
+constexpr const char* kSunJre = "Software\\JavaSoft\\Java Runtime Environment\\";
+constexpr const char* kJRockitJre = "Software\\JRockit\\Java Runtime Environment\\";
+constexpr const char* kJdk = "Software\\JavaSoft\\JDK\\";
+constexpr const char* kJre = "Software\\JavaSoft\\JRE\\";
+
+struct Runtime {
+  const char* folder;
+  const char* kinds;
+};
+
+struct Entry {
+  const char* key;
+  const char* subkey;
+  const char* javaHome;  // relative to the case's folder; null: the key has no "JavaHome"
+};
+
+struct WineCase {
+  const char* name;
+  const char* settings;
+  std::vector<Runtime> runtimes;
+  std::vector<Entry> entries;
+  const char* home;  // where the chosen library is; empty: none found
+  const char* kind;
+};
+
+void PrintTo(const WineCase& c, std::ostream* out) { *out << c.name; }
+
+const WineCase kWineCases[] = {
+    {"the newest JavaSoft runtime",
+     "",
+     {{"jre5", "client"}, {"jre6", "client"}},
+     {{kSunJre, "1.5.0_06", "jre5"}, {kSunJre, "1.6", "jre6"}, {kSunJre, "1.6.0_03", "jre6"}},
+     "jre6",
+     "client"},
+    {"a kit through its jre folder, with the final separator given",
+     "",
+     {{"jdk6/jre", "client"}},
+     {{kSunJdk, "1.6.0_03", "jdk6\\"}},
+     "jdk6\\jre",
+     "client"},
+    {"the keys of today: a kit is its own home, the newer runtime wins",
+     "",
+     {{"jdk17", "server"}, {"jre21", "server"}},
+     {{kJdk, "17.0.15", "jdk17"}, {kJre, "21.0.2", "jre21"}},
+     "jre21",
+     "server"},
+    {"favor_JDK prefers the kit key of today",
+     "JVM Source=favor_JDK",
+     {{"jdk17", "server"}, {"jre21", "server"}},
+     {{kJdk, "17.0.15", "jdk17"}, {kJre, "21.0.2", "jre21"}},
+     "jdk17",
+     "server"},
+    {"favor_server loads the server library of a runtime ranked as client",
+     "JVM Type=favor_server",
+     {{"jre6", "client server"}},
+     {{kSunJre, "1.6", "jre6"}},
+     "jre6",
+     "server"},
+    {"favor_server ranks a kit's server JVM before a runtime with both",
+     "JVM Type=favor_server",
+     {{"jre6", "client server"}, {"jdk5/jre", "server"}},
+     {{kSunJre, "1.6", "jre6"}, {kSunJdk, "1.5", "jdk5"}},
+     "jdk5\\jre",
+     "server"},
+    {"jrockit searches the JRockit keys alone",
+     "VM Provider=jrockit",
+     {{"jre7", "client"}, {"jrockit5", "jrockit"}},
+     {{kSunJre, "1.7", "jre7"}, {kJRockitJre, "1.5", "jrockit5"}},
+     "jrockit5",
+     "jrockit"},
+    {"Preferred versions override the ranking",
+     "Preferred versions=;1.5",
+     {{"jre5", "client"}, {"jre21", "server"}},
+     {{kSunJre, "1.5.0_06", "jre5"}, {kJre, "21", "jre21"}},
+     "jre5",
+     "client"},
+    {"keys without a usable home are passed over",
+     "",
+     {{"jre5", "client"}, {"empty", ""}},
+     {{kSunJre, "1.8", nullptr}, {kSunJre, "1.7", "empty"}, {kSunJre, "1.5", "jre5"}},
+     "jre5",
+     "client"},
+    {"Minimum Version leaves every runtime out",
+     "Minimum Version=1.8",
+     {{"jre5", "client"}},
+     {{kSunJre, "1.5", "jre5"}},
+     "",
+     ""},
+};
+
+// The vendors' keys must be the test's own, so that it neither sees nor removes others'.
+bool vendorKeysAreFree() {
+  return !test::MachineKeys::exists("Software\\JavaSoft") &&
+         !test::MachineKeys::exists("Software\\JRockit");
+}
+
+class WineDiscovery : public testing::TestWithParam<WineCase> {
+ protected:
+  // Drive Z: is the Linux root: the runtime folders lie where a Linux shell can look at them.
+  test::TempFolder folder_{"Z:\\tmp"};
+  test::ScopedEnvironment trace_{"ZEMRA_TRACE", "1"};
+  const std::string app_ = test::installLauncher(folder_.path() / "app", "app");
+};
+
+TEST_P(WineDiscovery, FindsRanksAndChoosesTheRegisteredRuntimes) {
+  if (!vendorKeysAreFree()) GTEST_SKIP() << "the registry holds runtime keys of its own";
+  const WineCase& c = GetParam();
+  for (const Runtime& runtime : c.runtimes) {
+    test::makeFakeRuntime(folder_.path() / runtime.folder, runtime.kinds);
+  }
+  test::ProcessResult result;
+  {
+    test::MachineKeys keys;
+    for (const Entry& entry : c.entries) {
+      const std::string key = std::string(entry.key) + entry.subkey;
+      ASSERT_TRUE(entry.javaHome == nullptr
+                      ? keys.make(key)
+                      : keys.set(key, "JavaHome", folder_.file(entry.javaHome)));
+    }
+    test::writeFile(
+        folder_.path() / "app" / "app.ini",
+        std::string("[Java Runtime Environment]\nMain Class=App\n") + c.settings + "\n");
+    result = test::runProcessCapturingErrors(app_, {});
+  }
+  EXPECT_TRUE(vendorKeysAreFree()) << "a key of the test was left behind";
+
+  if (std::string(c.home).empty()) {
+    EXPECT_EQ(test::chosenLibrary(result.errors), "") << result.errors;
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.exitCode, test::kFailureExitCode);
+  } else {
+    EXPECT_EQ(test::chosenLibrary(result.errors),
+              (folder_.path() / c.home / test::jvmLibraryOf(c.kind)).string())
+        << result.errors;
+    EXPECT_TRUE(test::traceHasLine(result.errors, {"(from installed runtimes)"})) << result.errors;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WineDiscovery, testing::ValuesIn(kWineCases),
+                         [](const testing::TestParamInfo<WineCase>& info) {
+                           std::string name = info.param.name;
+                           std::replace_if(
+                               name.begin(), name.end(),
+                               [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
+                               '_');
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace zemra

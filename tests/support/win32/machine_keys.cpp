@@ -1,0 +1,61 @@
+#include "support/win32/machine_keys.h"
+
+#include <windows.h>
+
+#include "support/test_support.h"
+
+namespace zemra::test {
+namespace {
+
+// The system's reg.exe by its full path, so that no program of the current folder runs.
+int runReg(const std::vector<std::string>& arguments) {
+  char folder[MAX_PATH];
+  const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return -1;
+  return runProcess(std::string(folder) + "\\reg.exe", arguments).exitCode;
+}
+
+std::string machinePath(const std::string& key) {
+  std::string path = "HKLM\\" + key;
+  while (path.back() == '\\') path.pop_back();
+  return path;
+}
+
+}  // namespace
+
+MachineKeys::~MachineKeys() {
+  for (auto key = made_.rbegin(); key != made_.rend(); ++key) {
+    runReg({"delete", machinePath(*key), "/f"});
+  }
+}
+
+bool MachineKeys::exists(const std::string& key) {
+  return runReg({"query", machinePath(key)}) == 0;
+}
+
+void MachineKeys::rememberFirstMissing(const std::string& key) {
+  for (const std::string& made : made_) {
+    if (key.rfind(made + "\\", 0) == 0 || key == made) return;
+  }
+  for (std::size_t end = key.find('\\');; end = key.find('\\', end + 1)) {
+    const std::string upper = key.substr(0, end);
+    if (!exists(upper)) {
+      made_.push_back(upper);
+      return;
+    }
+    if (end == std::string::npos) return;
+  }
+}
+
+bool MachineKeys::set(const std::string& key, const std::string& name, const std::string& data,
+                      const std::string& type) {
+  rememberFirstMissing(key);
+  return runReg({"add", machinePath(key), "/v", name, "/t", type, "/d", data, "/f"}) == 0;
+}
+
+bool MachineKeys::make(const std::string& key) {
+  rememberFirstMissing(key);
+  return runReg({"add", machinePath(key), "/f"}) == 0;
+}
+
+}  // namespace zemra::test

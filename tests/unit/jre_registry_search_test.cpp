@@ -1,0 +1,311 @@
+// The installed-runtime search on an in-memory registry: the settings come from a real INI
+// file and the homes are real folders, so each case runs the whole search as a start would.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "config/launcher_ini.h"
+#include "jre/registry_search.h"
+#include "platform/registry_view.h"
+#include "support/fake_runtime.h"
+#include "support/test_support.h"
+
+namespace zemra {
+namespace {
+
+constexpr const char* kSunJdk = "Software\\JavaSoft\\Java Development Kit\\";
+constexpr const char* kSunJre = "Software\\JavaSoft\\Java Runtime Environment\\";
+constexpr const char* kJRockitJre = "Software\\JRockit\\Java Runtime Environment\\";
+constexpr const char* kJRockitJdk = "Software\\JRockit\\Java Development Kit\\";
+constexpr const char* kJdk = "Software\\JavaSoft\\JDK\\";
+constexpr const char* kJre = "Software\\JavaSoft\\JRE\\";
+
+// "JavaHome" values that are not folders of the case.
+constexpr const char* kNoValue = nullptr;
+constexpr const char* kEmptyValue = "<empty>";
+
+struct Runtime {
+  const char* folder;  // relative to the case's folder
+  const char* kinds;   // its JVM libraries
+};
+
+struct Entry {
+  const char* key;
+  const char* subkey;
+  const char* javaHome;  // relative to the case's folder ("/" becomes the separator)
+};
+
+struct SearchCase {
+  const char* name;
+  const char* settings;  // lines of section "Java Runtime Environment"
+  std::vector<Runtime> runtimes;
+  std::vector<Entry> entries;
+  const char* expected;  // the chosen home relative to the case's folder; empty for none
+};
+
+void PrintTo(const SearchCase& c, std::ostream* out) { *out << c.name; }
+
+const SearchCase kSearchCases[] = {
+    {"defaults rank by version",
+     "",
+     {{"jre5", "client"}, {"jre6", "client"}},
+     {{kSunJre, "1.5.0_06", "jre5"}, {kSunJre, "1.6.0_03", "jre6"}},
+     "jre6/"},
+    {"defaults take a kit before a runtime of the same version",
+     "",
+     {{"jdk6/jre", "client"}, {"jre6", "client"}},
+     {{kSunJre, "1.6.0_03", "jre6"}, {kSunJdk, "1.6.0_03", "jdk6"}},
+     "jdk6/jre/"},
+    {"defaults leave JRockit out",
+     "",
+     {{"jre5", "client"}, {"jrockit6", "jrockit"}},
+     {{kSunJre, "1.5", "jre5"}, {kJRockitJre, "1.6", "jrockit6"}},
+     "jre5/"},
+    {"an update ranks above its plain version",
+     "",
+     {{"jre6", "client"}, {"jre6u3", "client"}},
+     {{kSunJre, "1.6.0_03", "jre6u3"}, {kSunJre, "1.6", "jre6"}},
+     "jre6u3/"},
+    {"favor_JRE ranks every runtime above every kit",
+     "JVM Source=favor_JRE",
+     {{"jdk7/jre", "client"}, {"jre5", "client"}},
+     {{kSunJdk, "1.7", "jdk7"}, {kSunJre, "1.5", "jre5"}},
+     "jre5/"},
+    {"favor_JRE takes a kit when no runtime qualifies",
+     "JVM Source=favor_JRE",
+     {{"jdk7/jre", "client"}, {"jre5", ""}},
+     {{kSunJdk, "1.7", "jdk7"}, {kSunJre, "1.5", "jre5"}},
+     "jdk7/jre/"},
+    {"favor_JRE with any provider prefers nothing",
+     "JVM Source=favor_JRE\nVM Provider=any",
+     {{"jdk7/jre", "client"}, {"jre5", "client"}, {"jrockit6", "jrockit"}},
+     {{kSunJdk, "1.7", "jdk7"}, {kSunJre, "1.5", "jre5"}, {kJRockitJre, "1.6", "jrockit6"}},
+     "jdk7/jre/"},
+    {"favor_JRE with any provider searches JRockit",
+     "JVM Source=favor_JRE\nVM Provider=any",
+     {{"jre5", "client"}, {"jrockit6", "jrockit"}},
+     {{kSunJre, "1.5", "jre5"}, {kJRockitJre, "1.6", "jrockit6"}},
+     "jrockit6/"},
+    {"only_JDK searches no runtime key",
+     "JVM Source=only_JDK",
+     {{"jre7", "client"}, {"jdk5/jre", "client"}},
+     {{kSunJre, "1.7", "jre7"}, {kSunJdk, "1.5", "jdk5"}},
+     "jdk5/jre/"},
+    {"only_JDK with only runtimes finds nothing",
+     "JVM Source=only_JDK",
+     {{"jre7", "client"}},
+     {{kSunJre, "1.7", "jre7"}, {kJre, "17", "jre7"}},
+     ""},
+    {"only_JDK ignores the preferred mark",
+     "JVM Source=only_JDK\nVM Provider=favor_jrockit",
+     {{"jdk6/jre", "client"}, {"jrockit5/jre", "jrockit"}},
+     {{kSunJdk, "1.6", "jdk6"}, {kJRockitJdk, "1.5", "jrockit5"}},
+     "jdk6/jre/"},
+    {"an unknown JVM Source finds nothing",
+     "JVM Source=JRE",
+     {{"jre6", "client"}, {"jdk6/jre", "client"}},
+     {{kSunJre, "1.6", "jre6"}, {kSunJdk, "1.6", "jdk6"}},
+     ""},
+    {"jrockit searches only the JRockit keys",
+     "VM Provider=jrockit",
+     {{"jre7", "client"}, {"jrockit5", "jrockit"}},
+     {{kSunJre, "1.7", "jre7"}, {kJRockitJre, "1.5", "jrockit5"}},
+     "jrockit5/"},
+    {"JRockit in mixed case",
+     "VM Provider=JRockit",
+     {{"jre7", "client"}, {"jrockit5/jre", "jrockit"}},
+     {{kSunJre, "1.7", "jre7"}, {kJRockitJdk, "1.5", "jrockit5"}},
+     "jrockit5/jre/"},
+    {"JROCKIT in upper case",
+     "VM Provider=JROCKIT",
+     {{"jre7", "client"}},
+     {{kSunJre, "1.7", "jre7"}},
+     ""},
+    {"favor_jrockit ranks JRockit above JavaSoft",
+     "VM Provider=favor_jrockit",
+     {{"jre7", "client"}, {"jrockit5", "jrockit"}},
+     {{kSunJre, "1.7", "jre7"}, {kJRockitJre, "1.5", "jrockit5"}},
+     "jrockit5/"},
+    {"favor_server tests a JavaSoft runtime with both libraries as default",
+     "JVM Type=favor_server",
+     {{"jre6", "client server"}, {"jdk5/jre", "server"}},
+     {{kSunJre, "1.6", "jre6"}, {kSunJdk, "1.5", "jdk5"}},
+     "jdk5/jre/"},
+    {"favor_server ranks a server JVM above a newer client JVM",
+     "JVM Type=favor_server",
+     {{"jdk6/jre", "client"}, {"jdk5/jre", "client server"}},
+     {{kSunJdk, "1.6", "jdk6"}, {kSunJdk, "1.5", "jdk5"}},
+     "jdk5/jre/"},
+    {"server rejects a runtime without a server library",
+     "JVM Type=server",
+     {{"jre7", "client"}, {"jre5", "server"}},
+     {{kSunJre, "1.7", "jre7"}, {kSunJre, "1.5", "jre5"}},
+     "jre5/"},
+    {"server without any server library finds nothing",
+     "JVM Type=server",
+     {{"jre7", "client classic hotspot jrockit"}},
+     {{kSunJre, "1.7", "jre7"}},
+     ""},
+    {"Preferred versions override the ranking in their order",
+     "Preferred versions=1.5;1.6",
+     {{"jre6", "client"}, {"jre5", "client"}, {"jre5u6", "client"}},
+     {{kSunJre, "1.6.0_03", "jre6"}, {kSunJre, "1.5", "jre5"}, {kSunJre, "1.5.0_06", "jre5u6"}},
+     "jre5u6/"},
+    {"Preferred versions fall to the next entry",
+     "Preferred versions=1.4;1.6",
+     {{"jre7", "client"}, {"jre6", "client"}, {"jre5", "client"}},
+     {{kSunJre, "1.7", "jre7"}, {kSunJre, "1.6.0_03", "jre6"}, {kSunJre, "1.5", "jre5"}},
+     "jre6/"},
+    {"Preferred versions matching nothing leave the best",
+     "Preferred versions=1.4;1.6.0_03",
+     {{"jre7", "client"}, {"jre6", "client"}},
+     {{kSunJre, "1.7", "jre7"}, {kSunJre, "1.6", "jre6"}},
+     "jre7/"},
+    {"empty Preferred versions entries match no versioned runtime",
+     "Preferred versions=;;1.5;",
+     {{"jre6", "client"}, {"jre5", "client"}},
+     {{kSunJre, "1.6", "jre6"}, {kSunJre, "1.5", "jre5"}},
+     "jre5/"},
+    {"an empty Preferred versions entry matches a subkey without digits",
+     "Preferred versions=;1.6",
+     {{"jre6", "client"}, {"unnamed", "client"}},
+     {{kSunJre, "1.6", "jre6"}, {kSunJre, "unversioned", "unnamed"}},
+     "unnamed/"},
+    {"Minimum Version with an update leaves the plain version out",
+     "Minimum Version=1.5.0_06",
+     {{"jre5", "client"}, {"jre5u6", "client"}, {"jre5u10", "client"}},
+     {{kSunJre, "1.5", "jre5"}, {kSunJre, "1.5.0_06", "jre5u6"}, {kSunJre, "1.5.0_10", "jre5u10"}},
+     "jre5u10/"},
+    {"both bounds with updates are inclusive",
+     "Minimum Version=1.5.0_06\nMaximum Version=1.5.0_06",
+     {{"jre5", "client"}, {"jre5u6", "client"}, {"jre5u10", "client"}},
+     {{kSunJre, "1.5", "jre5"}, {kSunJre, "1.5.0_06", "jre5u6"}, {kSunJre, "1.5.0_10", "jre5u10"}},
+     "jre5u6/"},
+    {"Maximum Version 1.6 admits every 1.6 update",
+     "Minimum Version=1.5\nMaximum Version=1.6",
+     {{"jre7", "client"}, {"jre6", "client"}, {"jre5", "client"}},
+     {{kSunJre, "1.7", "jre7"}, {kSunJre, "1.6.0_03", "jre6"}, {kSunJre, "1.5", "jre5"}},
+     "jre6/"},
+    {"Minimum Version above every runtime finds nothing",
+     "Minimum Version=1.8",
+     {{"jre7", "client"}},
+     {{kSunJre, "1.7.0_80", "jre7"}},
+     ""},
+    {"a Maximum Version without digits is no bound",
+     "Maximum Version=Any",
+     {{"jre7", "client"}, {"jdk21", "server"}},
+     {{kSunJre, "1.7", "jre7"}, {kJdk, "21.0.2", "jdk21"}},
+     "jdk21/"},
+    {"JavaHome missing, empty or not a runtime is passed over",
+     "",
+     {{"jre5", "client"}},
+     {{kSunJre, "1.8", kNoValue},
+      {kSunJre, "1.7", kEmptyValue},
+      {kSunJre, "1.6", "no-such-folder"},
+      {kSunJre, "1.5", "jre5"}},
+     "jre5/"},
+    {"JavaHome ending in the separator gets no second one",
+     "",
+     {{"jre5", "client"}},
+     {{kSunJre, "1.5", "jre5/"}},
+     "jre5/"},
+    {"a kit of today is its own home",
+     "",
+     {{"jdk17", "server"}, {"jdk8/jre", "server"}},
+     {{kJdk, "17.0.15", "jdk17"}, {kJdk, "1.8.0_392", "jdk8"}},
+     "jdk17/"},
+    {"a kit with a jre folder is used through it",
+     "",
+     {{"jdk8", "server"}, {"jdk8/jre", "client"}},
+     {{kJdk, "1.8.0_392", "jdk8"}},
+     "jdk8/jre/"},
+    {"a Java 9 kit under the old kit key is its own home",
+     "",
+     {{"jdk9", "server"}},
+     {{kSunJdk, "9.0.4", "jdk9"}},
+     "jdk9/"},
+    {"the runtime key of today ranks by version with the others",
+     "",
+     {{"jre21", "server"}, {"jdk17", "server"}, {"jre8", "client"}},
+     {{kJre, "21", "jre21"}, {kJdk, "17", "jdk17"}, {kSunJre, "1.8.0_392", "jre8"}},
+     "jre21/"},
+    {"the new keys come after the old ones in a tie",
+     "",
+     {{"jre8", "client"}, {"jre8b", "client"}},
+     {{kJre, "1.8", "jre8b"}, {kSunJre, "1.8", "jre8"}},
+     "jre8/"},
+    {"the kit key of today comes before the runtime key of today",
+     "",
+     {{"jre25", "server"}, {"jdk25", "server"}},
+     {{kJre, "25", "jre25"}, {kJdk, "25", "jdk25"}},
+     "jdk25/"},
+    {"favor_JRE prefers the runtime key of today",
+     "JVM Source=favor_JRE",
+     {{"jre17", "server"}, {"jdk21", "server"}},
+     {{kJdk, "21", "jdk21"}, {kJre, "17", "jre17"}},
+     "jre17/"},
+    {"only_JDK searches the kit key of today",
+     "JVM Source=only_JDK",
+     {{"jre21", "server"}, {"jdk17", "server"}},
+     {{kJre, "21", "jre21"}, {kJdk, "17", "jdk17"}},
+     "jdk17/"},
+    {"jrockit leaves the keys of today out",
+     "VM Provider=jrockit",
+     {{"jdk17", "server"}},
+     {{kJdk, "17", "jdk17"}, {kJre, "17", "jdk17"}},
+     ""},
+    {"server takes a server JVM from the keys of today",
+     "JVM Type=server",
+     {{"jre17", "server"}},
+     {{kJre, "17.0.2", "jre17"}},
+     "jre17/"},
+};
+
+class RegistrySearch : public testing::TestWithParam<SearchCase> {};
+
+TEST_P(RegistrySearch, ChoosesTheHomeTheRulesName) {
+  const SearchCase& c = GetParam();
+  test::TempFolder folder;
+  for (const Runtime& runtime : c.runtimes) {
+    test::makeFakeRuntime(folder.path() / runtime.folder, runtime.kinds);
+  }
+  platform::MemoryRegistry registry;
+  for (const Entry& entry : c.entries) {
+    const std::string key = std::string(entry.key) + entry.subkey;
+    if (entry.javaHome == kNoValue) {
+      registry.addKey(key);
+    } else if (entry.javaHome == std::string(kEmptyValue)) {
+      registry.setString(key, "JavaHome", "");
+    } else {
+      registry.setString(key, "JavaHome", folder.file(entry.javaHome));
+    }
+  }
+  const std::string ini = folder.file("app.ini");
+  test::writeFile(ini,
+                  std::string("[Java Runtime Environment]\nMain Class=App\n") + c.settings + "\n");
+  LauncherState state;
+  ASSERT_TRUE(loadLauncherSettings(state, ini));
+
+  std::string home;
+  const bool found = findRegistryRuntime(state, registry, home);
+  if (std::string(c.expected).empty()) {
+    EXPECT_FALSE(found) << home;
+  } else {
+    EXPECT_TRUE(found);
+    EXPECT_EQ(home, folder.file(c.expected));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RegistrySearch, testing::ValuesIn(kSearchCases),
+                         [](const testing::TestParamInfo<SearchCase>& info) {
+                           std::string name = info.param.name;
+                           std::replace_if(
+                               name.begin(), name.end(),
+                               [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
+                               '_');
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace zemra

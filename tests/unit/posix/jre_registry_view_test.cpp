@@ -1,0 +1,106 @@
+// The POSIX registry view: runtime folders under the roots seen as registry keys.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "config/launcher_ini.h"
+#include "jre/registry_search.h"
+#include "platform/registry_view.h"
+#include "support/test_support.h"
+
+namespace zemra {
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+
+constexpr const char* kJdk = "Software\\JavaSoft\\JDK\\";
+constexpr const char* kJre = "Software\\JavaSoft\\JRE\\";
+
+void makeRuntimeFolder(const fs::path& folder, const std::string& release, bool javac) {
+  test::writeFile(folder / "release", release);
+  if (javac) test::writeFile(folder / "bin" / "javac", "");
+}
+
+std::string javaHome(const platform::RegistryView& view, const std::string& key) {
+  std::string value;
+  return view.readString(key, "JavaHome", value) ? value : "<none>";
+}
+
+TEST(PosixRegistryView, ListsEachRuntimeFolderOnceUnderItsKind) {
+  test::TempFolder first, second;
+  makeRuntimeFolder(first.path() / "jdk-17", "IMPLEMENTOR=\"X\"\nJAVA_VERSION=\"17.0.15\"\n", true);
+  makeRuntimeFolder(first.path() / "jre-11", "JAVA_VERSION=\"11.0.2\"\n", false);
+  makeRuntimeFolder(first.path() / "no-version", "JAVA_VERSION_DATE=\"2025-04-15\"\n", true);
+  test::writeFile(first.path() / "no-release" / "bin" / "javac", "");
+  test::writeFile(first.path() / "a-file", "JAVA_VERSION=\"1\"\n");
+  // A link to a folder already listed, sorted before it, as Debian's compatibility names are.
+  fs::create_directory_symlink(first.path() / "jdk-17", first.path() / "a-link-to-jdk-17");
+  // Another kit of the same version in the next root keeps its own subkey.
+  makeRuntimeFolder(second.path() / "other-17", "JAVA_VERSION=\"17.0.15\"\n", true);
+  test::ScopedEnvironment roots(
+      "ZEMRA_JVM_ROOTS", first.path().string() + "::" + second.path().string() + ":/no/such");
+
+  const auto view = platform::machineRegistryView();
+  const std::string other = (second.path() / "other-17").string();
+  EXPECT_EQ(view->listSubkeys(kJdk), (Names{"17.0.15", "17.0.15.0 (" + other + ")"}));
+  EXPECT_EQ(view->listSubkeys(kJre), (Names{"11.0.2"}));
+  EXPECT_EQ(javaHome(*view, std::string(kJdk) + "17.0.15"), (first.path() / "jdk-17").string());
+  EXPECT_EQ(javaHome(*view, std::string(kJdk) + "17.0.15.0 (" + other + ")"), other);
+  EXPECT_EQ(javaHome(*view, std::string(kJre) + "11.0.2"), (first.path() / "jre-11").string());
+  EXPECT_EQ(javaHome(*view, std::string(kJre) + "17.0.15"), "<none>");
+  EXPECT_EQ(view->listSubkeys("Software\\JavaSoft\\Java Development Kit\\"), Names{});
+  EXPECT_EQ(view->listSubkeys("Software\\JavaSoft\\Java Runtime Environment\\"), Names{});
+}
+
+TEST(PosixRegistryView, ReadsTheVersionOfTheReleaseFile) {
+  struct Case {
+    const char* release;
+    const char* subkey;  // empty: the folder is not listed
+  };
+  const Case cases[] = {
+      {"JAVA_VERSION=\"21.0.2\"\n", "21.0.2"},
+      {"JAVA_VERSION=\"1.8.0_392\"\r\nOS_NAME=\"Linux\"\r\n", "1.8.0_392"},
+      {"JAVA_VERSION=25\n", "25"},
+      {"JAVA_VERSION_DATE=\"2025-09-16\"\nJAVA_VERSION=\"25\"\n", "25"},
+      {"JAVA_VERSION=\"\"\n", ""},
+      {"JAVA_RUNTIME_VERSION=\"17.0.15+6\"\n", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.release);
+    test::TempFolder root;
+    makeRuntimeFolder(root.path() / "runtime", c.release, false);
+    test::ScopedEnvironment roots("ZEMRA_JVM_ROOTS", root.path().string());
+    const Names expected = std::string(c.subkey).empty() ? Names{} : Names{c.subkey};
+    EXPECT_EQ(platform::machineRegistryView()->listSubkeys(kJre), expected);
+  }
+}
+
+TEST(PosixRegistryView, AnEmptyRootListsNothing) {
+  test::TempFolder root;
+  test::ScopedEnvironment roots("ZEMRA_JVM_ROOTS", root.path().string());
+  const auto view = platform::machineRegistryView();
+  EXPECT_EQ(view->listSubkeys(kJdk), Names{});
+  EXPECT_EQ(view->listSubkeys(kJre), Names{});
+}
+
+#if defined(__x86_64__)
+TEST(PosixRegistryView, AJava8KitIsUsedThroughItsJreFolder) {
+  test::TempFolder root;
+  const fs::path kit = root.path() / "jdk8";
+  makeRuntimeFolder(kit, "JAVA_VERSION=\"1.8.0_392\"\n", true);
+  test::writeFile(kit / "jre" / "lib" / "amd64" / "libjava.so", "");
+  test::writeFile(kit / "jre" / "lib" / "amd64" / "server" / "libjvm.so", "");
+  test::writeFile(root.path() / "app.ini", "[Java Runtime Environment]\nMain Class=App\n");
+  test::ScopedEnvironment roots("ZEMRA_JVM_ROOTS", root.path().string());
+  LauncherState state;
+  ASSERT_TRUE(loadLauncherSettings(state, root.file("app.ini")));
+  std::string home;
+  ASSERT_TRUE(findRegistryRuntime(state, home));
+  EXPECT_EQ(home, (kit / "jre").string() + "/");
+}
+#endif
+
+}  // namespace
+}  // namespace zemra
