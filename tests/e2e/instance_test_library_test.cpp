@@ -1,0 +1,252 @@
+// A single instance against the test JVM library: the whole channel of the Windows build
+// under Wine, and on both targets what a real JVM cannot be made to do on demand (both
+// secondaryMain forms in one class, requests held until the first instance ends).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+
+#include "e2e/instance_process.h"
+#include "instance/instance_arguments.h"
+#include "support/test_support.h"
+#include "testjvm/test_runtime.h"
+
+namespace zemra {
+namespace {
+
+namespace fs = std::filesystem;
+using test::BackgroundProcess;
+using test::eventually;
+using test::kFailureExitCode;
+using test::ProcessResult;
+
+#ifdef _WIN32
+constexpr const char* kLauncherName = "app.exe";
+int statusOf(int exitCode) { return exitCode; }
+#else
+constexpr const char* kLauncherName = "app";
+int statusOf(int exitCode) { return exitCode & 0xFF; }
+#endif
+
+constexpr const char* kMainCall = "call com/example/App main ([Ljava/lang/String;)V 0";
+constexpr const char* kIntForm = "([Ljava/lang/String;)I";
+constexpr const char* kVoidForm = "([Ljava/lang/String;)V";
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// A class whose main ends after `calls` requests, and a secondaryMain of its own.
+std::string scriptWith(int calls, const std::string& secondaryMain) {
+  return "class com.example.App\nmethod main ([Ljava/lang/String;)V\n  wait-call secondaryMain " +
+         std::to_string(calls) + "\n" + secondaryMain;
+}
+
+// The launcher as "app" beside a runtime around the test JVM library.
+class InstanceApplication {
+ public:
+  explicit InstanceApplication(const std::string& script,
+                               const std::string& applicationKeys = "Single Instance=yes\n") {
+    app_ = folder_.file(kLauncherName);
+    fs::copy_file(ZEMRA_LAUNCHER_PATH, app_);
+    library_ = test::installTestRuntime(folder_.path() / "jre", script);
+    test::writeFile(folder_.path() / "app.ini",
+                    "[Java Runtime Environment]\nMain Class=com.example.App\nJRE Path=" +
+                        folder_.file("jre") + "\n[Class Path]\nClass Path=app.jar\n[Application]\n" +
+                        applicationKeys);
+  }
+
+  // Starts the launcher with a trace; `name` keeps its files apart.
+  std::unique_ptr<BackgroundProcess> start(const std::string& name,
+                                           const std::vector<std::string>& arguments = {}) const {
+    const test::ScopedEnvironment trace("ZEMRA_TRACE", "1");
+    return std::make_unique<BackgroundProcess>(app_, arguments, folder_.path() / (name + ".out"),
+                                               folder_.path() / (name + ".trace"));
+  }
+
+  // Starts the first instance and waits until its main runs.
+  std::unique_ptr<BackgroundProcess> startFirst() const {
+    auto first = start("first");
+    EXPECT_TRUE(eventually([&] { return recorded(kMainCall) || !first->running(); }))
+        << trace("first");
+    return first;
+  }
+
+  ProcessResult later(const std::vector<std::string>& arguments) const {
+    return test::runProcess(app_, arguments);
+  }
+
+  std::vector<std::string> record() const { return test::readTestJvmRecord(library_); }
+  bool recorded(const std::string& line) const {
+    const std::vector<std::string> lines = record();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+  // The secondaryMain calls in the record: the descriptor, then each argument.
+  std::vector<std::vector<std::string>> secondaryCalls() const {
+    std::vector<std::vector<std::string>> calls;
+    for (const std::string& line : record()) {
+      if (line.rfind("call com/example/App secondaryMain ", 0) == 0) {
+        calls.push_back({line.substr(35, line.rfind(' ') - 35)});
+      } else if (line.rfind("arg ", 0) == 0 && !calls.empty()) {
+        calls.back().push_back(line.substr(4));
+      }
+    }
+    return calls;
+  }
+  std::string trace(const std::string& name) const {
+    return test::readFile(folder_.path() / (name + ".trace"));
+  }
+  const std::string& path() const { return app_; }
+
+ private:
+  test::TempFolder folder_;
+  std::string app_;
+  std::string library_;
+};
+
+struct FormCase {
+  const char* name;
+  std::string secondaryMain;  // the script's methods
+  int exitCode;               // of each later start
+  const char* form;           // the descriptor called
+};
+
+void PrintTo(const FormCase& c, std::ostream* out) { *out << c.name; }
+
+const FormCase kForms[] = {
+    {"int_form", "method secondaryMain ([Ljava/lang/String;)I\n  return 7\n", 7, kIntForm},
+    {"negative_int", "method secondaryMain ([Ljava/lang/String;)I\n  return -5\n", -5, kIntForm},
+    {"void_form", "method secondaryMain ([Ljava/lang/String;)V\n", 0, kVoidForm},
+    {"void_form_looked_up_first",
+     "method secondaryMain ([Ljava/lang/String;)I\n  return 7\n"
+     "method secondaryMain ([Ljava/lang/String;)V\n",
+     0, kVoidForm},
+    {"throwing_int_form",
+     "method secondaryMain ([Ljava/lang/String;)I\n  throw java/lang/IllegalStateException no\n",
+     -1, kIntForm},
+    {"throwing_void_form",
+     "method secondaryMain ([Ljava/lang/String;)V\n  throw java/lang/IllegalStateException no\n",
+     0, kVoidForm},
+};
+
+class SecondaryMainForm : public testing::TestWithParam<FormCase> {};
+
+TEST_P(SecondaryMainForm, LaterStartsExitWithTheAnswerAndTheArgumentsArriveAsPacked) {
+  const FormCase& form = GetParam();
+  const struct {
+    std::vector<std::string> handed;
+    std::vector<std::string> arriving;  // none: refused
+  } starts[] = {
+      {{"a", "b c"}, {"a", "b c"}},
+      {{std::string(1039, 'x')}, {}},
+      {{}, {""}},
+      {{"a", "", "b"}, {"a"}},
+      {{"", "b"}, {"", "b"}},
+      {{test::narrow("\xC3\xA4\xC3\xB6")}, {test::narrow("\xC3\xA4\xC3\xB6")}},
+      {{std::string(1038, 'x')}, {std::string(1038, 'x')}},
+  };
+  InstanceApplication app(scriptWith(6, form.secondaryMain));
+  auto first = app.startFirst();
+  std::vector<std::vector<std::string>> expectedCalls;
+  for (const auto& start : starts) {
+    const ProcessResult result = app.later(start.handed);
+    EXPECT_EQ(result.output, "");
+    if (start.arriving.empty()) {
+      EXPECT_EQ(result.exitCode, kFailureExitCode) << "refused";
+      continue;
+    }
+    EXPECT_EQ(result.exitCode, statusOf(form.exitCode)) << start.handed.size() << " argument(s)";
+    std::vector<std::string> call{form.form};
+    call.insert(call.end(), start.arriving.begin(), start.arriving.end());
+    expectedCalls.push_back(call);
+  }
+  // main ends after the sixth call; the void form's calls may come after their answers.
+  EXPECT_EQ(first->exitCode(), 0) << app.trace("first");
+  std::vector<std::vector<std::string>> calls = app.secondaryCalls();
+  // The test JVM library records the text that Java would see (UTF-8).
+  for (auto& call : expectedCalls) {
+    for (auto& argument : call) {
+      if (argument == test::narrow("\xC3\xA4\xC3\xB6")) argument = "\xC3\xA4\xC3\xB6";
+    }
+  }
+  EXPECT_EQ(calls, expectedCalls);
+  if (contains(form.name, "throwing")) {
+    EXPECT_TRUE(app.recorded("describe java/lang/IllegalStateException"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, SecondaryMainForm, testing::ValuesIn(kForms),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Two later starts wait in secondaryMain, which does not answer before a third call; main
+// ends the first instance with System.exit(3) after the second.
+TEST(SingleInstanceEnd, WaitingLaterStartsTakeTheExitCodeOfTheFirstInstance) {
+#ifndef _WIN32
+  // Here the library's "exit" is _exit, which skips what exit() runs (a real JVM's
+  // System.exit calls exit()): the Linux tests show this with a real JVM.
+  GTEST_SKIP() << "the test JVM library's exit bypasses exit()";
+#endif
+  InstanceApplication app(
+      "class com.example.App\nmethod main ([Ljava/lang/String;)V\n"
+      "  wait-call secondaryMain 2\n  exit 3\n"
+      "method secondaryMain ([Ljava/lang/String;)I\n  wait-call secondaryMain 3\n  return 7\n");
+  auto first = app.startFirst();
+  auto waitingA = app.start("a", {"a"});
+  auto waitingB = app.start("b", {"b"});
+  EXPECT_EQ(first->exitCode(), 3) << app.trace("first");
+  EXPECT_EQ(waitingA->exitCode(), 3) << app.trace("a");
+  EXPECT_EQ(waitingB->exitCode(), 3) << app.trace("b");
+  EXPECT_TRUE(contains(app.trace("a"), "single instance: later start on channel"));
+}
+
+TEST(SingleInstanceChannel, CopiesUnderTwoPathsDoNotSeeEachOther) {
+  InstanceApplication one(scriptWith(1, "method secondaryMain ([Ljava/lang/String;)I\n  return 7\n"));
+  InstanceApplication two("class com.example.App\nmethod main ([Ljava/lang/String;)V\n");
+  auto first = one.startFirst();
+  // The copy elsewhere runs its own main and ends.
+  const ProcessResult other = two.later({});
+  EXPECT_EQ(other.exitCode, 0);
+  EXPECT_TRUE(two.recorded(kMainCall));
+  EXPECT_TRUE(one.secondaryCalls().empty());
+  EXPECT_EQ(one.later({"y"}).exitCode, 7);
+  EXPECT_EQ(first->exitCode(), 0);
+}
+
+TEST(SingleInstanceChannel, NoChannelWithoutTheExactYesOrForAService) {
+  const struct {
+    const char* name;
+    const char* keys;
+    const char* traced;
+  } cases[] = {
+      {"\"Yes\"", "Single Instance=Yes\n", "single instance: none (\"Single Instance\" is not \"yes\")"},
+      {"a service", "Single Instance=yes\nApplication Type=service\n",
+       "single instance: none, the application runs as a service"},
+  };
+  for (const auto& c : cases) {
+    InstanceApplication app("class com.example.App\nmethod main ([Ljava/lang/String;)V\n", c.keys);
+    auto start = app.start("start");
+    EXPECT_TRUE(eventually([&] { return contains(app.trace("start"), c.traced); }))
+        << c.name << "\n" << app.trace("start");
+  }
+}
+
+TEST(SingleInstanceChannel, TheTraceTellsTheRoleAndEachRequest) {
+  InstanceApplication app(scriptWith(1, "method secondaryMain ([Ljava/lang/String;)I\n  return 7\n"));
+  auto first = app.startFirst();
+  auto later = app.start("later", {"p", "q"});
+  EXPECT_EQ(later->exitCode(), statusOf(7));
+  EXPECT_EQ(first->exitCode(), 0);
+  const std::string name = channelName(app.path());
+  EXPECT_TRUE(contains(app.trace("first"), "single instance: first instance of channel " + name))
+      << app.trace("first");
+  EXPECT_TRUE(contains(app.trace("first"), "single instance: request of "));
+  EXPECT_TRUE(contains(app.trace("first"), "with 2 argument(s)"));
+  EXPECT_TRUE(contains(app.trace("first"), "secondaryMain (int form) answered 7"));
+  EXPECT_TRUE(contains(app.trace("later"), "single instance: later start on channel " + name))
+      << app.trace("later");
+  EXPECT_TRUE(contains(app.trace("later"), "single instance: this start ends with 7"));
+}
+
+}  // namespace
+}  // namespace zemra
