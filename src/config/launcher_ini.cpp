@@ -5,10 +5,12 @@
 #include "config/user_ini.h"
 #include "launcher/module_path.h"
 #include "platform/conventions.h"
+#include "platform/file_system.h"
 #include "platform/profile.h"
 #include "platform/system_info.h"
 #include "platform/text.h"
 #include "ui/messages.h"
+#include "ui/trace.h"
 
 namespace zemra {
 namespace {
@@ -94,7 +96,12 @@ std::string readIniString(const std::string& path, const std::string& section,
 
 bool loadLauncherIni(LauncherState& state) {
   std::string ini;
-  return getLauncherIniPath(ini) && loadLauncherSettings(state, ini);
+  if (!getLauncherIniPath(ini)) return false;
+  if (traceEnabled()) {
+    trace("INI file: %s%s", ini.c_str(),
+          platform::pathExists(ini) ? "" : " (missing: every key reads as empty)");
+  }
+  return loadLauncherSettings(state, ini);
 }
 
 bool loadLauncherSettings(LauncherState& state, const std::string& ini) {

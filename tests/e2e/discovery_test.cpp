@@ -179,6 +179,8 @@ TEST_F(RuntimeDiscoveryTrace, SaysWhyEachSourceGaveNothing) {
   const test::ProcessResult result =
       run(resolved("JRE Path={root}/jre6\nJVM Type=server", folder_.path()));
   const std::string jre6 = resolved("{root}/jre6/", folder_.path());
+  EXPECT_TRUE(test::traceHasLine(result.errors, {"INI file: " + folder_.file("app/app.ini")}))
+      << result.errors;
   EXPECT_TRUE(test::traceHasLine(result.errors,
                                  {"runtime source \"JRE Path\": " + jre6,
                                   "no JVM library for \"JVM Type\" server", "(looked for server)"}))
