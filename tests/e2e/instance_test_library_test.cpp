@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <set>
 
 #include "e2e/instance_process.h"
 #include "instance/instance_arguments.h"
@@ -198,6 +199,44 @@ TEST(SingleInstanceEnd, WaitingLaterStartsTakeTheExitCodeOfTheFirstInstance) {
   EXPECT_EQ(waitingA->exitCode(), 3) << app.trace("a");
   EXPECT_EQ(waitingB->exitCode(), 3) << app.trace("b");
   EXPECT_TRUE(contains(app.trace("a"), "single instance: later start on channel"));
+}
+
+TEST(SingleInstanceChannel, TwentyLaterStartsAtOnceEachHandOverTheirOwnArguments) {
+  constexpr int kStarts = 20;
+  InstanceApplication app(
+      scriptWith(kStarts, "method secondaryMain ([Ljava/lang/String;)I\n  return 7\n"));
+  auto first = app.startFirst();
+  // Each start names itself in two arguments of lengths of its own.
+  auto argumentsOf = [](int start) {
+    return std::vector<std::string>{"start-" + std::to_string(start),
+                                    std::string(static_cast<std::size_t>(start + 1) * 45, 'p')};
+  };
+  std::vector<std::unique_ptr<BackgroundProcess>> starts;
+  for (int start = 0; start < kStarts; ++start) {
+    starts.push_back(app.start("start-" + std::to_string(start), argumentsOf(start)));
+  }
+  std::multiset<std::vector<std::string>> expected;
+  for (int start = 0; start < kStarts; ++start) {
+    EXPECT_EQ(starts[start]->exitCode(), 7) << app.trace("start-" + std::to_string(start));
+    std::vector<std::string> call{kIntForm};
+    const std::vector<std::string> arguments = argumentsOf(start);
+    call.insert(call.end(), arguments.begin(), arguments.end());
+    expected.insert(call);
+  }
+  EXPECT_EQ(first->exitCode(), 0);
+  const std::vector<std::vector<std::string>> calls = app.secondaryCalls();
+  EXPECT_EQ(std::multiset<std::vector<std::string>>(calls.begin(), calls.end()), expected);
+}
+
+TEST(SingleInstanceChannel, AKilledFirstInstanceLeavesTheRoleToTheNextStart) {
+  InstanceApplication app(scriptWith(1, "method secondaryMain ([Ljava/lang/String;)I\n  return 7\n"));
+  auto first = app.startFirst();
+  first->kill();
+  auto next = app.start("next");
+  EXPECT_TRUE(eventually([&] { return contains(app.trace("next"), "first instance of channel"); }))
+      << app.trace("next");
+  EXPECT_EQ(app.later({"z"}).exitCode, 7);
+  EXPECT_EQ(next->exitCode(), 0);
 }
 
 TEST(SingleInstanceChannel, CopiesUnderTwoPathsDoNotSeeEachOther) {
