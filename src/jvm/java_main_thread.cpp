@@ -17,28 +17,35 @@ int javaMainThread(void* parameter) {
   return invokeMainClass(state) ? 0 : 1;
 }
 
-// Calls main(String[]) of the class; false when the class, the method or the argument
-// array cannot be had (with the line or description that says why).
-bool callMainMethod(LauncherState& state) {
+// The main class, looked up through a Java string so that its name reaches FindClass in
+// modified UTF-8; null after the line or the description that says why.
+jclass findMainClass(const LauncherState& state) {
   JNIEnv* env = state.jniEnv;
   jstring className = newJavaString(env, state.mainClass);
   if (className == nullptr) {
     reportError(formatMessage(loadMessage(kMsgMainClassNotLoaded).c_str(),
                               state.mainClass.c_str()));
-    return false;
+    return nullptr;
   }
-  // Through a Java string, so that the name reaches FindClass in modified UTF-8.
   const JavaStringChars name(env, className);
   if (name.get() == nullptr) {
     env->ExceptionDescribe();
-    return false;
+    return nullptr;
   }
   jclass mainClass = env->FindClass(name.get());
   if (mainClass == nullptr) {
     env->ExceptionDescribe();
     reportError(formatMessage(loadMessage(kMsgMainClassNotFound).c_str(), name.get()));
-    return false;
   }
+  return mainClass;
+}
+
+// Calls main(String[]) of the main class; false when the class, the method or the argument
+// array cannot be had (with the line or description that says why).
+bool callMainMethod(LauncherState& state) {
+  JNIEnv* env = state.jniEnv;
+  jclass mainClass = findMainClass(state);
+  if (mainClass == nullptr) return false;
   jmethodID mainMethod = env->GetStaticMethodID(mainClass, "main", "([Ljava/lang/String;)V");
   if (mainMethod == nullptr) {
     if (env->ExceptionOccurred() != nullptr) {

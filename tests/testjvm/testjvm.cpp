@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -89,6 +90,11 @@ struct Machine {
   bool created = false;
 
   std::mutex recordMutex;
+
+  // Every object ever made stays here, as in a heap whose collector never runs: what the
+  // launcher receives is valid until the process ends, and nothing is lost track of.
+  std::mutex heapMutex;
+  std::vector<std::unique_ptr<Object>> heap;
 };
 
 Machine& machine() {
@@ -121,10 +127,13 @@ void record(const std::string& entry) {
 }
 
 Object* newObject(Kind kind, Object* type = nullptr) {
-  Object* object = new Object{};
+  auto object = std::make_unique<Object>();
   object->kind = kind;
   object->type = type;
-  return object;
+  Machine& m = machine();
+  std::lock_guard<std::mutex> lock(m.heapMutex);
+  m.heap.push_back(std::move(object));
+  return m.heap.back().get();
 }
 
 Object* classNamed(const std::string& name, bool throwable = false) {

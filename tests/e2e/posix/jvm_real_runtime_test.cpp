@@ -30,7 +30,7 @@ bool contains(const std::string& text, const std::string& part) {
 // The fixtures' main class run through a launcher whose "JRE Path" is the runtime.
 class RealRuntime : public ::testing::TestWithParam<std::string> {
  protected:
-  RealRuntime() {
+  RealRuntime() : noLeakCheck_("ASAN_OPTIONS", asanOptionsWithoutLeakCheck()) {
     settings_.jrePath = GetParam();
     settings_.mainClass = "fixtures.Probe";
     settings_.classPath = ZEMRA_JVM_FIXTURE_CLASSES;
@@ -41,6 +41,14 @@ class RealRuntime : public ::testing::TestWithParam<std::string> {
   }
   std::string read(const std::string& name) const { return test::readFile(app_.folder() / name); }
 
+  // A JVM leaves its memory to the end of the process: in a launcher built with the address
+  // sanitizer, leaks found at exit are the JVM's, not the launcher's.
+  static std::string asanOptionsWithoutLeakCheck() {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    return std::string(options != nullptr ? options : "") + ":detect_leaks=0";
+  }
+
+  test::ScopedEnvironment noLeakCheck_;
   Application app_;
   ApplicationSettings settings_;
 };

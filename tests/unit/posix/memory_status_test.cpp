@@ -1,7 +1,9 @@
 // The memory figures on POSIX: an address-space limit, where one is set, is the basis of "T".
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "platform/memory_status.h"
 
@@ -27,16 +29,24 @@ class ScopedAddressSpaceLimit {
   bool set_ = false;
 };
 
+std::uint64_t addressSpaceInUse() {
+  std::ifstream statm("/proc/self/statm");
+  std::uint64_t pages = 0;
+  statm >> pages;
+  return pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+}
+
 TEST(MemoryStatus, AddressSpaceIsTheLimitLessWhatIsInUse) {
-  constexpr std::uint64_t kLimit = std::uint64_t{64} << 30;
+  // Above what the process uses already, which is much under a sanitizer's shadow memory.
+  constexpr std::uint64_t kHeadroom = std::uint64_t{64} << 30;
   const platform::MemoryStatus unlimited = platform::readMemoryStatus();
   EXPECT_GT(unlimited.totalPhysical, 0u);
-  EXPECT_GT(unlimited.availableAddressSpace, kLimit);  // a 64-bit user address space
-  ScopedAddressSpaceLimit limit(kLimit);
+  EXPECT_GT(unlimited.availableAddressSpace, kHeadroom);  // a 64-bit user address space
+  ScopedAddressSpaceLimit limit(addressSpaceInUse() + kHeadroom);
   ASSERT_TRUE(limit.set());
   const platform::MemoryStatus limited = platform::readMemoryStatus();
-  EXPECT_LT(limited.availableAddressSpace, kLimit);
-  EXPECT_GT(limited.availableAddressSpace, kLimit / 2);
+  EXPECT_LE(limited.availableAddressSpace, kHeadroom);
+  EXPECT_GT(limited.availableAddressSpace, kHeadroom / 2);
   EXPECT_EQ(limited.totalPhysical, unlimited.totalPhysical);
 }
 
