@@ -123,6 +123,15 @@ void traceRejection(const JreCandidate& candidate, const std::string& reason) {
   trace("candidate %s: rejected, %s", describeCandidate(candidate).c_str(), reason.c_str());
 }
 
+std::string whyNoLibrary(const std::string& home, JvmType type) {
+  // The home ends in the separator, which the file search of Windows does not accept.
+  if (!platform::pathExists(home.substr(0, home.size() - 1))) {
+    return "home " + home + " does not exist";
+  }
+  return "home " + home + " holds no JVM library for \"JVM Type\" " + jvmTypeName(type) +
+         " (looked for " + jvmLibraryKindsText(type) + ")";
+}
+
 // Fills the candidate's home and library; false (with the reason traced) when the subkey
 // names no usable runtime.
 bool inspectCandidate(const LauncherState& state, const platform::RegistryView& registry,
@@ -144,9 +153,7 @@ bool inspectCandidate(const LauncherState& state, const platform::RegistryView& 
   const JvmType type = typeToTest(state, key);
   candidate.library = chooseJvmLibrary(candidate.home, type, &candidate.serverJvm);
   if (candidate.library.empty()) {
-    traceRejection(candidate, "home " + candidate.home + " holds no JVM library for \"JVM Type\" " +
-                                  jvmTypeName(type) + " (looked for " + jvmLibraryKindsText(type) +
-                                  ")");
+    if (traceEnabled()) traceRejection(candidate, whyNoLibrary(candidate.home, type));
     return false;
   }
   if (traceEnabled()) {

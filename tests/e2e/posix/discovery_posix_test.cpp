@@ -134,6 +134,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, LinuxDiscovery, testing::ValuesIn(kPosixCases),
                            return name;
                          });
 
+using LinuxDiscoveryTrace = LauncherWithTrace;
+
+TEST_F(LinuxDiscoveryTrace, SaysWhyEachFolderAndCandidateWasLeftOut) {
+  const fs::path root = folder_.path() / "runtimes";
+  makeRuntimeFolder(root, {"no-release", nullptr, true, "lib/server"});
+  makeRuntimeFolder(root, {"jre-8", "1.8.0_392", false, "lib/amd64/server"});
+  makeRuntimeFolder(root, {"jdk-17", "17.0.15", true, "lib/client"});
+  test::ScopedEnvironment roots("ZEMRA_JVM_ROOTS", root.string() + ":/no/such/root");
+  const std::string trace = run("Minimum Version=11\nJVM Type=server").errors;
+  EXPECT_TRUE(test::traceHasLine(trace, {"root /no/such/root is not a folder"})) << trace;
+  EXPECT_TRUE(test::traceHasLine(trace, {"folder " + (root / "no-release").string(),
+                                         "no \"release\" file with JAVA_VERSION, left out"}))
+      << trace;
+  EXPECT_TRUE(
+      test::traceHasLine(trace, {"folder " + (root / "jre-8").string(), "version 1.8.0_392",
+                                 "runtime", "listed as Software\\JavaSoft\\JRE\\1.8.0_392"}))
+      << trace;
+  EXPECT_TRUE(
+      test::traceHasLine(trace, {"candidate Software\\JavaSoft\\JRE\\1.8.0_392",
+                                 "rejected, version below \"Minimum Version\" (from 11.0 to any)"}))
+      << trace;
+  EXPECT_TRUE(test::traceHasLine(
+      trace, {"candidate Software\\JavaSoft\\JDK\\17.0.15", "development kit, JavaSoft, preferred",
+              "rejected", "holds no JVM library for \"JVM Type\" server"}))
+      << trace;
+  EXPECT_TRUE(test::traceHasLine(trace, {"no runtime found"})) << trace;
+}
+
 using MachineRuntimes = LauncherWithTrace;
 
 TEST_F(MachineRuntimes, TheDefaultRootsFindTheMachinesOpenJdk17) {

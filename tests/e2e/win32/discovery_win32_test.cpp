@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "e2e/launch_support.h"
+#include "platform/registry_view.h"
 #include "support/fake_runtime.h"
 #include "support/test_support.h"
 #include "support/win32/machine_keys.h"
@@ -17,6 +18,7 @@ namespace fs = std::filesystem;
 constexpr const char* kSunJdk = "Software\\JavaSoft\\Java Development Kit\\";
 constexpr const char* kSunJre = "Software\\JavaSoft\\Java Runtime Environment\\";
 constexpr const char* kJRockitJre = "Software\\JRockit\\Java Runtime Environment\\";
+constexpr const char* kJRockitJdk = "Software\\JRockit\\Java Development Kit\\";
 constexpr const char* kJdk = "Software\\JavaSoft\\JDK\\";
 constexpr const char* kJre = "Software\\JavaSoft\\JRE\\";
 
@@ -105,10 +107,14 @@ const WineCase kWineCases[] = {
      ""},
 };
 
-// The vendors' keys must be the test's own, so that it neither sees nor removes others'.
-bool vendorKeysAreFree() {
-  return !test::MachineKeys::exists("Software\\JavaSoft") &&
-         !test::MachineKeys::exists("Software\\JRockit");
+// No runtime may be registered but the test's own, so that it neither sees nor removes
+// others'. Empty vendor keys do no harm.
+bool noRuntimeRegistered() {
+  const auto registry = platform::machineRegistryView();
+  for (const char* key : {kSunJdk, kSunJre, kJRockitJre, kJRockitJdk, kJdk, kJre}) {
+    if (!registry->listSubkeys(key).empty()) return false;
+  }
+  return true;
 }
 
 class WineDiscovery : public testing::TestWithParam<WineCase> {
@@ -120,7 +126,7 @@ class WineDiscovery : public testing::TestWithParam<WineCase> {
 };
 
 TEST_P(WineDiscovery, FindsRanksAndChoosesTheRegisteredRuntimes) {
-  if (!vendorKeysAreFree()) GTEST_SKIP() << "the registry holds runtime keys of its own";
+  if (!noRuntimeRegistered()) GTEST_SKIP() << "the registry holds runtimes of its own";
   const WineCase& c = GetParam();
   for (const Runtime& runtime : c.runtimes) {
     test::makeFakeRuntime(folder_.path() / runtime.folder, runtime.kinds);
@@ -139,7 +145,7 @@ TEST_P(WineDiscovery, FindsRanksAndChoosesTheRegisteredRuntimes) {
         std::string("[Java Runtime Environment]\nMain Class=App\n") + c.settings + "\n");
     result = test::runProcessCapturingErrors(app_, {});
   }
-  EXPECT_TRUE(vendorKeysAreFree()) << "a key of the test was left behind";
+  EXPECT_TRUE(noRuntimeRegistered()) << "a key of the test was left behind";
 
   if (std::string(c.home).empty()) {
     EXPECT_EQ(test::chosenLibrary(result.errors), "") << result.errors;
@@ -151,6 +157,48 @@ TEST_P(WineDiscovery, FindsRanksAndChoosesTheRegisteredRuntimes) {
         << result.errors;
     EXPECT_TRUE(test::traceHasLine(result.errors, {"(from installed runtimes)"})) << result.errors;
   }
+}
+
+TEST(WineDiscoveryTrace, SaysWhyEachCandidateWasRejected) {
+  if (!noRuntimeRegistered()) GTEST_SKIP() << "the registry holds runtimes of its own";
+  test::TempFolder folder("Z:\\tmp");
+  test::ScopedEnvironment traceVariable("ZEMRA_TRACE", "1");
+  const std::string app = test::installLauncher(folder.path() / "app", "app");
+  test::makeFakeRuntime(folder.path() / "client-only", "client");
+  test::ProcessResult result;
+  {
+    test::MachineKeys keys;
+    ASSERT_TRUE(keys.set(std::string(kSunJre) + "1.4.2", "JavaHome", folder.file("old")));
+    ASSERT_TRUE(keys.make(std::string(kSunJre) + "1.6"));
+    ASSERT_TRUE(keys.set(std::string(kJre) + "17", "JavaHome", folder.file("missing")));
+    ASSERT_TRUE(keys.set(std::string(kJre) + "21", "JavaHome", folder.file("client-only")));
+    ASSERT_TRUE(keys.set(std::string(kJRockitJre) + "1.6", "JavaHome", folder.file("old")));
+    test::writeFile(folder.path() / "app" / "app.ini",
+                    "[Java Runtime Environment]\nMain Class=App\nMinimum Version=1.5\n"
+                    "JVM Type=server\n");
+    result = test::runProcessCapturingErrors(app, {});
+  }
+  const std::string& trace = result.errors;
+  EXPECT_TRUE(
+      test::traceHasLine(trace, {"key Software\\JRockit\\Java Runtime Environment\\ not searched",
+                                 "\"VM Provider\" accepts no JRockit runtimes"}))
+      << trace;
+  EXPECT_TRUE(
+      test::traceHasLine(trace, {"candidate Software\\JavaSoft\\Java Runtime Environment\\1.4.2",
+                                 "rejected, version below \"Minimum Version\""}))
+      << trace;
+  EXPECT_TRUE(test::traceHasLine(
+      trace, {"Java Runtime Environment\\1.6", "rejected", "no \"JavaHome\" value"}))
+      << trace;
+  EXPECT_TRUE(test::traceHasLine(trace, {"JRE\\17: version 17.0, runtime, JavaSoft, preferred",
+                                         "rejected", folder.file("missing") + "\\ does not exist"}))
+      << trace;
+  EXPECT_TRUE(test::traceHasLine(
+      trace, {"JRE\\21", "rejected", "holds no JVM library for \"JVM Type\" server",
+              "(looked for server)"}))
+      << trace;
+  EXPECT_TRUE(test::traceHasLine(trace, {"installed runtimes: no candidate accepted"})) << trace;
+  EXPECT_EQ(test::chosenLibrary(trace), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WineDiscovery, testing::ValuesIn(kWineCases),
