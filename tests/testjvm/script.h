@@ -13,7 +13,7 @@ struct Action {
   std::string argument;  // the rest of the line after the verb
 };
 
-struct MethodSpec {
+struct ScriptedMethod {
   std::string className;  // slash form
   std::string name;
   std::string descriptor;
@@ -28,7 +28,7 @@ struct Script {
   int failStringsFrom = 0;     // the n-th String made from bytes and all later ones fail; 0: none
   std::string recordPath;      // where calls are recorded
   std::vector<std::string> classes;
-  std::vector<MethodSpec> methods;
+  std::vector<ScriptedMethod> methods;
 };
 
 // Reads the script; `folder` (ending in a separator) resolves a relative record path. False

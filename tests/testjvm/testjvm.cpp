@@ -47,7 +47,7 @@ struct Method {
   std::string descriptor;
   bool isStatic;
   Builtin builtin;
-  const MethodSpec* spec;
+  const ScriptedMethod* body;
 };
 
 const Method kBuiltins[] = {
@@ -109,9 +109,9 @@ void loadScriptOnce() {
   std::call_once(m.scriptLoaded, [&m] {
     const std::string folder = libraryFolder();
     if (!loadScript(folder + "testjvm.script", folder, m.script, m.scriptError)) return;
-    for (const MethodSpec& spec : m.script.methods) {
-      m.scripted.push_back({spec.className, spec.name, spec.descriptor, true, Builtin::None,
-                            &spec});
+    for (const ScriptedMethod& declared : m.script.methods) {
+      m.scripted.push_back({declared.className, declared.name, declared.descriptor, true,
+                            Builtin::None, &declared});
     }
   });
 }
@@ -258,7 +258,7 @@ jint runScripted(const Method& method, const std::vector<jvalue>& arguments) {
   record(callEntry(method, arguments));
   countCall(method.name);
   jint result = 0;
-  for (const Action& action : method.spec->actions) {
+  for (const Action& action : method.body->actions) {
     if (action.verb == "print") {
       writeOut(action.argument + "\n");
     } else if (action.verb == "env") {
