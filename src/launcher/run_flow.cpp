@@ -91,8 +91,11 @@ bool resolveJvmLibrary(LauncherState& state) {
 int runApplication(LauncherState& state) {
   if (isLaterInstance(state)) return waitForFirstInstance(state);
   prepareJvmEnvironment(state);
-  if (!loadJvmLibrary(state)) return kFailure;
-  if (!assembleJvmOptions(state)) return kFailure;
+  if (!loadJvmLibrary(state) || !assembleJvmOptions(state)) {
+    // No JVM will come: threads that wait for one to serve a request give up now.
+    state.javaVm.closeForWaiters();
+    return kFailure;
+  }
   return runJavaMainThread(state) == 0 ? 0 : kFailure;
 }
 
