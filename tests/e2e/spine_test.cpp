@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "e2e/launch_support.h"
 #include "support/test_support.h"
 
 namespace zemra {
@@ -13,23 +14,12 @@ using test::kFailureExitCode;
 using test::runProcess;
 using test::TempFolder;
 
-#ifdef _WIN32
-constexpr const char* kExecutableSuffix = ".exe";
-#else
-constexpr const char* kExecutableSuffix = "";
-#endif
-
-// A copy of the launcher named `name` in `folder`; returns its path.
-std::string installLauncher(const fs::path& folder, const std::string& name) {
-  fs::create_directories(folder);
-  const fs::path target = folder / name;
-  fs::copy_file(ZEMRA_LAUNCHER_PATH, target, fs::copy_options::overwrite_existing);
-  return target.string();
-}
+using test::installLauncher;
+using test::kExecutableSuffix;
 
 TEST(LaunchSpine, WithoutIniFileReportsTheMissingMainClass) {
   TempFolder folder;
-  const std::string app = installLauncher(folder.path(), std::string("app") + kExecutableSuffix);
+  const std::string app = installLauncher(folder.path(), "app");
   const test::ProcessResult result = runProcess(app, {"a", "b"});
   EXPECT_EQ(result.output, "Error: Main class in der INI-Datei nicht spezifiziert. \n");
   EXPECT_EQ(result.exitCode, kFailureExitCode);
@@ -39,7 +29,7 @@ TEST(LaunchSpine, WithMainClassAndNoRuntimeEndsSilently) {
   TempFolder folder;
   // An empty root of runtime folders keeps the machine's own runtimes out on POSIX.
   test::ScopedEnvironment roots("ZEMRA_JVM_ROOTS", folder.path().string());
-  const std::string app = installLauncher(folder.path(), std::string("app") + kExecutableSuffix);
+  const std::string app = installLauncher(folder.path(), "app");
   test::writeFile(folder.path() / "app.ini",
                   "[Java Runtime Environment]\r\nMain Class=com.example.App\r\n"
                   "JRE Path=no-such-folder\r\n");
@@ -53,7 +43,7 @@ TEST(LaunchSpine, IniFileIsNamedAfterTheExecutable) {
   TempFolder folder;
   test::ScopedEnvironment roots("ZEMRA_JVM_ROOTS", folder.path().string());
   const std::string app =
-      installLauncher(folder.path(), std::string("my.tool") + kExecutableSuffix);
+      installLauncher(folder.path(), "my.tool");
   test::writeFile(folder.path() / (std::string(kExecutableSuffix).empty() ? "my.ini" : "my.tool.ini"),
                   "[Java Runtime Environment]\nMain Class=App\n");
   EXPECT_EQ(runProcess(app, {}).output, "");
@@ -62,7 +52,7 @@ TEST(LaunchSpine, IniFileIsNamedAfterTheExecutable) {
 TEST(LaunchSpine, CurrentDirectoryDoesNotMatter) {
   TempFolder folder;
   TempFolder elsewhere;
-  const std::string app = installLauncher(folder.path(), std::string("app") + kExecutableSuffix);
+  const std::string app = installLauncher(folder.path(), "app");
   test::writeFile(elsewhere.path() / "app.ini", "[Java Runtime Environment]\nMain Class=App\n");
   const test::ProcessResult result = runProcess(app, {}, elsewhere.path().string());
   EXPECT_EQ(result.output, "Error: Main class in der INI-Datei nicht spezifiziert. \n");

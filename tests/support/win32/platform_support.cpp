@@ -25,7 +25,9 @@ std::string narrow(const std::string& utf8) {
 
 namespace {
 
-// One argument quoted so that the child's own splitting gives it back.
+// One argument quoted so that the launcher's own splitting gives it back: there, only quotes
+// group and a backslash has no meaning. Programs that split by the C runtime's rules (reg,
+// sc) would read a backslash before the closing quote as an escape: give them none.
 std::string quoted(const std::string& argument) {
   if (!argument.empty() && argument.find_first_of(" \t\"") == std::string::npos) return argument;
   return "\"" + argument + "\"";
