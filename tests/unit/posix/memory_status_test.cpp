@@ -37,7 +37,12 @@ std::uint64_t addressSpaceInUse() {
 }
 
 TEST(MemoryStatus, AddressSpaceIsTheLimitLessWhatIsInUse) {
-  // Above what the process uses already, which is much under a sanitizer's shadow memory.
+#if defined(__SANITIZE_ADDRESS__)
+  // AddressSanitizer maps its shadow memory as it goes; under an address-space limit those
+  // mappings fail and end the process.
+  GTEST_SKIP() << "an address-space limit and AddressSanitizer do not mix";
+#endif
+  // The limit lies this far above what the process uses already.
   constexpr std::uint64_t kHeadroom = std::uint64_t{64} << 30;
   const platform::MemoryStatus unlimited = platform::readMemoryStatus();
   EXPECT_GT(unlimited.totalPhysical, 0u);
