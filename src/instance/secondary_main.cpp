@@ -1,5 +1,6 @@
 #include "instance/secondary_main.h"
 
+#include "jvm/attached_thread.h"
 #include "jvm/java_strings.h"
 #include "jvm/jni_calls.h"
 #include "ui/trace.h"
@@ -8,27 +9,6 @@ namespace zemra {
 namespace {
 
 constexpr int kThrew = -1;
-
-// The calling thread, attached to the JVM for as long as the object lives.
-class AttachedThread {
- public:
-  explicit AttachedThread(JavaVM* vm) : vm_(vm) {
-    if (vm_->AttachCurrentThread(reinterpret_cast<void**>(&env_), nullptr) != JNI_OK) {
-      env_ = nullptr;
-    }
-  }
-  ~AttachedThread() {
-    if (env_ != nullptr) vm_->DetachCurrentThread();
-  }
-  AttachedThread(const AttachedThread&) = delete;
-  AttachedThread& operator=(const AttachedThread&) = delete;
-
-  JNIEnv* env() const { return env_; }
-
- private:
-  JavaVM* vm_;
-  JNIEnv* env_ = nullptr;
-};
 
 struct SecondaryMain {
   jmethodID method = nullptr;
