@@ -1,13 +1,197 @@
 #include "service/service_host.h"
 
+#include <jni.h>
+
+#include <system_error>
+
 #include "launcher/module_path.h"
+#include "launcher/run_flow.h"
 #include "platform/conventions.h"
 #include "platform/text.h"
+#include "ui/trace.h"
 
 namespace zemra {
 namespace {
 
+using platform::ServiceStatus;
+using platform::kErrorServiceSpecificError;
+using platform::kServiceAcceptShutdown;
+using platform::kServiceAcceptStop;
+using platform::kServiceControlInterrogate;
+using platform::kServiceControlShutdown;
+using platform::kServiceControlStop;
+using platform::kServiceRunning;
+using platform::kServiceStopPending;
+using platform::kServiceStopped;
+
+constexpr std::uint32_t kStopWaitHintMilliseconds = 3000;
+
 ServiceHost* publishedHost = nullptr;
+
+const char* stateName(std::uint32_t state) {
+  switch (state) {
+    case kServiceStopped: return "stopped";
+    case kServiceStopPending: return "stop pending";
+    case kServiceRunning: return "running";
+    default: return "unknown";
+  }
+}
+
+const char* controlName(std::uint32_t control) {
+  switch (control) {
+    case kServiceControlStop: return "stop";
+    case kServiceControlShutdown: return "shutdown";
+    case kServiceControlInterrogate: return "interrogate";
+    default: return "other";
+  }
+}
+
+// Reports `host.serviceStatus`; the caller holds the status mutex.
+bool reportStatus(const ServiceHost& host) {
+  const ServiceStatus& status = host.serviceStatus;
+  int errorCode = 0;
+  if (!platform::reportServiceStatus(status, errorCode)) {
+    trace("service: the service manager refused the state %s (error %d)",
+          stateName(status.currentState), errorCode);
+    return false;
+  }
+  if (errorCode != 0) {
+    trace("service: the service manager was not told of the state %s (error %d)",
+          stateName(status.currentState), errorCode);
+  } else {
+    trace("service: reported %s (exit code %u, service-specific %u, wait hint %u)",
+          stateName(status.currentState), status.win32ExitCode, status.serviceSpecificExitCode,
+          status.waitHint);
+  }
+  return true;
+}
+
+// The thread of this process that calls into Java, attached for the lifetime of the object.
+class AttachedThread {
+ public:
+  explicit AttachedThread(JavaVM* vm) : vm_(vm) {
+    if (vm_->AttachCurrentThread(reinterpret_cast<void**>(&env_), nullptr) != JNI_OK) {
+      env_ = nullptr;
+    }
+  }
+  ~AttachedThread() {
+    if (env_ != nullptr) vm_->DetachCurrentThread();
+  }
+  AttachedThread(const AttachedThread&) = delete;
+  AttachedThread& operator=(const AttachedThread&) = delete;
+
+  JNIEnv* env() const { return env_; }
+
+ private:
+  JavaVM* vm_;
+  JNIEnv* env_ = nullptr;
+};
+
+// A missing class or method leaves its exception pending; the JVM describes it.
+void callStaticStop(JNIEnv* env, const std::string& mainClass) {
+  jclass mainClassObject = env->FindClass(mainClass.c_str());
+  jmethodID stop =
+      mainClassObject == nullptr ? nullptr : env->GetStaticMethodID(mainClassObject, "stop", "()V");
+  if (stop != nullptr) {
+    trace("service: calling %s.stop()", mainClass.c_str());
+    env->CallStaticVoidMethodA(mainClassObject, stop, nullptr);
+  } else {
+    trace("service: %s has no static stop(); the service stops when main ends",
+          mainClass.c_str());
+  }
+  if (env->ExceptionOccurred() != nullptr) env->ExceptionDescribe();
+}
+
+// A request that comes before the JVM exists waits for it; one that comes after the run
+// has ended finds none.
+void serveStopRequest(LauncherState& state) {
+  if (state.javaVm.get() == nullptr) trace("service: the stop request waits for the JVM");
+  JavaVM* vm = state.javaVm.waitForVm();
+  if (vm == nullptr) {
+    trace("service: no JVM any more: nothing to stop");
+    return;
+  }
+  AttachedThread thread(vm);
+  if (thread.env() == nullptr) {
+    trace("service: the stop thread cannot attach to the JVM");
+    return;
+  }
+  callStaticStop(thread.env(), state.mainClass);
+}
+
+void startStopThread(ServiceHost& host) {
+  try {
+    host.stopThreads.emplace_back(serveStopRequest, std::ref(*host.launcherState));
+  } catch (const std::system_error& failure) {
+    trace("service: no stop thread (error %d)", failure.code().value());
+  }
+}
+
+void handleControl(std::uint32_t control) {
+  ServiceHost& host = *publishedHost;
+  trace("service: control request %u (%s)", control, controlName(control));
+  std::lock_guard<std::mutex> lock(host.statusMutex);
+  ServiceStatus& status = host.serviceStatus;
+  const bool stopRequest = control == kServiceControlStop || control == kServiceControlShutdown;
+  if (!stopRequest || status.currentState == kServiceStopped) {
+    // Also a stop request once the run has ended: the status stands.
+    reportStatus(host);
+    return;
+  }
+  status.win32ExitCode = 0;
+  status.currentState = kServiceStopPending;
+  status.checkPoint = 0;
+  status.waitHint = kStopWaitHintMilliseconds;
+  if (reportStatus(host)) startStopThread(host);
+}
+
+// The run's result is what the service manager's recovery actions act on: a failed run
+// must not look like a clean stop.
+void reportStopped(ServiceHost& host, int runResult) {
+  std::lock_guard<std::mutex> lock(host.statusMutex);
+  ServiceStatus& status = host.serviceStatus;
+  status.currentState = kServiceStopped;
+  status.win32ExitCode = runResult == 0 ? 0 : kErrorServiceSpecificError;
+  status.serviceSpecificExitCode = static_cast<std::uint32_t>(runResult);
+  reportStatus(host);
+}
+
+bool reportRunning(ServiceHost& host) {
+  std::lock_guard<std::mutex> lock(host.statusMutex);
+  host.serviceStatus = ServiceStatus{};
+  host.serviceStatus.currentState = kServiceRunning;
+  host.serviceStatus.controlsAccepted = kServiceAcceptStop | kServiceAcceptShutdown;
+  return reportStatus(host);
+}
+
+void serviceMain(const std::vector<std::string>& arguments) {
+  ServiceHost& host = *publishedHost;
+  LauncherState& state = *host.launcherState;
+  trace("service: %s starts", host.serviceName.c_str());
+  int errorCode = 0;
+  if (!platform::registerServiceControlHandler(host.serviceName, handleControl, errorCode)) {
+    trace("service: the control handler was refused (error %d)", errorCode);
+    return;
+  }
+  // Running before the JVM exists: there is no start-pending phase.
+  if (!reportRunning(host)) return;
+  state.arguments.insert(state.arguments.end(), arguments.begin(), arguments.end());
+  const int result = runApplication(state);
+  // From here on a stop request has nothing to stop.
+  state.javaVm.closeForWaiters();
+  host.runResult = result;
+  trace("service: the run has ended with %d", result);
+  reportStopped(host, result);
+}
+
+void joinStopThreads(ServiceHost& host) {
+  std::vector<std::thread> threads;
+  {
+    std::lock_guard<std::mutex> lock(host.statusMutex);
+    threads.swap(host.stopThreads);
+  }
+  for (std::thread& thread : threads) thread.join();
+}
 
 }  // namespace
 
@@ -22,10 +206,17 @@ bool prepareService(LauncherState& state, ServiceHost& host) {
   return true;
 }
 
-int runServiceDispatcher(ServiceHost&) {
-  // The service manager connection is not built yet: like a start from a console, the
-  // dispatcher returns at once.
-  return 0;
+int runServiceDispatcher(ServiceHost& host) {
+  trace("service: handing the main thread to the service manager as %s",
+        host.serviceName.c_str());
+  int errorCode = 0;
+  if (!platform::runServiceDispatcher(host.serviceName, serviceMain, errorCode)) {
+    trace("service: no service manager started this process (error %d)", errorCode);
+  }
+  // A service that never ran leaves no JVM for stop threads to wait for.
+  host.launcherState->javaVm.closeForWaiters();
+  joinStopThreads(host);
+  return platform::managerReadsExitCode() ? host.runResult.load() : 0;
 }
 
 }  // namespace zemra

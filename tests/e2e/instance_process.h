@@ -28,6 +28,8 @@ class BackgroundProcess {
   BackgroundProcess& operator=(const BackgroundProcess&) = delete;
 
   bool started() const;
+  // The system's id of the process, for requests that name it (a signal, for one).
+  int processId() const;
   bool running();
   // Waits for the end: the exit status as runProcess reports it.
   int exitCode();

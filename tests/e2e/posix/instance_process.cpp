@@ -37,6 +37,8 @@ BackgroundProcess::~BackgroundProcess() {
 
 bool BackgroundProcess::started() const { return handle_->pid > 0; }
 
+int BackgroundProcess::processId() const { return static_cast<int>(handle_->pid); }
+
 bool BackgroundProcess::running() {
   int status = 0;
   if (handle_->status) return false;

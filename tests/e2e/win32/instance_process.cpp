@@ -57,6 +57,10 @@ BackgroundProcess::~BackgroundProcess() {
 
 bool BackgroundProcess::started() const { return handle_->process != nullptr; }
 
+int BackgroundProcess::processId() const {
+  return static_cast<int>(GetProcessId(handle_->process));
+}
+
 bool BackgroundProcess::running() {
   return WaitForSingleObject(handle_->process, 0) == WAIT_TIMEOUT;
 }

@@ -1,0 +1,68 @@
+// The service manager of the system: it starts the one service of this process, sends it
+// control requests and is told the service's state.
+//
+// Windows: the service control manager (dispatcher, control handler, service status).
+// POSIX: a foreground process under a manager such as systemd or a container runtime. The
+// dispatcher runs the service on a thread of its own while the calling thread takes SIGTERM,
+// SIGINT and SIGHUP as stop requests; the states "running" and "stop pending" are sent as
+// READY=1 and STOPPING=1 to the datagram socket that NOTIFY_SOCKET names, when it is set.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zemra::platform {
+
+// The values of the Windows service status record, which both halves speak.
+inline constexpr std::uint32_t kServiceWin32OwnProcess = 0x10;
+inline constexpr std::uint32_t kServiceStopped = 1;
+inline constexpr std::uint32_t kServiceStopPending = 3;
+inline constexpr std::uint32_t kServiceRunning = 4;
+inline constexpr std::uint32_t kServiceAcceptStop = 1;
+inline constexpr std::uint32_t kServiceAcceptShutdown = 4;
+inline constexpr std::uint32_t kServiceControlStop = 1;
+inline constexpr std::uint32_t kServiceControlInterrogate = 4;
+inline constexpr std::uint32_t kServiceControlShutdown = 5;
+inline constexpr std::uint32_t kErrorServiceSpecificError = 1066;
+
+// What the service manager is told, field by field as in the Windows record.
+struct ServiceStatus {
+  std::uint32_t serviceType = kServiceWin32OwnProcess;
+  std::uint32_t currentState = 0;
+  std::uint32_t controlsAccepted = 0;
+  std::uint32_t win32ExitCode = 0;
+  std::uint32_t serviceSpecificExitCode = 0;
+  std::uint32_t checkPoint = 0;
+  std::uint32_t waitHint = 0;
+};
+
+// Called on a thread of the dispatcher with the service's arguments, the service's name
+// first; the service has ended when it returns.
+using ServiceMainCallback = void (*)(const std::vector<std::string>& arguments);
+// Called with one control code (kServiceControl*).
+using ServiceControlCallback = void (*)(std::uint32_t control);
+
+// Hands the calling thread to the service manager and returns when the service has
+// stopped. False, with the system's error code, when the process was not started by a
+// service manager (Windows: a start from a console); POSIX always runs the service.
+bool runServiceDispatcher(const std::string& serviceName, ServiceMainCallback serviceMain,
+                          int& errorCode);
+
+// Called by the service main callback before anything else: control requests go to
+// `handler` from now on. False, with the system's error code, when the manager refuses.
+bool registerServiceControlHandler(const std::string& serviceName,
+                                   ServiceControlCallback handler, int& errorCode);
+
+// Tells the manager the service's status; stop requests reach the handler only while the
+// last status reported accepts them. On POSIX the notification is advisory, as the protocol
+// means it: a NOTIFY_SOCKET that cannot be reached does not keep the application from
+// running (the manager falls back on its time-outs), so reporting does not fail there.
+// `errorCode` is the system's error code of a status that was not delivered, else 0.
+bool reportServiceStatus(const ServiceStatus& status, int& errorCode);
+
+// Whether the manager learns how the run ended from the process's exit code (POSIX) or
+// from the reported status alone (Windows, where a service process ends with 0).
+bool managerReadsExitCode();
+
+}  // namespace zemra::platform

@@ -1,0 +1,71 @@
+#include "platform/service_manager.h"
+
+#include <windows.h>
+
+namespace zemra::platform {
+
+static_assert(kServiceWin32OwnProcess == SERVICE_WIN32_OWN_PROCESS);
+static_assert(kServiceStopped == SERVICE_STOPPED);
+static_assert(kServiceStopPending == SERVICE_STOP_PENDING);
+static_assert(kServiceRunning == SERVICE_RUNNING);
+static_assert(kServiceAcceptStop == SERVICE_ACCEPT_STOP);
+static_assert(kServiceAcceptShutdown == SERVICE_ACCEPT_SHUTDOWN);
+static_assert(kServiceControlStop == SERVICE_CONTROL_STOP);
+static_assert(kServiceControlInterrogate == SERVICE_CONTROL_INTERROGATE);
+static_assert(kServiceControlShutdown == SERVICE_CONTROL_SHUTDOWN);
+static_assert(kErrorServiceSpecificError == ERROR_SERVICE_SPECIFIC_ERROR);
+
+namespace {
+
+// The service manager calls these entry points with no context of their own.
+ServiceMainCallback serviceMainCallback = nullptr;
+ServiceControlCallback controlCallback = nullptr;
+SERVICE_STATUS_HANDLE statusHandle = nullptr;
+
+void WINAPI serviceMainEntry(DWORD argumentCount, LPSTR* argumentVector) {
+  serviceMainCallback(std::vector<std::string>(argumentVector, argumentVector + argumentCount));
+}
+
+void WINAPI controlEntry(DWORD control) { controlCallback(control); }
+
+}  // namespace
+
+bool runServiceDispatcher(const std::string& serviceName, ServiceMainCallback serviceMain,
+                          int& errorCode) {
+  serviceMainCallback = serviceMain;
+  std::string name = serviceName;  // the table wants a writable text
+  SERVICE_TABLE_ENTRYA table[] = {{name.data(), serviceMainEntry}, {nullptr, nullptr}};
+  if (!StartServiceCtrlDispatcherA(table)) {
+    errorCode = static_cast<int>(GetLastError());
+    return false;
+  }
+  return true;
+}
+
+bool registerServiceControlHandler(const std::string& serviceName,
+                                   ServiceControlCallback handler, int& errorCode) {
+  controlCallback = handler;
+  statusHandle = RegisterServiceCtrlHandlerA(serviceName.c_str(), controlEntry);
+  if (statusHandle == nullptr) {
+    errorCode = static_cast<int>(GetLastError());
+    return false;
+  }
+  return true;
+}
+
+bool reportServiceStatus(const ServiceStatus& status, int& errorCode) {
+  SERVICE_STATUS record{status.serviceType,   status.currentState,
+                        status.controlsAccepted, status.win32ExitCode,
+                        status.serviceSpecificExitCode, status.checkPoint,
+                        status.waitHint};
+  errorCode = 0;
+  if (!SetServiceStatus(statusHandle, &record)) {
+    errorCode = static_cast<int>(GetLastError());
+    return false;
+  }
+  return true;
+}
+
+bool managerReadsExitCode() { return false; }
+
+}  // namespace zemra::platform
