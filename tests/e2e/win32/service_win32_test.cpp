@@ -1,0 +1,246 @@
+// The launcher as a Windows service under Wine's service control manager, with the test JVM
+// library as the runtime: the test installs, starts, asks, stops and deletes the service
+// through the manager as an administrator's tool would.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/instance_process.h"
+#include "e2e/launch_support.h"
+#include "support/platform_support.h"
+#include "support/test_support.h"
+#include "testjvm/test_runtime.h"
+
+namespace zemra {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One handle of the service control manager.
+class ServiceHandle {
+ public:
+  explicit ServiceHandle(SC_HANDLE handle) : handle_(handle) {}
+  ~ServiceHandle() {
+    if (handle_ != nullptr) CloseServiceHandle(handle_);
+  }
+  ServiceHandle(const ServiceHandle&) = delete;
+  ServiceHandle& operator=(const ServiceHandle&) = delete;
+  SC_HANDLE get() const { return handle_; }
+
+ private:
+  SC_HANDLE handle_;
+};
+
+struct ServiceApplication {
+  std::string launcher;
+  std::string jvmLibrary;
+};
+
+// The launcher as "svcapp.exe" with "Application Type" service and a runtime of the test JVM
+// library in `folder`.
+ServiceApplication installServiceApplication(const test::TempFolder& folder,
+                                             const std::string& script,
+                                             test::TestJvmVariant variant) {
+  ServiceApplication application;
+  application.jvmLibrary = test::installTestRuntime(folder.path() / "jre", script, variant);
+  application.launcher = test::installLauncher(folder.path(), "svcapp");
+  test::writeFile(folder.path() / "svcapp.ini",
+                  "[Java Runtime Environment]\r\nMain Class=ServiceApp\r\nJRE Path=" +
+                      folder.file("jre") +
+                      "\r\n[Class Path]\r\nClass Path=app.jar\r\n"
+                      "[Application]\r\nApplication Type=service\r\n");
+  return application;
+}
+
+// An application installed as a service: the launcher as "svcapp.exe" started with the
+// argument "a1", a runtime of the test JVM library, the service deleted at the end.
+class InstalledService {
+ public:
+  InstalledService(const std::string& script, test::TestJvmVariant variant)
+      : manager_(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS)),
+        name_("zemra-test-" + std::to_string(test::processId()) + "-" +
+              folder_.path().filename().string()) {
+    const ServiceApplication application = installServiceApplication(folder_, script, variant);
+    library_ = application.jvmLibrary;
+    const std::string command = "\"" + application.launcher + "\" a1";
+    service_ = CreateServiceA(manager_.get(), name_.c_str(), name_.c_str(), SERVICE_ALL_ACCESS,
+                              SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START,
+                              SERVICE_ERROR_NORMAL, command.c_str(), nullptr, nullptr, nullptr,
+                              nullptr, nullptr);
+  }
+  ~InstalledService() {
+    if (service_ == nullptr) return;
+    SERVICE_STATUS ignored{};
+    if (status().dwCurrentState != SERVICE_STOPPED) {
+      ControlService(service_, SERVICE_CONTROL_STOP, &ignored);
+      test::eventually([this] { return status().dwCurrentState == SERVICE_STOPPED; });
+    }
+    DeleteService(service_);
+    CloseServiceHandle(service_);
+  }
+  InstalledService(const InstalledService&) = delete;
+  InstalledService& operator=(const InstalledService&) = delete;
+
+  bool installed() const { return service_ != nullptr; }
+  const std::string& name() const { return name_; }
+
+  bool start(std::vector<const char*> parameters) const {
+    return StartServiceA(service_, static_cast<DWORD>(parameters.size()), parameters.data());
+  }
+
+  SERVICE_STATUS status() const {
+    SERVICE_STATUS status{};
+    QueryServiceStatus(service_, &status);
+    return status;
+  }
+
+  // Sends a control; the status that the manager returns with it.
+  SERVICE_STATUS control(DWORD code) const {
+    SERVICE_STATUS status{};
+    EXPECT_TRUE(ControlService(service_, code, &status)) << "control " << code << ", error "
+                                                         << GetLastError();
+    return status;
+  }
+
+  bool stoppedInTime() const {
+    return test::eventually([this] { return status().dwCurrentState == SERVICE_STOPPED; });
+  }
+
+  std::vector<std::string> record() const { return test::readTestJvmRecord(library_); }
+  long count(const std::string& line) const {
+    const std::vector<std::string> lines = record();
+    return static_cast<long>(std::count(lines.begin(), lines.end(), line));
+  }
+  bool recordedInTime(const std::string& line) const {
+    return test::eventually([&] { return count(line) > 0; });
+  }
+
+ private:
+  test::TempFolder folder_;
+  ServiceHandle manager_;
+  std::string name_;
+  std::string library_;
+  SC_HANDLE service_ = nullptr;
+};
+
+const char* const kMainCall = "call ServiceApp main ([Ljava/lang/String;)V 4";
+const char* const kStopCall = "call ServiceApp stop ()V 0";
+
+TEST(WindowsService, RunsUntilStoppedAndReportsEachState) {
+  // main outlives the stop call by a while: the service must stay stop-pending meanwhile.
+  const InstalledService service(R"(
+class ServiceApp
+method main ([Ljava/lang/String;)V
+  wait-call stop
+  sleep 3000
+method stop ()V
+)",
+                                 test::TestJvmVariant::Complete);
+  ASSERT_TRUE(service.installed()) << GetLastError();
+  ASSERT_TRUE(service.start({"p1", "p2"})) << GetLastError();
+  ASSERT_TRUE(service.recordedInTime(kMainCall));
+
+  // The command line's argument first, then the service's: its name and the start parameters.
+  const std::vector<std::string> record = service.record();
+  const auto main = std::find(record.begin(), record.end(), kMainCall);
+  ASSERT_GE(record.end() - main, 5);
+  EXPECT_EQ(std::vector<std::string>(main + 1, main + 5),
+            (std::vector<std::string>{"arg a1", "arg " + service.name(), "arg p1", "arg p2"}));
+  SERVICE_STATUS status = service.status();
+  EXPECT_EQ(status.dwServiceType, static_cast<DWORD>(SERVICE_WIN32_OWN_PROCESS));
+  EXPECT_EQ(status.dwCurrentState, static_cast<DWORD>(SERVICE_RUNNING));
+  EXPECT_EQ(status.dwControlsAccepted,
+            static_cast<DWORD>(SERVICE_ACCEPT_STOP | SERVICE_ACCEPT_SHUTDOWN));
+  EXPECT_EQ(status.dwWaitHint, 0u);
+
+  // An interrogation reports the status as it stands.
+  status = service.control(SERVICE_CONTROL_INTERROGATE);
+  EXPECT_EQ(status.dwCurrentState, static_cast<DWORD>(SERVICE_RUNNING));
+  EXPECT_EQ(status.dwControlsAccepted,
+            static_cast<DWORD>(SERVICE_ACCEPT_STOP | SERVICE_ACCEPT_SHUTDOWN));
+
+  status = service.control(SERVICE_CONTROL_STOP);
+  EXPECT_EQ(status.dwCurrentState, static_cast<DWORD>(SERVICE_STOP_PENDING));
+  EXPECT_EQ(status.dwWaitHint, 3000u);
+  EXPECT_EQ(status.dwCheckPoint, 0u);
+  ASSERT_TRUE(service.recordedInTime(kStopCall));
+  EXPECT_EQ(service.status().dwCurrentState, static_cast<DWORD>(SERVICE_STOP_PENDING));
+
+  ASSERT_TRUE(service.stoppedInTime());
+  status = service.status();
+  EXPECT_EQ(status.dwWin32ExitCode, 0u);
+  EXPECT_EQ(status.dwServiceSpecificExitCode, 0u);
+  // One call of stop, on a thread of its own that attached before and detached after.
+  EXPECT_EQ(service.count(kStopCall), 1);
+  EXPECT_EQ(service.count("attach"), 1);
+  const std::vector<std::string> lines = service.record();
+  const auto attach = std::find(lines.begin(), lines.end(), "attach");
+  const auto stop = std::find(attach, lines.end(), kStopCall);
+  EXPECT_NE(std::find(stop, lines.end(), "detach"), lines.end());
+}
+
+TEST(WindowsService, MainClassWithoutStopStopsWhenMainEnds) {
+  const InstalledService service(R"(
+class ServiceApp
+method main ([Ljava/lang/String;)V
+  sleep 5000
+)",
+                                 test::TestJvmVariant::Complete);
+  ASSERT_TRUE(service.installed()) << GetLastError();
+  ASSERT_TRUE(service.start({})) << GetLastError();
+  ASSERT_TRUE(service.recordedInTime("call ServiceApp main ([Ljava/lang/String;)V 2"));
+
+  const SERVICE_STATUS status = service.control(SERVICE_CONTROL_STOP);
+  EXPECT_EQ(status.dwCurrentState, static_cast<DWORD>(SERVICE_STOP_PENDING));
+  // The stop thread finds no stop(): the JVM describes the lookup's exception, nothing else.
+  EXPECT_TRUE(service.recordedInTime("describe java/lang/NoSuchMethodError"));
+  ASSERT_TRUE(service.stoppedInTime());
+  EXPECT_EQ(service.status().dwWin32ExitCode, 0u);
+}
+
+struct FailedRun {
+  const char* name;
+  const char* script;
+  test::TestJvmVariant variant;
+};
+
+const FailedRun kFailedRuns[] = {
+    {"JvmNotCreated", "create -1\n", test::TestJvmVariant::Complete},
+    {"LibraryWithoutCreateEntry", "", test::TestJvmVariant::WithoutCreate},
+    {"NoMainClass", "", test::TestJvmVariant::Complete},
+};
+
+TEST(WindowsService, FailedRunReportsTheServiceSpecificError) {
+  for (const FailedRun& run : kFailedRuns) {
+    SCOPED_TRACE(run.name);
+    const InstalledService service(run.script, run.variant);
+    ASSERT_TRUE(service.installed()) << GetLastError();
+    ASSERT_TRUE(service.start({})) << GetLastError();
+    ASSERT_TRUE(service.stoppedInTime());
+    const SERVICE_STATUS status = service.status();
+    EXPECT_EQ(status.dwWin32ExitCode, static_cast<DWORD>(ERROR_SERVICE_SPECIFIC_ERROR));
+    EXPECT_EQ(status.dwServiceSpecificExitCode, 0xFFFFFFFFu);
+  }
+}
+
+TEST(WindowsService, ConsoleStartExitsWithZeroAndRunsNothing) {
+  // Wine may take ten seconds to refuse the dispatcher while another service runs.
+  test::TempFolder folder;
+  const ServiceApplication application = installServiceApplication(folder, R"(
+class ServiceApp
+method main ([Ljava/lang/String;)V
+  print main ran
+)",
+                                                                   test::TestJvmVariant::Complete);
+  const test::ProcessResult result = test::runProcess(application.launcher, {"a1"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.output, "");
+  EXPECT_TRUE(test::readTestJvmRecord(application.jvmLibrary).empty());
+}
+
+}  // namespace
+}  // namespace zemra
