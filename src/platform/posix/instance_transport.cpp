@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -127,7 +128,20 @@ struct ExitRecorder {
   std::string recordName;
   // Cleared by the teardown, which records the code itself.
   std::atomic<bool> armed{true};
+  ExitRecorder* next = nullptr;
 };
+
+// Every recorder stays reachable from here until the process ends, as its handler may run
+// at any exit; a list that is never destroyed, so that no destructor runs before a handler.
+std::atomic<ExitRecorder*> keptRecorders{nullptr};
+
+ExitRecorder* keepForTheProcessLifetime(std::unique_ptr<ExitRecorder> recorder) {
+  ExitRecorder* kept = recorder.release();
+  kept->next = keptRecorders.load();
+  while (!keptRecorders.compare_exchange_weak(kept->next, kept)) {
+  }
+  return kept;
+}
 
 void recordExitStatus(int status, void* context) {
   const auto& recorder = *static_cast<const ExitRecorder*>(context);
@@ -155,7 +169,7 @@ struct InstanceChannel::Parts {
   UniqueFd stopReader;
   UniqueFd stopWriter;
   std::thread listener;
-  ExitRecorder* exitRecorder = nullptr;  // owned by the exit handler
+  ExitRecorder* exitRecorder = nullptr;  // kept for the exit handler
   // Connections of unanswered requests stay open until the end: only then do their starts
   // read the recorded exit code.
   std::mutex parkedMutex;
@@ -246,7 +260,7 @@ bool InstanceChannel::Parts::startListening(std::string& reason) {
     reason = "the exit handler cannot be set up";
     return false;
   }
-  exitRecorder = recorder.release();
+  exitRecorder = keepForTheProcessLifetime(std::move(recorder));
   try {
     listener = std::thread([this] { listen(); });
   } catch (const std::system_error& error) {
