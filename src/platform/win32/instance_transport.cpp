@@ -156,10 +156,15 @@ void InstanceChannel::Parts::takeRequest(DWORD requester) {
   // The requester holds the hand-over lock from writing its arguments until it hears that
   // they are copied; so while its thread lives, the block holds its arguments. A thread
   // that has gone may have left the lock to the next start, whose arguments are not its own.
+  // Opened before the copy, so that the thread looked at afterwards is the requester itself.
   UniqueHandle requesterThread(OpenThread(SYNCHRONIZE, FALSE, requester));
+  const bool gone = !requesterThread.valid() && GetLastError() == ERROR_INVALID_PARAMETER;
   ArgumentBytes arguments;
   std::memcpy(arguments.data(), block->argumentBytes.data(), arguments.size());
-  if (!requesterThread.valid() || WaitForSingleObject(requesterThread.get(), 0) != WAIT_TIMEOUT) {
+  // A thread that cannot be looked at is taken to wait: left without the notice, it would
+  // hold the lock for ever.
+  if (gone || (requesterThread.valid() &&
+               WaitForSingleObject(requesterThread.get(), 0) != WAIT_TIMEOUT)) {
     trace("single instance: %s has gone before its arguments were copied; request dropped",
           label.c_str());
     return;
@@ -259,7 +264,7 @@ InstanceRole InstanceChannel::role() const { return parts_->role; }
 bool InstanceChannel::handOver(const ArgumentBytes& arguments) {
   Parts& parts = *parts_;
   if (!parts.firstProcess.valid()) {
-    trace("single instance: the first instance cannot be watched: error %lu", GetLastError());
+    trace("single instance: the first instance's process cannot be opened");
     return false;
   }
   // The answer can only be posted to a thread that has a message queue.

@@ -77,6 +77,31 @@ TEST(InstanceRuntimeFolder, IsRefusedWhenItIsALinkOrAnotherUsers) {
   EXPECT_EQ(modeOf(others), 0755u);
 }
 
+TEST(InstanceRuntimeFolder, AFolderTooDeepForASocketAddressStillCarriesTheChannel) {
+  // A socket address holds 108 bytes: the socket is then reached through the folder's
+  // descriptor.
+  test::TempFolder base;
+  const fs::path deep = base.path() / std::string(60, 'd') / std::string(60, 'e');
+  fs::create_directories(deep);
+  test::ScopedEnvironment xdg("XDG_RUNTIME_DIR", deep.string());
+  const std::string name = channelName(base.file("app"));
+  std::unique_ptr<InstanceChannel> first;
+  std::unique_ptr<InstanceChannel> later;
+  std::string reason;
+  ASSERT_TRUE(InstanceChannel::open(
+      name,
+      [](const std::string&, const platform::ArgumentBytes&, const platform::AnswerSender& answer) {
+        answer(21);
+      },
+      first, reason))
+      << reason;
+  ASSERT_TRUE(InstanceChannel::open(name, {}, later, reason)) << reason;
+  ASSERT_EQ(later->role(), InstanceRole::Later);
+  ASSERT_TRUE(later->handOver(platform::ArgumentBytes{}));
+  EXPECT_EQ(later->waitForAnswer(), 21);
+  EXPECT_TRUE(fs::is_socket(deep / (name + ".socket")));
+}
+
 // A start whose request stays unanswered takes the exit code that the first instance
 // recorded, and only when that record is the first instance's own.
 TEST(InstanceExitRecord, UnansweredStartTakesTheRecordedExitCode) {
