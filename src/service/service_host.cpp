@@ -4,6 +4,7 @@
 
 #include <system_error>
 
+#include "jvm/attached_thread.h"
 #include "launcher/module_path.h"
 #include "launcher/run_flow.h"
 #include "platform/conventions.h"
@@ -65,27 +66,6 @@ bool reportStatus(const ServiceHost& host) {
   }
   return true;
 }
-
-// The thread of this process that calls into Java, attached for the lifetime of the object.
-class AttachedThread {
- public:
-  explicit AttachedThread(JavaVM* vm) : vm_(vm) {
-    if (vm_->AttachCurrentThread(reinterpret_cast<void**>(&env_), nullptr) != JNI_OK) {
-      env_ = nullptr;
-    }
-  }
-  ~AttachedThread() {
-    if (env_ != nullptr) vm_->DetachCurrentThread();
-  }
-  AttachedThread(const AttachedThread&) = delete;
-  AttachedThread& operator=(const AttachedThread&) = delete;
-
-  JNIEnv* env() const { return env_; }
-
- private:
-  JavaVM* vm_;
-  JNIEnv* env_ = nullptr;
-};
 
 // A missing class or method leaves its exception pending; the JVM describes it.
 void callStaticStop(JNIEnv* env, const std::string& mainClass) {
