@@ -1,0 +1,364 @@
+// The runtime-not-found dialog as a user meets it: the launcher finds no runtime and shows
+// its dialog on the Wine prefix's X display; this test reads and drives it from its own
+// process, as another program would, and keeps a picture of it in runtime-dialog.bmp.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "config/launcher_ini.h"
+#include "e2e/instance_process.h"
+#include "e2e/launch_support.h"
+#include "platform/win32/unique_handle.h"
+#include "support/test_support.h"
+#include "testjvm/test_runtime.h"
+#include "ui/runtime_dialog_resources.h"
+
+namespace zemra {
+namespace {
+
+namespace fs = std::filesystem;
+using test::eventually;
+
+const std::string kMessage =
+    "Die Java Runtime Environment (JRE) wurde nicht gefunden. Bitte downloaden und installieren "
+    "Sie eine JRE (neueste Version) von:";
+const std::string kBrowseTitle = "Nach dem JRE-Verzeichnis durchsuchen";
+
+// Asked of the window itself: GetWindowText does not ask the controls of other processes.
+std::string windowText(HWND window) {
+  char text[1024] = "";
+  SendMessageA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+std::string className(HWND window) {
+  char name[64] = "";
+  GetClassNameA(window, name, sizeof name);
+  return name;
+}
+
+struct DialogSearch {
+  DWORD processId;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK collectDialog(HWND window, LPARAM context) {
+  auto& search = *reinterpret_cast<DialogSearch*>(context);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner == search.processId && IsWindowVisible(window) && className(window) == "#32770") {
+    search.found.push_back(window);
+  }
+  return TRUE;
+}
+
+// The visible dialog windows of a process (class "#32770"), in no particular order.
+std::vector<HWND> dialogsOf(DWORD processId) {
+  DialogSearch search{processId, {}};
+  EnumWindows(collectDialog, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// The first visible dialog of the process that `accepts`; null when none appears in time.
+HWND waitForDialog(DWORD processId, const std::function<bool(HWND)>& accepts) {
+  HWND found = nullptr;
+  eventually([&] {
+    for (HWND window : dialogsOf(processId)) {
+      if (accepts(window)) found = window;
+    }
+    return found != nullptr;
+  });
+  return found;
+}
+
+// A device context of the screen and one to draw into, with a bitmap selected.
+struct Canvas {
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap;
+  HGDIOBJ previous;
+  Canvas(int width, int height)
+      : bitmap(CreateCompatibleBitmap(screen, width, height)),
+        previous(SelectObject(memory, bitmap)) {}
+  ~Canvas() {
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+  }
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+};
+
+// What the screen shows of `window`, as a 24-bit BMP file, once the window has painted
+// itself and its controls.
+bool saveScreenshot(HWND window, const fs::path& file) {
+  RedrawWindow(window, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  RECT box;
+  if (!GetWindowRect(window, &box)) return false;
+  const int width = box.right - box.left;
+  const int height = box.bottom - box.top;
+  Canvas canvas(width, height);
+  if (!BitBlt(canvas.memory, 0, 0, width, height, canvas.screen, box.left, box.top, SRCCOPY)) {
+    return false;
+  }
+  BITMAPINFOHEADER header{};
+  header.biSize = sizeof header;
+  header.biWidth = width;
+  header.biHeight = height;  // rows bottom up, as a BMP file keeps them
+  header.biPlanes = 1;
+  header.biBitCount = 24;
+  header.biCompression = BI_RGB;
+  const std::size_t rowSize = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+  std::vector<char> pixels(rowSize * static_cast<std::size_t>(height));
+  SelectObject(canvas.memory, canvas.previous);  // GetDIBits wants the bitmap unselected
+  const int rows = GetDIBits(canvas.memory, canvas.bitmap, 0, static_cast<UINT>(height),
+                             pixels.data(), reinterpret_cast<BITMAPINFO*>(&header),
+                             DIB_RGB_COLORS);
+  SelectObject(canvas.memory, canvas.bitmap);
+  if (rows != height) return false;
+  BITMAPFILEHEADER fileHeader{};
+  fileHeader.bfType = 0x4D42;  // "BM"
+  fileHeader.bfOffBits = sizeof fileHeader + sizeof header;
+  fileHeader.bfSize = static_cast<DWORD>(fileHeader.bfOffBits + pixels.size());
+  std::ofstream out(file, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(&fileHeader), sizeof fileHeader);
+  out.write(reinterpret_cast<const char*>(&header), sizeof header);
+  out.write(pixels.data(), static_cast<std::streamsize>(pixels.size()));
+  return static_cast<bool>(out);
+}
+
+// Presses a key on the keyboard of the session: it goes to the window that has the focus.
+void pressKey(WORD key) {
+  INPUT strokes[2] = {};
+  for (INPUT& stroke : strokes) {
+    stroke.type = INPUT_KEYBOARD;
+    stroke.ki.wVk = key;
+  }
+  strokes[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, strokes, sizeof(INPUT));
+}
+
+// A button pressed as a click would press it. Posted: the launcher may be gone by the time
+// the press is handled, and the browse button does not return before its browser closes.
+void press(HWND dialog, int button) { PostMessageA(GetDlgItem(dialog, button), BM_CLICK, 0, 0); }
+
+// The folder tree of the browser: its root item, and the item selected.
+struct FolderTree {
+  HWND window = nullptr;
+  HTREEITEM item(WPARAM which) const {
+    return reinterpret_cast<HTREEITEM>(SendMessageA(window, TVM_GETNEXTITEM, which, 0));
+  }
+  bool rootSelected() const { return item(TVGN_CARET) == item(TVGN_ROOT); }
+};
+
+// Picks `folder` in the folder browser that the launcher has open: the browser's own
+// selection message, with the path written into the launcher's memory, where the message
+// takes it from; then the browser's OK.
+bool pickInBrowser(DWORD processId, HWND browser, const std::string& folder) {
+  const FolderTree tree{FindWindowExA(browser, nullptr, WC_TREEVIEWA, nullptr)};
+  if (tree.window == nullptr) return false;
+  const platform::UniqueHandle process(
+      OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId));
+  if (!process.valid()) return false;
+  // The memory stays: it goes with the launcher.
+  void* remote = VirtualAllocEx(process.get(), nullptr, folder.size() + 1,
+                                MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  if (remote == nullptr ||
+      !WriteProcessMemory(process.get(), remote, folder.c_str(), folder.size() + 1, nullptr)) {
+    return false;
+  }
+  // A selection that comes while the browser still fills its tree is lost: it is asked for
+  // again until the browser shows it.
+  const bool selected = eventually([&] {
+    SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(remote));
+    return !tree.rootSelected();
+  });
+  if (selected) press(browser, IDOK);
+  return selected;
+}
+
+// An application folder with the launcher and an INI file naming a main class, an empty
+// per-user data folder (APPDATA) and nothing else: no runtime can be found.
+class RuntimeDialogWindow : public ::testing::Test {
+ protected:
+  RuntimeDialogWindow()
+      : program_(test::installLauncher(root_.path() / "app", "app")),
+        appData_("APPDATA", root_.file("appdata")) {
+    test::writeFile(launcherIni(), kIni);
+    fs::create_directories(root_.path() / "appdata");
+  }
+
+  void start() {
+    const fs::path logs = root_.path() / ("logs-" + std::to_string(++runs_));
+    fs::create_directories(logs);
+    outputFile_ = logs / "stdout";
+    run_.emplace(program_, std::vector<std::string>{}, outputFile_, logs / "stderr");
+  }
+
+  // Starts the launcher and waits for its dialog; null when none appears.
+  HWND startAndFindDialog() {
+    if (GetEnvironmentVariableA("DISPLAY", nullptr, 0) == 0) {
+      ADD_FAILURE() << "no X display: run these tests through CTest, or scripts/wine-run with "
+                       "ZEMRA_WINE_DISPLAY=1, after scripts/wine-prefix start";
+      return nullptr;
+    }
+    start();
+    if (!run_->started()) return nullptr;
+    return waitForDialog(processId(), [](HWND window) {
+      return windowText(window) == ZEMRA_RUNTIME_DIALOG_CAPTION;
+    });
+  }
+
+  // The launcher's end: its exit code, or nullopt when it keeps running.
+  std::optional<int> ending() {
+    if (!eventually([&] { return !run_->running(); })) return std::nullopt;
+    return run_->exitCode();
+  }
+
+  DWORD processId() const { return static_cast<DWORD>(run_->processId()); }
+  // Standard output with its CR LF as LF.
+  std::string output() const {
+    std::string text = test::readFile(outputFile_);
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
+  }
+  fs::path launcherIni() const { return root_.path() / "app" / "app.ini"; }
+  fs::path userIni() const { return root_.path() / "appdata" / "Demo" / "D-1" / "app.ini"; }
+  bool nothingWritten() const {
+    return fs::is_empty(root_.path() / "appdata") && test::readFile(launcherIni()) == kIni;
+  }
+  const fs::path& root() const { return root_.path(); }
+
+  static inline const std::string kIni =
+      "[Java Runtime Environment]\r\nMain Class=com.example.App\r\n"
+      "[Class Path]\r\nClass Path=app.jar\r\n"
+      "[Product Information]\r\nProduct Name=Demo\r\nProduct Code=D-1\r\n";
+
+ private:
+  test::TempFolder root_;
+  std::string program_;
+  test::ScopedEnvironment appData_;
+  int runs_ = 0;
+  fs::path outputFile_;
+  std::optional<test::BackgroundProcess> run_;
+};
+
+TEST_F(RuntimeDialogWindow, ShowsTheMessageTheLinkAndADisabledOk) {
+  const HWND dialog = startAndFindDialog();
+  ASSERT_NE(dialog, nullptr) << "no dialog appeared";
+  const std::pair<int, std::string> texts[] = {
+      {ZEMRA_IDC_MESSAGE, kMessage},
+      {ZEMRA_IDC_DOWNLOAD_LINK, ZEMRA_RUNTIME_DOWNLOAD_PAGE},
+      {ZEMRA_IDC_BROWSE_HINT, test::narrow(ZEMRA_RUNTIME_BROWSE_HINT)},
+      {ZEMRA_IDC_RUNTIME_FOLDER, ""},
+      {ZEMRA_IDC_BROWSE, "Durchsuche..."},
+      {IDOK, "OK"},
+      {IDCANCEL, "Abbrechen"},
+  };
+  for (const auto& [id, text] : texts) {
+    EXPECT_EQ(windowText(GetDlgItem(dialog, id)), text) << "control " << id;
+  }
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDOK)));
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDCANCEL)));
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, ZEMRA_IDC_BROWSE)));
+  const HICON icon = reinterpret_cast<HICON>(
+      SendDlgItemMessageA(dialog, ZEMRA_IDC_ERROR_ICON, STM_GETICON, 0, 0));
+  EXPECT_NE(icon, nullptr) << "the error icon is set";
+
+  const fs::path picture = fs::current_path() / "runtime-dialog.bmp";
+  EXPECT_TRUE(saveScreenshot(dialog, picture));
+  std::cout << "The runtime dialog as shown: " << picture.string() << "\n";
+  press(dialog, IDCANCEL);
+  EXPECT_EQ(ending(), test::kFailureExitCode);
+}
+
+TEST_F(RuntimeDialogWindow, CancelOrEscapeEndsTheLaunchSilentlyAndWritesNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(HWND)> answer;
+  };
+  const Case cases[] = {
+      {"the Cancel button", [](HWND dialog) { press(dialog, IDCANCEL); }},
+      {"the Escape key",
+       [](HWND dialog) {
+         SetForegroundWindow(dialog);
+         pressKey(VK_ESCAPE);
+       }},
+      {"OK while it is disabled, then Cancel",
+       [](HWND dialog) {
+         SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+         press(dialog, IDCANCEL);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HWND dialog = startAndFindDialog();
+    ASSERT_NE(dialog, nullptr) << "no dialog appeared";
+    c.answer(dialog);
+    EXPECT_EQ(ending(), test::kFailureExitCode);
+    EXPECT_EQ(output(), "") << "a cancelled dialog writes no error line";
+    EXPECT_TRUE(nothingWritten());
+  }
+}
+
+TEST_F(RuntimeDialogWindow, AFolderPickedInTheBrowserRunsTheApplicationAndIsRemembered) {
+  const std::string runtime = (root() / "picked-jre").string();
+  const std::string library = test::installTestRuntime(runtime, R"(
+class com.example.App
+method main ([Ljava/lang/String;)V
+  print running
+)");
+  const std::string empty = (root() / "empty").string();
+  fs::create_directories(empty);
+
+  const HWND dialog = startAndFindDialog();
+  ASSERT_NE(dialog, nullptr) << "no dialog appeared";
+  const HWND ok = GetDlgItem(dialog, IDOK);
+  // A folder without a runtime, a runtime, then a folder without a runtime again: only the
+  // runtime enables OK.
+  const std::pair<std::string, bool> picks[] = {{empty, false}, {runtime, true}, {empty, false},
+                                                {runtime, true}};
+  for (const auto& [folder, enabled] : picks) {
+    SCOPED_TRACE(folder);
+    press(dialog, ZEMRA_IDC_BROWSE);
+    const HWND browser = waitForDialog(processId(), [dialog](HWND window) {
+      return GetWindow(window, GW_OWNER) == dialog;
+    });
+    ASSERT_NE(browser, nullptr) << "no folder browser appeared";
+    EXPECT_NE(FindWindowExA(browser, nullptr, "Static", kBrowseTitle.c_str()), nullptr)
+        << "the browser shows its title";
+    ASSERT_TRUE(pickInBrowser(processId(), browser, folder));
+    ASSERT_TRUE(eventually([&] {
+      return windowText(GetDlgItem(dialog, ZEMRA_IDC_RUNTIME_FOLDER)) == folder &&
+             !IsWindowVisible(browser);
+    })) << windowText(GetDlgItem(dialog, ZEMRA_IDC_RUNTIME_FOLDER));
+    EXPECT_EQ(IsWindowEnabled(ok) != FALSE, enabled);
+  }
+  press(dialog, IDOK);
+  EXPECT_EQ(ending(), 0);
+  EXPECT_EQ(output(), "running\n");
+  EXPECT_EQ(readIniString(userIni().string(), "Java Runtime Environment", "JRE Path"),
+            runtime + "\\");
+  EXPECT_EQ(test::readFile(launcherIni()), kIni) << "the launcher's own file is left alone";
+
+  // The next start finds the runtime without asking: it runs to its end by itself.
+  start();
+  EXPECT_EQ(ending(), 0);
+  EXPECT_EQ(output(), "running\n");
+}
+
+}  // namespace
+}  // namespace zemra
