@@ -163,14 +163,7 @@ TEST_P(RuntimeDiscovery, TakesTheFirstSourceWithALibrary) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RuntimeDiscovery, testing::ValuesIn(kDiscoveryCases),
-                         [](const testing::TestParamInfo<DiscoveryCase>& info) {
-                           std::string name = info.param.name;
-                           std::replace_if(
-                               name.begin(), name.end(),
-                               [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
-                               '_');
-                           return name;
-                         });
+                         test::CaseName());
 
 using RuntimeDiscoveryTrace = LauncherInFolder;
 

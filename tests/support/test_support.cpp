@@ -1,6 +1,7 @@
 #include "support/test_support.h"
 
 #include <atomic>
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -54,5 +55,12 @@ ScopedEnvironment::ScopedEnvironment(std::string name, const std::optional<std::
 }
 
 ScopedEnvironment::~ScopedEnvironment() { setEnvironment(name_, previous_); }
+
+std::string testNameOf(std::string description) {
+  for (char& c : description) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return description;
+}
 
 }  // namespace zemra::test

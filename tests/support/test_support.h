@@ -47,6 +47,18 @@ void setEnvironment(const std::string& name, const std::optional<std::string>& v
 // A UTF-8 text in the process's narrow encoding (the ANSI code page on Windows).
 std::string narrow(const std::string& utf8);
 
+// A description as the name of a parameterised test: letters and digits kept, any other
+// character "_".
+std::string testNameOf(std::string description);
+
+// The name generator of INSTANTIATE_TEST_SUITE_P for cases that have a `name`.
+struct CaseName {
+  template <typename Info>
+  std::string operator()(const Info& info) const {
+    return testNameOf(info.param.name);
+  }
+};
+
 struct ProcessResult {
   int exitCode = 0;    // the process's own status: 255 (POSIX) or -1 (Windows) for exit(-1)
   std::string output;  // standard output, with CR LF turned into LF

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "launcher/command_line.h"
+#include "support/test_support.h"
 
 namespace zemra {
 namespace {
@@ -41,13 +42,7 @@ TEST_P(CommandLineSplitting, GivesTheArgumentsOfTheJavaApplication) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, CommandLineSplitting, testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
-                           for (char& c : name) {
-                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                           }
-                           return name;
-                         });
+                         test::CaseName());
 
 TEST(CommandLineSplitting, EmptyTextGivesNoEntries) {
   EXPECT_TRUE(splitCommandLine("").empty());

@@ -2,7 +2,6 @@
 // file and the homes are real folders, so each case runs the whole search as a start would.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "config/launcher_ini.h"
@@ -298,14 +297,7 @@ TEST_P(RegistrySearch, ChoosesTheHomeTheRulesName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RegistrySearch, testing::ValuesIn(kSearchCases),
-                         [](const testing::TestParamInfo<SearchCase>& info) {
-                           std::string name = info.param.name;
-                           std::replace_if(
-                               name.begin(), name.end(),
-                               [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
-                               '_');
-                           return name;
-                         });
+                         test::CaseName());
 
 }  // namespace
 }  // namespace zemra

@@ -54,13 +54,7 @@ TEST_P(ProfileReading, FollowsThePrivateProfileRules) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, ProfileReading, testing::ValuesIn(kReadCases),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
-                           for (char& c : name) {
-                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                           }
-                           return name;
-                         });
+                         test::CaseName());
 
 TEST(ProfileReading, MissingFileReadsEmpty) {
   test::TempFolder folder;

@@ -1,7 +1,6 @@
 // Installed runtimes on Linux: runtime folders under ZEMRA_JVM_ROOTS, and the machine's own.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -125,14 +124,7 @@ TEST_P(LinuxDiscovery, ChoosesAmongTheRuntimeFolders) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LinuxDiscovery, testing::ValuesIn(kPosixCases),
-                         [](const testing::TestParamInfo<PosixCase>& info) {
-                           std::string name = info.param.name;
-                           std::replace_if(
-                               name.begin(), name.end(),
-                               [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
-                               '_');
-                           return name;
-                         });
+                         test::CaseName());
 
 using LinuxDiscoveryTrace = LauncherWithTrace;
 

@@ -3,7 +3,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <cctype>
 
 #include "e2e/jvm_application.h"
 
@@ -191,11 +190,7 @@ TEST_P(RealRuntime, MissingClassPathIsReported) {
 
 INSTANTIATE_TEST_SUITE_P(Installed, RealRuntime, ::testing::ValuesIn(installedRuntimes()),
                          [](const auto& info) {
-                           std::string name = fs::path(info.param).filename().string();
-                           for (char& c : name) {
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           }
-                           return name;
+                           return test::testNameOf(fs::path(info.param).filename().string());
                          });
 
 }  // namespace

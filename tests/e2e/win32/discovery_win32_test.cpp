@@ -2,7 +2,6 @@
 // of empty files on drive Z:, and the launcher's trace of what it found and chose.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 
 #include "e2e/launch_support.h"
 #include "platform/registry_view.h"
@@ -202,14 +201,7 @@ TEST(WineDiscoveryTrace, SaysWhyEachCandidateWasRejected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WineDiscovery, testing::ValuesIn(kWineCases),
-                         [](const testing::TestParamInfo<WineCase>& info) {
-                           std::string name = info.param.name;
-                           std::replace_if(
-                               name.begin(), name.end(),
-                               [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
-                               '_');
-                           return name;
-                         });
+                         test::CaseName());
 
 }  // namespace
 }  // namespace zemra
