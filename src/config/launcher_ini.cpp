@@ -10,12 +10,10 @@
 #include "platform/system_info.h"
 #include "platform/text.h"
 #include "ui/messages.h"
-#include "ui/trace.h"
+#include "platform/trace.h"
 
 namespace zemra {
 namespace {
-
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 void applyJvmSource(LauncherState& state, const std::string& source) {
   if (source.empty()) {
@@ -58,12 +56,6 @@ std::string readJrePath(const LauncherState& state, const std::string& launcherI
 
 }  // namespace
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return lowerAscii(x) == lowerAscii(y);
-         });
-}
-
 bool iniPathFromWholePath(std::string_view executable, std::string& iniPath) {
   const std::size_t dot = findLastCharacter(executable, '.');
   if (dot == kNotFound) return false;
@@ -72,8 +64,7 @@ bool iniPathFromWholePath(std::string_view executable, std::string& iniPath) {
 }
 
 std::string iniPathFromFileName(std::string_view executable) {
-  const std::size_t separator = findLastCharacter(executable, platform::kPathSeparator);
-  const std::size_t nameStart = separator == kNotFound ? 0 : separator + 1;
+  const std::size_t nameStart = executable.size() - fileNameOf(executable).size();
   const std::size_t dot = findLastCharacter(executable.substr(nameStart), '.');
   const std::size_t nameEnd = dot == kNotFound ? executable.size() : nameStart + dot;
   return std::string(executable.substr(0, nameEnd)) + ".ini";
@@ -131,18 +122,6 @@ bool loadLauncherSettings(LauncherState& state, const std::string& ini) {
   state.systemPath = read(kSectionRuntime, "System Path");
   state.libraryPath = read(kSectionRuntime, "Library Path");
   return true;
-}
-
-std::vector<std::string> splitText(std::string_view text, std::string_view separator) {
-  std::vector<std::string> pieces;
-  std::size_t start = 0;
-  for (std::size_t found = text.find(separator); !separator.empty() && found != text.npos;
-       found = text.find(separator, start)) {
-    pieces.emplace_back(text.substr(start, found - start));
-    start = found + separator.size();
-  }
-  pieces.emplace_back(text.substr(start));
-  return pieces;
 }
 
 }  // namespace zemra

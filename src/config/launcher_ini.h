@@ -3,7 +3,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "launcher/launcher_state.h"
 
@@ -52,11 +51,5 @@ bool loadLauncherIni(LauncherState& state);
 
 // The start-up keys of one INI file, in their reading order.
 bool loadLauncherSettings(LauncherState& state, const std::string& ini);
-
-// Cuts a text at every separator; empty pieces stay, and a text without the separator is
-// the only entry, even when empty.
-std::vector<std::string> splitText(std::string_view text, std::string_view separator);
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b);
 
 }  // namespace zemra

@@ -1,4 +1,4 @@
-// The per-user file that remembers the runtime folder a user picked.
+// The per-user file that remembers the runtime folder a user picked, and remembering it.
 #pragma once
 
 #include <string>
@@ -20,5 +20,15 @@ std::string userIniFileName(std::string_view executable);
 std::string getUserIniPath(const LauncherState& state, bool createFolders);
 
 bool userIniExists(const std::string& path);
+
+// The file that keeps "JRE Path" after a confirmed dialog: the per-user file on NT, the
+// launcher INI file otherwise. Empty when the choice cannot be kept: on NT without a per-user
+// data folder, which would put the file at the root of the drive.
+std::string rememberedRuntimeFile(const LauncherState& state, bool windowsNt,
+                                  const std::string& launcherIni);
+
+// Writes the folder as "JRE Path", so that the next start finds the runtime without asking.
+// A failure is not reported: the choice is then simply asked for again next time.
+void rememberRuntimeFolder(const LauncherState& state, const std::string& folder);
 
 }  // namespace zemra

@@ -4,7 +4,7 @@
 #include "instance/instance_arguments.h"
 #include "instance/secondary_main.h"
 #include "launcher/module_path.h"
-#include "ui/trace.h"
+#include "platform/trace.h"
 
 namespace zemra {
 namespace {
@@ -51,14 +51,14 @@ bool openInstanceChannel(LauncherState& state) {
   platform::ArgumentBytes bytes{};
   const bool fits = packArguments(state.arguments, bytes);
 
-  std::string reason;
+  platform::SystemError error;
   auto server = [&state](const std::string& requester, const platform::ArgumentBytes& request,
                          const platform::AnswerSender& answer) {
     serveRequest(state, requester, request, answer);
   };
-  if (!platform::InstanceChannel::open(name, server, state.instanceChannel, reason)) {
+  if (!platform::InstanceChannel::open(name, server, state.instanceChannel, error)) {
     trace("single instance: channel %s not usable (%s), this start runs on its own",
-          name.c_str(), reason.c_str());
+          name.c_str(), error.text.c_str());
     return true;
   }
   state.singleInstance = true;
@@ -94,8 +94,6 @@ void recordInstanceExitCode(LauncherState& state, int exitCode) {
 }
 
 void closeInstanceChannel(LauncherState& state) {
-  // The run is over: requests still waiting for a JVM get none.
-  state.javaVm.closeForWaiters();
   state.instanceChannel.reset();
 }
 

@@ -18,7 +18,8 @@ int waitForFirstInstance(LauncherState& state);
 void recordInstanceExitCode(LauncherState& state, int exitCode);
 
 // Stops the listener, waits for the requests being served and releases the channel (after
-// the JVM has been destroyed).
+// the JVM has been destroyed and the requests that wait for one have been told that none
+// will come).
 void closeInstanceChannel(LauncherState& state);
 
 }  // namespace zemra

@@ -3,7 +3,7 @@
 #include "jvm/attached_thread.h"
 #include "jvm/java_strings.h"
 #include "jvm/jni_calls.h"
-#include "ui/trace.h"
+#include "platform/trace.h"
 
 namespace zemra {
 namespace {
@@ -27,16 +27,14 @@ bool findSecondaryMain(JNIEnv* env, jclass mainClass, SecondaryMain& found) {
 
 void callOn(JNIEnv* env, const std::string& mainClass, const std::vector<std::string>& arguments,
             const platform::AnswerSender& answer) {
-  // Through a Java string, so that the name reaches FindClass in modified UTF-8.
-  jstring className = newJavaString(env, mainClass);
-  if (className == nullptr) {
-    trace("single instance: the main class's name cannot be made a Java string, no answer");
-    return;
-  }
-  const JavaStringChars name(env, className);
-  jclass mainType = name.get() != nullptr ? env->FindClass(name.get()) : nullptr;
+  std::string javaName;
+  jclass mainType = findClassByNativeName(env, mainClass, javaName);
   if (mainType == nullptr) {
-    trace("single instance: main class %s not found, no answer", mainClass.c_str());
+    if (javaName.empty()) {
+      trace("single instance: the main class's name cannot be made a Java string, no answer");
+    } else {
+      trace("single instance: main class %s not found, no answer", mainClass.c_str());
+    }
     return;
   }
   SecondaryMain secondaryMain;

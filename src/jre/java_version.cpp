@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "platform/text.h"
 #include "ui/messages.h"
 
 namespace zemra {
@@ -107,6 +108,12 @@ std::string describeVersionRequirement(const JavaVersion& lower, const JavaVersi
   }
   return formatMessage(loadMessage(kMsgVersionBetween).c_str(), lowerText.c_str(),
                        upperText.c_str());
+}
+
+std::string composeRuntimeMessage(JvmType type, const JavaVersion& lower,
+                                  const JavaVersion& upper) {
+  const MessageId id = type == JvmType::Server ? kMsgJreNotFoundServer : kMsgJreNotFound;
+  return formatMessage(loadMessage(id).c_str(), describeVersionRequirement(lower, upper).c_str());
 }
 
 }  // namespace zemra

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "jre/jvm_type.h"
+
 namespace zemra {
 
 struct JavaVersion {
@@ -35,5 +37,10 @@ std::string formatJavaVersion(const JavaVersion& v);
 
 // The text that names the required version, such as "minimum Version 1.5".
 std::string describeVersionRequirement(const JavaVersion& lower, const JavaVersion& upper);
+
+// The runtime-not-found message: the server text when only a server JVM will do, else the
+// general one, each naming the version requirement.
+std::string composeRuntimeMessage(JvmType type, const JavaVersion& lower,
+                                  const JavaVersion& upper);
 
 }  // namespace zemra

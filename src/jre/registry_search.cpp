@@ -6,7 +6,8 @@
 #include "jre/runtime_home.h"
 #include "platform/conventions.h"
 #include "platform/file_system.h"
-#include "ui/trace.h"
+#include "platform/text.h"
+#include "platform/trace.h"
 
 namespace zemra {
 namespace {
@@ -148,7 +149,7 @@ bool inspectCandidate(const LauncherState& state, const platform::RegistryView& 
     traceRejection(candidate, "no \"JavaHome\" value");
     return false;
   }
-  candidate.home = asRuntimeHome(javaHome);
+  candidate.home = withFinalPathSeparator(javaHome);
   if (key.kind == Kind::DevelopmentKit) candidate.home = developmentKitHome(candidate.home);
   const JvmType type = typeToTest(state, key);
   candidate.library = chooseJvmLibrary(candidate.home, type, &candidate.serverJvm);

@@ -6,7 +6,7 @@
 #include "platform/conventions.h"
 #include "platform/file_system.h"
 #include "platform/runtime_layout.h"
-#include "ui/trace.h"
+#include "platform/trace.h"
 
 namespace zemra {
 namespace {
@@ -30,13 +30,6 @@ std::span<const char* const> libraryKinds(JvmType type) {
 }
 
 }  // namespace
-
-std::string asRuntimeHome(std::string folder) {
-  if (folder.empty() || folder.back() != platform::kPathSeparator) {
-    folder += platform::kPathSeparator;
-  }
-  return folder;
-}
 
 std::string chooseJvmLibrary(const std::string& home, JvmType type, bool* serverJvm) {
   for (const char* kind : libraryKinds(type)) {
@@ -69,20 +62,18 @@ bool holdsJavaDll(const std::string& home) {
 bool findPrivateRuntime(std::string& home) {
   home.clear();
   std::string folder;
-  if (!getExecutableFolder(folder)) return false;
-  if (folder.empty()) return true;
+  if (!getExecutableFolder(folder) || folder.empty()) return false;
   const std::string jreFolder = folder + "jre" + platform::kPathSeparator;
   if (holdsJavaDll(folder)) {
     home = folder;
   } else if (holdsJavaDll(jreFolder)) {
     home = jreFolder;
-  }
-  if (home.empty()) {
+  } else {
     trace("runtime source private runtime: none (neither %s nor %s holds %s)", folder.c_str(),
           jreFolder.c_str(), platform::javaLibraryLocations().front().c_str());
-  } else {
-    trace("runtime source private runtime: home %s", home.c_str());
+    return false;
   }
+  trace("runtime source private runtime: home %s", home.c_str());
   return true;
 }
 

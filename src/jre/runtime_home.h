@@ -7,9 +7,6 @@
 
 namespace zemra {
 
-// The folder as a runtime home: the path separator appended when it does not end in one.
-std::string asRuntimeHome(std::string folder);
-
 // The first JVM library of the type's probe order that exists under `home` (used as given,
 // ending in the path separator); empty when none does. `serverJvm` is written only when a
 // library is returned.
@@ -22,8 +19,8 @@ std::string jvmLibraryKindsText(JvmType type);
 bool holdsJavaDll(const std::string& home);
 
 // A runtime shipped beside the executable: its folder, or its "jre" subfolder, when that
-// holds the Java library. False only when the executable's path cannot be obtained; `home`
-// is then left empty too.
+// holds the Java library. False, with `home` empty, when neither does or the executable's
+// path cannot be obtained.
 bool findPrivateRuntime(std::string& home);
 
 }  // namespace zemra

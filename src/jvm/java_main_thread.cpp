@@ -2,11 +2,13 @@
 
 #include "jvm/jdk11_init_args.h"
 #include "jvm/java_strings.h"
+#include "jvm/jni_calls.h"
 #include "jvm/java_vm.h"
 #include "jvm/uncaught_exception.h"
 #include "platform/thread.h"
+#include "platform/text.h"
 #include "ui/messages.h"
-#include "ui/trace.h"
+#include "platform/trace.h"
 
 namespace zemra {
 namespace {
@@ -17,27 +19,20 @@ int javaMainThread(void* parameter) {
   return invokeMainClass(state) ? 0 : 1;
 }
 
-// The main class, looked up through a Java string so that its name reaches FindClass in
-// modified UTF-8; null after the line or the description that says why.
+// The main class; null after the line or the description that says why.
 jclass findMainClass(const LauncherState& state) {
   JNIEnv* env = state.jniEnv;
-  jstring className = newJavaString(env, state.mainClass);
-  if (className == nullptr) {
+  std::string javaName;
+  jclass mainClass = findClassByNativeName(env, state.mainClass, javaName);
+  if (mainClass != nullptr) return mainClass;
+  if (javaName.empty()) {
     reportError(formatMessage(loadMessage(kMsgMainClassNotLoaded).c_str(),
                               state.mainClass.c_str()));
     return nullptr;
   }
-  const JavaStringChars name(env, className);
-  if (name.get() == nullptr) {
-    env->ExceptionDescribe();
-    return nullptr;
-  }
-  jclass mainClass = env->FindClass(name.get());
-  if (mainClass == nullptr) {
-    env->ExceptionDescribe();
-    reportError(formatMessage(loadMessage(kMsgMainClassNotFound).c_str(), name.get()));
-  }
-  return mainClass;
+  describePendingException(env);
+  reportError(formatMessage(loadMessage(kMsgMainClassNotFound).c_str(), javaName.c_str()));
+  return nullptr;
 }
 
 // Calls main(String[]) of the main class; false when the class, the method or the argument
@@ -48,16 +43,12 @@ bool callMainMethod(LauncherState& state) {
   if (mainClass == nullptr) return false;
   jmethodID mainMethod = env->GetStaticMethodID(mainClass, "main", "([Ljava/lang/String;)V");
   if (mainMethod == nullptr) {
-    if (env->ExceptionOccurred() != nullptr) {
-      env->ExceptionDescribe();
-    } else {
-      reportError(loadMessage(kMsgMainMethodNotFound));
-    }
+    if (!describePendingException(env)) reportError(loadMessage(kMsgMainMethodNotFound));
     return false;
   }
   jobjectArray arguments = newJavaStringArray(env, state.arguments);
   if (arguments == nullptr) {
-    env->ExceptionDescribe();
+    describePendingException(env);
     return false;
   }
   env->CallStaticVoidMethod(mainClass, mainMethod, arguments);
@@ -90,11 +81,14 @@ int runJavaMainThread(LauncherState& state) {
   trace("Java main thread: stack size %ld bytes (%s)", static_cast<long>(state.mainThreadStackSize),
         source);
   platform::Thread thread;
-  if (thread.start(static_cast<std::size_t>(state.mainThreadStackSize), javaMainThread, &state)) {
+  platform::SystemError error;
+  if (thread.start(static_cast<std::size_t>(state.mainThreadStackSize), javaMainThread, &state,
+                   error)) {
     return thread.join();
   }
   // No thread: the JVM is created and main runs on the calling thread's own stack.
-  trace("Java main thread: none could be made; running on the calling thread");
+  trace("Java main thread: none could be made (%s); running on the calling thread",
+        error.text.c_str());
   return javaMainThread(&state);
 }
 

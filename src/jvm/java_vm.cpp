@@ -4,8 +4,9 @@
 
 #include "jvm/stream_redirection.h"
 #include "platform/dynamic_library.h"
+#include "platform/text.h"
 #include "ui/messages.h"
-#include "ui/trace.h"
+#include "platform/trace.h"
 
 namespace zemra {
 namespace {
@@ -14,10 +15,10 @@ namespace {
 template <typename Function>
 bool findEntryPoint(const platform::PermanentLibrary& library, const char* name,
                     Function& entry) {
-  platform::LibraryError error;
+  platform::SystemError error;
   entry = reinterpret_cast<Function>(library.exportedAddress(name, error));
   if (entry != nullptr) return true;
-  trace("JVM library: no %s: %s", name, error.description.c_str());
+  trace("JVM library: no %s: %s", name, error.text.c_str());
   reportError(formatMessage(loadMessage(kMsgWindowsException).c_str(),
                             loadMessage(kMsgCreateJavaVmNotFound).c_str(), error.code));
   return false;
@@ -49,9 +50,9 @@ bool loadJvmLibrary(LauncherState& state) {
   trace("JVM library: loading %s", state.jvmLibraryPath.c_str());
   // Never unloaded: the JVM and its threads live until the process ends.
   platform::PermanentLibrary library;
-  platform::LibraryError error;
+  platform::SystemError error;
   if (!library.load(state.jvmLibraryPath, error)) {
-    trace("JVM library: %s", error.description.c_str());
+    trace("JVM library: %s", error.text.c_str());
     reportError(formatMessage(loadMessage(kMsgJvmLibraryNotLoaded).c_str(),
                               state.jvmLibraryPath.c_str(), error.code));
     return false;
@@ -76,7 +77,6 @@ bool createJavaVm(LauncherState& state) {
   const jint result =
       state.createJavaVmEntry(&vm, reinterpret_cast<void**>(&state.jniEnv), &arguments);
   if (result != JNI_OK) {
-    state.javaVm.closeForWaiters();
     reportError(formatMessage(loadMessage(kMsgJniException).c_str(),
                               loadMessage(kMsgJavaVmNotCreated).c_str(),
                               creationFailureReason(result).c_str()));
@@ -94,7 +94,6 @@ void destroyJavaVm(LauncherState& state) {
     trace("JVM: waiting for the application's last non-daemon thread");
     vm->DestroyJavaVM();
   }
-  state.javaVm.closeForWaiters();
 }
 
 }  // namespace zemra

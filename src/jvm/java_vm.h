@@ -15,7 +15,6 @@ bool loadJvmLibrary(LauncherState& state);
 bool createJavaVm(LauncherState& state);
 
 // Waits until the application's last non-daemon thread has ended; nothing without a JVM.
-// Afterwards no thread waits for a JVM any more.
 void destroyJavaVm(LauncherState& state);
 
 }  // namespace zemra

@@ -1,5 +1,7 @@
 #include "jvm/jni_calls.h"
 
+#include "jvm/java_strings.h"
+
 namespace zemra {
 
 jobject newJavaObject(JNIEnv* env, const char* className, const char* descriptor,
@@ -12,8 +14,20 @@ jobject newJavaObject(JNIEnv* env, const char* className, const char* descriptor
                              : env->NewObject(type, constructor, argument);
 }
 
-void describePendingException(JNIEnv* env) {
-  if (env->ExceptionOccurred() != nullptr) env->ExceptionDescribe();
+jclass findClassByNativeName(JNIEnv* env, const std::string& nativeName, std::string& javaName) {
+  javaName.clear();
+  jstring name = newJavaString(env, nativeName);
+  if (name == nullptr) return nullptr;
+  const JavaStringChars chars(env, name);
+  if (chars.get() == nullptr) return nullptr;
+  javaName = chars.get();
+  return env->FindClass(chars.get());
+}
+
+bool describePendingException(JNIEnv* env) {
+  if (!env->ExceptionCheck()) return false;
+  env->ExceptionDescribe();
+  return true;
 }
 
 }  // namespace zemra

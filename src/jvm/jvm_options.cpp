@@ -10,7 +10,7 @@
 #include "platform/runtime_layout.h"
 #include "platform/text.h"
 #include "ui/messages.h"
-#include "ui/trace.h"
+#include "platform/trace.h"
 
 namespace zemra {
 namespace {

@@ -21,11 +21,7 @@ bool redirectStream(JNIEnv* env, const std::string& fileName, StandardStream str
       system, stream == StandardStream::Output ? "setOut" : "setErr", "(Ljava/io/PrintStream;)V");
   if (setter == nullptr) return false;
   env->CallStaticVoidMethod(system, setter, printStream);
-  if (env->ExceptionOccurred() != nullptr) {
-    env->ExceptionDescribe();
-    return false;
-  }
-  return true;
+  return !describePendingException(env);
 }
 
 void redirectStandardStreams(LauncherState& state) {

@@ -53,7 +53,7 @@ void stopJavaApplication(LauncherState& state) {
 }
 
 void handleUncaughtException(LauncherState& state, jthrowable exception) {
-  state.jniEnv->ExceptionDescribe();
+  describePendingException(state.jniEnv);
   if (!state.failureCheck) return;
   const std::string text = captureExceptionText(state.jniEnv, exception);
   if (decideOnException(text) == ExceptionDecision::Stop) stopJavaApplication(state);

@@ -9,10 +9,10 @@
 namespace zemra {
 
 bool getModulePath(std::string& path) {
-  int errorCode = 0;
-  if (platform::executablePath(path, errorCode)) return true;
+  platform::SystemError error;
+  if (platform::executablePath(path, error)) return true;
   reportError(formatMessage(loadMessage(kMsgWindowsException).c_str(),
-                            loadMessage(kMsgModulePathNotFound).c_str(), errorCode));
+                            loadMessage(kMsgModulePathNotFound).c_str(), error.code));
   return false;
 }
 

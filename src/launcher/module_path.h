@@ -3,8 +3,6 @@
 
 #include <string>
 
-#include "launcher/launcher_state.h"
-
 namespace zemra {
 
 // The executable's full path; on failure the error line of the module path is written.

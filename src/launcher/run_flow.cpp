@@ -2,7 +2,9 @@
 #include "launcher/run_flow.h"
 
 #include "config/launcher_ini.h"
+#include "config/user_ini.h"
 #include "instance/instance_channel.h"
+#include "jre/java_version.h"
 #include "jre/registry_search.h"
 #include "jre/runtime_home.h"
 #include "jvm/java_main_thread.h"
@@ -11,9 +13,10 @@
 #include "launcher/command_line.h"
 #include "launcher/module_path.h"
 #include "platform/process.h"
+#include "platform/text.h"
+#include "platform/trace.h"
 #include "service/service_host.h"
 #include "ui/runtime_dialog.h"
-#include "ui/trace.h"
 
 namespace zemra {
 namespace {
@@ -37,9 +40,27 @@ bool takeJvmLibrary(LauncherState& state, const char* source, const std::string&
   return true;
 }
 
+// The runtime-not-found dialog; a confirmed folder is remembered for the next start.
+bool takeRuntimeFromUser(LauncherState& state) {
+  RuntimeFolderChoice choice(
+      [&state](const std::string& folder) { return chooseJvmLibrary(folder, state.jvmType); });
+  const std::string message =
+      composeRuntimeMessage(state.jvmType, state.minVersion, state.maxVersion);
+  if (!askUserForRuntime(state, message, choice)) return false;
+  state.jvmLibraryPath = choice.jvmLibrary();
+  trace("JVM library chosen: %s (from the runtime dialog)", state.jvmLibraryPath.c_str());
+  rememberRuntimeFolder(state, choice.jreFolder());
+  return true;
+}
+
+// No JVM will come any more, or the one there was has gone: the threads that wait for it
+// to serve a later start or a stop request give up.
+void releaseJvmWaiters(LauncherState& state) { state.javaVm.closeForWaiters(); }
+
 }  // namespace
 
 int runLauncher(int argc, char** argv) {
+  initializeTrace();
   LauncherState state;
   ServiceHost serviceHost;
   publishServiceHost(&serviceHost);
@@ -48,7 +69,9 @@ int runLauncher(int argc, char** argv) {
   int exitCode = kFailure;
   if (initializeLauncher(state, argc, argv)) {
     if (state.isService) {
-      exitCode = prepareService(state, serviceHost) ? runServiceDispatcher(serviceHost) : kFailure;
+      exitCode = prepareService(state, runApplication, serviceHost)
+                     ? runServiceDispatcher(serviceHost)
+                     : kFailure;
     } else {
       exitCode = runApplication(state);
     }
@@ -73,34 +96,31 @@ bool initializeLauncher(LauncherState& state, int argc, char** argv) {
 bool resolveJvmLibrary(LauncherState& state) {
   if (state.jrePath.empty()) {
     trace("runtime source \"JRE Path\": not set");
-  } else if (takeJvmLibrary(state, "\"JRE Path\"", asRuntimeHome(state.jrePath))) {
+  } else if (takeJvmLibrary(state, "\"JRE Path\"", withFinalPathSeparator(state.jrePath))) {
     return true;
   }
   std::string home;
-  if (findPrivateRuntime(home) && !home.empty() &&
-      takeJvmLibrary(state, "private runtime", home)) {
-    return true;
-  }
+  if (findPrivateRuntime(home) && takeJvmLibrary(state, "private runtime", home)) return true;
   if (findRegistryRuntime(state, home) && takeJvmLibrary(state, "installed runtimes", home)) {
     return true;
   }
   trace("no runtime found: asking the user");
-  return askUserForRuntime(state);
+  return takeRuntimeFromUser(state);
 }
 
 int runApplication(LauncherState& state) {
   if (isLaterInstance(state)) return waitForFirstInstance(state);
   prepareJvmEnvironment(state);
-  if (!loadJvmLibrary(state) || !assembleJvmOptions(state)) {
-    // No JVM will come: threads that wait for one to serve a request give up now.
-    state.javaVm.closeForWaiters();
-    return kFailure;
-  }
-  return runJavaMainThread(state) == 0 ? 0 : kFailure;
+  const bool ran =
+      loadJvmLibrary(state) && assembleJvmOptions(state) && runJavaMainThread(state) == 0;
+  // A JVM that exists keeps serving until it is destroyed; without one nobody need wait.
+  if (state.javaVm.get() == nullptr) releaseJvmWaiters(state);
+  return ran ? 0 : kFailure;
 }
 
 void shutDownLauncher(LauncherState& state) {
   destroyJavaVm(state);
+  releaseJvmWaiters(state);
   if (state.singleInstance) closeInstanceChannel(state);
 }
 

@@ -4,21 +4,17 @@
 
 #include <string>
 
-namespace zemra::platform {
+#include "platform/system_error.h"
 
-// Why a library or one of its exports could not be had.
-struct LibraryError {
-  int code = 0;             // the system's error number (GetLastError; errno)
-  std::string description;  // the system's own words, for the trace
-};
+namespace zemra::platform {
 
 class PermanentLibrary {
  public:
   // Loads the library at `path` as given; false with the system's error.
-  bool load(const std::string& path, LibraryError& error);
+  bool load(const std::string& path, SystemError& error);
 
   // The address of the export `name`; null with the system's error when it has none.
-  void* exportedAddress(const char* name, LibraryError& error) const;
+  void* exportedAddress(const char* name, SystemError& error) const;
 
  private:
   void* handle_ = nullptr;

@@ -10,6 +10,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+
+#include "platform/system_error.h"
 
 namespace zemra::platform {
 
@@ -51,16 +54,15 @@ class InstanceChannel {
  public:
   // Joins the channel called `name`: the first start of the executable becomes the first
   // instance and serves each request with `server`; any other start finds the first one.
-  // False when the channel cannot be used, with `reason` for the trace; the start then runs
-  // on its own.
+  // False when the channel cannot be used, with the reason for the trace; the start then
+  // runs on its own.
   static bool open(const std::string& name, RequestServer server,
-                   std::unique_ptr<InstanceChannel>& channel, std::string& reason);
+                   std::unique_ptr<InstanceChannel>& channel, SystemError& error);
 
-  ~InstanceChannel();
   InstanceChannel(const InstanceChannel&) = delete;
   InstanceChannel& operator=(const InstanceChannel&) = delete;
 
-  InstanceRole role() const;
+  InstanceRole role() const { return role_; }
 
   // A later start: hands the arguments to the first instance, which has taken its own copy
   // of them when this returns true. Concurrent later starts take turns here.
@@ -75,9 +77,19 @@ class InstanceChannel {
   void recordExitCode(int exitCode);
 
  private:
+  // Each half's own pieces, deleted by that half, where their type is complete; the
+  // destructor stops the listener and waits for the requests being served.
   struct Parts;
-  explicit InstanceChannel(std::unique_ptr<Parts> parts);
-  std::unique_ptr<Parts> parts_;
+  struct PartsDeleter {
+    void operator()(Parts* parts) const;
+  };
+  using PartsPointer = std::unique_ptr<Parts, PartsDeleter>;
+
+  InstanceChannel(InstanceRole role, PartsPointer parts)
+      : role_(role), parts_(std::move(parts)) {}
+
+  InstanceRole role_;
+  PartsPointer parts_;
 };
 
 }  // namespace zemra::platform

@@ -3,10 +3,12 @@
 
 #include <string>
 
+#include "platform/system_error.h"
+
 namespace zemra::platform {
 
-// The executable's full path; on failure `errorCode` holds the system's error number.
-bool executablePath(std::string& path, int& errorCode);
+// The executable's full path; false with the system's error.
+bool executablePath(std::string& path, SystemError& error);
 
 // The whole command line as one text, program name included, where the system hands it
 // over that way (Windows). False where the system hands over a vector (POSIX).

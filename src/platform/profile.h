@@ -5,13 +5,16 @@
 
 #include <string>
 
+#include "platform/system_error.h"
+
 namespace zemra::platform {
 
 std::string readProfileString(const std::string& path, const std::string& section,
                               const std::string& key);
 
-// Replaces or adds one key and leaves everything else of the file as it was.
+// Replaces or adds one key and leaves everything else of the file as it was; false with the
+// system's error.
 bool writeProfileString(const std::string& path, const std::string& section,
-                        const std::string& key, const std::string& value);
+                        const std::string& key, const std::string& value, SystemError& error);
 
 }  // namespace zemra::platform

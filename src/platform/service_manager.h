@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/system_error.h"
+
 namespace zemra::platform {
 
 // The values of the Windows service status record, which both halves speak.
@@ -44,22 +46,22 @@ using ServiceMainCallback = void (*)(const std::vector<std::string>& arguments);
 using ServiceControlCallback = void (*)(std::uint32_t control);
 
 // Hands the calling thread to the service manager and returns when the service has
-// stopped. False, with the system's error code, when the process was not started by a
-// service manager (Windows: a start from a console); POSIX always runs the service.
+// stopped. False, with the system's error, when the process was not started by a service
+// manager (Windows: a start from a console); POSIX always runs the service.
 bool runServiceDispatcher(const std::string& serviceName, ServiceMainCallback serviceMain,
-                          int& errorCode);
+                          SystemError& error);
 
 // Called by the service main callback before anything else: control requests go to
-// `handler` from now on. False, with the system's error code, when the manager refuses.
+// `handler` from now on. False, with the system's error, when the manager refuses.
 bool registerServiceControlHandler(const std::string& serviceName,
-                                   ServiceControlCallback handler, int& errorCode);
+                                   ServiceControlCallback handler, SystemError& error);
 
 // Tells the manager the service's status; stop requests reach the handler only while the
 // last status reported accepts them. On POSIX the notification is advisory, as the protocol
 // means it: a NOTIFY_SOCKET that cannot be reached does not keep the application from
 // running (the manager falls back on its time-outs), so reporting does not fail there.
-// `errorCode` is the system's error code of a status that was not delivered, else 0.
-bool reportServiceStatus(const ServiceStatus& status, int& errorCode);
+// `notDelivered` says why a status did not reach the manager; its code is 0 when it did.
+bool reportServiceStatus(const ServiceStatus& status, SystemError& notDelivered);
 
 // Whether the manager learns how the run ended from the process's exit code (POSIX) or
 // from the reported status alone (Windows, where a service process ends with 0).

@@ -1,9 +1,13 @@
-// Character searches in narrow texts of the process's code page. A search for an ASCII
-// character must never stop on the trail byte of a double-byte character.
+// Narrow texts in the process's code page: character searches, comparison, splitting,
+// formatting and the path separator. A search for an ASCII character must never stop on the
+// trail byte of a double-byte character.
 #pragma once
 
+#include <cstdarg>
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace zemra::platform {
 
@@ -21,5 +25,26 @@ inline constexpr std::size_t kNotFound = std::string_view::npos;
 std::size_t findCharacter(std::string_view text, char wanted, std::size_t from = 0);
 // Position of the last `wanted`, stepping over double-byte characters.
 std::size_t findLastCharacter(std::string_view text, char wanted);
+
+// Equal but for the case of the ASCII letters.
+bool equalsIgnoringCase(std::string_view a, std::string_view b);
+
+// Cuts a text at every separator; empty pieces stay, and a text without the separator is
+// the only entry, even when empty.
+std::vector<std::string> splitText(std::string_view text, std::string_view separator);
+
+// The path with the path separator appended, unless its last character is one already.
+std::string withFinalPathSeparator(std::string path);
+
+// What follows the path's last separator; the whole path when it has none.
+std::string_view fileNameOf(std::string_view path);
+
+// printf-style formatting into a string of whatever length it needs.
+std::string formatMessage(const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 1, 2)))
+#endif
+    ;
+std::string formatMessageV(const char* format, va_list arguments);
 
 }  // namespace zemra

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+#include "platform/system_error.h"
+
 namespace zemra::platform {
 
 class Thread {
@@ -16,8 +18,9 @@ class Thread {
   ~Thread();
 
   // Runs procedure(parameter) on a new thread with a stack of `stackSize` bytes (0: the
-  // platform's default); false when the system makes no such thread.
-  bool start(std::size_t stackSize, Procedure procedure, void* parameter);
+  // platform's default); false, with the system's error, when the system makes no such
+  // thread.
+  bool start(std::size_t stackSize, Procedure procedure, void* parameter, SystemError& error);
 
   // Waits without a time limit for the thread to end and returns its procedure's result.
   int join();

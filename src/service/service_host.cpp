@@ -5,11 +5,10 @@
 #include <system_error>
 
 #include "jvm/attached_thread.h"
+#include "jvm/jni_calls.h"
 #include "launcher/module_path.h"
-#include "launcher/run_flow.h"
-#include "platform/conventions.h"
 #include "platform/text.h"
-#include "ui/trace.h"
+#include "platform/trace.h"
 
 namespace zemra {
 namespace {
@@ -50,15 +49,15 @@ const char* controlName(std::uint32_t control) {
 // Reports `host.serviceStatus`; the caller holds the status mutex.
 bool reportStatus(const ServiceHost& host) {
   const ServiceStatus& status = host.serviceStatus;
-  int errorCode = 0;
-  if (!platform::reportServiceStatus(status, errorCode)) {
-    trace("service: the service manager refused the state %s (error %d)",
-          stateName(status.currentState), errorCode);
+  platform::SystemError error;
+  if (!platform::reportServiceStatus(status, error)) {
+    trace("service: the service manager refused the state %s (error %d: %s)",
+          stateName(status.currentState), error.code, error.text.c_str());
     return false;
   }
-  if (errorCode != 0) {
-    trace("service: the service manager was not told of the state %s (error %d)",
-          stateName(status.currentState), errorCode);
+  if (error.code != 0) {
+    trace("service: the service manager was not told of the state %s (error %d: %s)",
+          stateName(status.currentState), error.code, error.text.c_str());
   } else {
     trace("service: reported %s (exit code %u, service-specific %u, wait hint %u)",
           stateName(status.currentState), status.win32ExitCode, status.serviceSpecificExitCode,
@@ -69,7 +68,8 @@ bool reportStatus(const ServiceHost& host) {
 
 // A missing class or method leaves its exception pending; the JVM describes it.
 void callStaticStop(JNIEnv* env, const std::string& mainClass) {
-  jclass mainClassObject = env->FindClass(mainClass.c_str());
+  std::string javaName;
+  jclass mainClassObject = findClassByNativeName(env, mainClass, javaName);
   jmethodID stop =
       mainClassObject == nullptr ? nullptr : env->GetStaticMethodID(mainClassObject, "stop", "()V");
   if (stop != nullptr) {
@@ -79,7 +79,7 @@ void callStaticStop(JNIEnv* env, const std::string& mainClass) {
     trace("service: %s has no static stop(); the service stops when main ends",
           mainClass.c_str());
   }
-  if (env->ExceptionOccurred() != nullptr) env->ExceptionDescribe();
+  describePendingException(env);
 }
 
 // A request that comes before the JVM exists waits for it; one that comes after the run
@@ -103,7 +103,7 @@ void startStopThread(ServiceHost& host) {
   try {
     host.stopThreads.emplace_back(serveStopRequest, std::ref(*host.launcherState));
   } catch (const std::system_error& failure) {
-    trace("service: no stop thread (error %d)", failure.code().value());
+    trace("service: no stop thread (%s)", failure.what());
   }
 }
 
@@ -148,17 +148,16 @@ void serviceMain(const std::vector<std::string>& arguments) {
   ServiceHost& host = *publishedHost;
   LauncherState& state = *host.launcherState;
   trace("service: %s starts", host.serviceName.c_str());
-  int errorCode = 0;
-  if (!platform::registerServiceControlHandler(host.serviceName, handleControl, errorCode)) {
-    trace("service: the control handler was refused (error %d)", errorCode);
+  platform::SystemError error;
+  if (!platform::registerServiceControlHandler(host.serviceName, handleControl, error)) {
+    trace("service: the control handler was refused (error %d: %s)", error.code,
+          error.text.c_str());
     return;
   }
   // Running before the JVM exists: there is no start-pending phase.
   if (!reportRunning(host)) return;
   state.arguments.insert(state.arguments.end(), arguments.begin(), arguments.end());
-  const int result = runApplication(state);
-  // From here on a stop request has nothing to stop.
-  state.javaVm.closeForWaiters();
+  const int result = host.runStep(state);
   host.runResult = result;
   trace("service: the run has ended with %d", result);
   reportStopped(host, result);
@@ -177,24 +176,23 @@ void joinStopThreads(ServiceHost& host) {
 
 void publishServiceHost(ServiceHost* host) { publishedHost = host; }
 
-bool prepareService(LauncherState& state, ServiceHost& host) {
+bool prepareService(LauncherState& state, RunStep runStep, ServiceHost& host) {
   std::string path;
   if (!getModulePath(path)) return false;
   host.launcherState = &state;
-  const std::size_t separator = findLastCharacter(path, platform::kPathSeparator);
-  host.serviceName = separator == kNotFound ? path : path.substr(separator + 1);
+  host.runStep = runStep;
+  host.serviceName = fileNameOf(path);
   return true;
 }
 
 int runServiceDispatcher(ServiceHost& host) {
   trace("service: handing the main thread to the service manager as %s",
         host.serviceName.c_str());
-  int errorCode = 0;
-  if (!platform::runServiceDispatcher(host.serviceName, serviceMain, errorCode)) {
-    trace("service: no service manager started this process (error %d)", errorCode);
+  platform::SystemError error;
+  if (!platform::runServiceDispatcher(host.serviceName, serviceMain, error)) {
+    trace("service: no service manager started this process (error %d: %s)", error.code,
+          error.text.c_str());
   }
-  // A service that never ran leaves no JVM for stop threads to wait for.
-  host.launcherState->javaVm.closeForWaiters();
   joinStopThreads(host);
   return platform::managerReadsExitCode() ? host.runResult.load() : 0;
 }

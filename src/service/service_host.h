@@ -13,8 +13,12 @@
 
 namespace zemra {
 
+// The run of the application, which the service's thread takes; its result is the run's.
+using RunStep = int (*)(LauncherState& state);
+
 struct ServiceHost {
   LauncherState* launcherState = nullptr;
+  RunStep runStep = nullptr;
   std::string serviceName;  // the executable's file name
   // The status last reported. The control handler and the service's thread both report;
   // the mutex keeps each change and its report together, in order.
@@ -29,9 +33,9 @@ struct ServiceHost {
 // The service callbacks get no context of their own: they find the host here.
 void publishServiceHost(ServiceHost* host);
 
-// Attaches the state and works out the service name; false when the executable's path
-// cannot be obtained.
-bool prepareService(LauncherState& state, ServiceHost& host);
+// Attaches the state and the run step and works out the service name; false when the
+// executable's path cannot be obtained.
+bool prepareService(LauncherState& state, RunStep runStep, ServiceHost& host);
 
 // Hands the main thread to the service manager until the service has stopped. The exit
 // code: the run's result where the manager reads it (POSIX), else 0 (Windows, also for a

@@ -1,7 +1,6 @@
 // The message table and the one form of an error line.
 #pragma once
 
-#include <cstdarg>
 #include <functional>
 #include <string>
 
@@ -45,10 +44,6 @@ std::string loadWholeString(const StringLoader& load);
 
 // The text of `id`; empty for an id outside the table.
 std::string loadMessage(unsigned id);
-
-// printf-style formatting into a string of whatever length it needs.
-std::string formatMessage(const char* format, ...);
-std::string formatMessageV(const char* format, va_list arguments);
 
 // Writes "Error: <message> \n" to standard output in one call.
 void reportError(const std::string& message);

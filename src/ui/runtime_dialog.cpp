@@ -1,22 +1,20 @@
 #include "ui/runtime_dialog.h"
 
 #include "platform/runtime_dialog_view.h"
+#include "platform/trace.h"
 #include "ui/messages.h"
-#include "ui/runtime_dialog_choice.h"
-#include "ui/trace.h"
 
 namespace zemra {
 
-bool askUserForRuntime(LauncherState& state) {
+bool askUserForRuntime(const LauncherState& state, const std::string& message,
+                       RuntimeFolderChoice& choice) {
   // A service runs where nobody sees a window or a terminal: a dialog would wait for ever.
   if (state.isService) {
     trace("runtime dialog: not shown, a service cannot ask anybody");
     return false;
   }
-  RuntimeFolderChoice choice(state.jvmType);
   const platform::RuntimeDialogRequest request{
-      composeRuntimeMessage(state), loadMessage(kMsgBrowseForJre),
-      [&choice](const std::string& folder) {
+      message, loadMessage(kMsgBrowseForJre), [&choice](const std::string& folder) {
         const bool found = choice.pick(folder);
         trace("runtime dialog: folder \"%s\" picked, JVM library: %s", folder.c_str(),
               found ? choice.jvmLibrary().c_str() : "none");
@@ -28,9 +26,6 @@ bool askUserForRuntime(LauncherState& state) {
           result == platform::kDialogNotShown ? "cannot be shown" : "not confirmed");
     return false;
   }
-  state.jvmLibraryPath = choice.jvmLibrary();
-  trace("JVM library chosen: %s (from the runtime dialog)", state.jvmLibraryPath.c_str());
-  rememberRuntimeFolder(state, choice.jreFolder());
   return true;
 }
 

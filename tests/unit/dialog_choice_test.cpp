@@ -4,10 +4,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "config/launcher_ini.h"
-#include "jre/java_version.h"
+#include "jre/runtime_home.h"
 #include "platform/conventions.h"
-#include "platform/runtime_layout.h"
+#include "support/fake_runtime.h"
 #include "support/test_support.h"
 #include "ui/runtime_dialog_choice.h"
 
@@ -18,27 +17,31 @@ namespace fs = std::filesystem;
 
 const std::string kSeparator(1, platform::kPathSeparator);
 
+// The dialog's choice as the run flow makes it: the JVM library of the configured type.
+RuntimeFolderChoice choiceFor(JvmType type) {
+  return RuntimeFolderChoice(
+      [type](const std::string& folder) { return chooseJvmLibrary(folder, type); });
+}
+
 // Runtime folders holding empty files named like JVM libraries, which is all the library
 // choice looks for.
 class RuntimeFolders : public ::testing::Test {
  protected:
   RuntimeFolders() {
-    addRuntime("client", {"client"});
-    addRuntime("server", {"server"});
-    addRuntime("both", {"client", "server"});
+    addRuntime("client", "client");
+    addRuntime("server", "server");
+    addRuntime("both", "client server");
     fs::create_directories(root_.path() / "none" / "bin");
   }
 
   std::string folder(const std::string& name) const { return root_.file(name); }
   std::string library(const std::string& name, const std::string& kind) const {
-    return folder(name) + kSeparator + platform::jvmLibraryLocations(kind).front();
+    return folder(name) + kSeparator + test::jvmLibraryOf(kind).string();
   }
 
  private:
-  void addRuntime(const std::string& name, std::initializer_list<const char*> kinds) {
-    for (const char* kind : kinds) {
-      test::writeFile(root_.path() / name / platform::jvmLibraryLocations(kind).front(), "");
-    }
+  void addRuntime(const std::string& name, const std::string& kinds) {
+    test::makeFakeRuntime(root_.path() / name, kinds);
   }
 
   test::TempFolder root_;
@@ -75,7 +78,7 @@ TEST_F(RuntimeFolders, OnlyAFolderWithTheTypesLibraryAllowsOk) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RuntimeFolderChoice choice(c.type);
+    RuntimeFolderChoice choice = choiceFor(c.type);
     EXPECT_FALSE(choice.canConfirm()) << "before any pick";
     for (const Pick& pick : c.picks) {
       EXPECT_EQ(choice.pick(pick.folder), pick.allowsOk) << pick.folder;
@@ -87,7 +90,7 @@ TEST_F(RuntimeFolders, OnlyAFolderWithTheTypesLibraryAllowsOk) {
 }
 
 TEST_F(RuntimeFolders, StoredFolderEndsWithOneSeparator) {
-  RuntimeFolderChoice choice(JvmType::Default);
+  RuntimeFolderChoice choice = choiceFor(JvmType::Default);
   EXPECT_TRUE(choice.pick(folder("client") + kSeparator));
   EXPECT_EQ(choice.jreFolder(), folder("client") + kSeparator) << "a final separator is kept";
   EXPECT_EQ(choice.jvmLibrary(), library("client", "client"));
@@ -97,61 +100,12 @@ TEST_F(RuntimeFolders, AnEmptyPickNamesNoFolderNotTheCurrentOne) {
   // The current directory holds a runtime: an empty pick must not find it.
   const fs::path previous = fs::current_path();
   fs::current_path(folder("client"));
-  RuntimeFolderChoice choice(JvmType::Default);
+  RuntimeFolderChoice choice = choiceFor(JvmType::Default);
   const bool allowed = choice.pick("");
   fs::current_path(previous);
   EXPECT_FALSE(allowed);
   EXPECT_EQ(choice.jreFolder(), "");
   EXPECT_EQ(choice.jvmLibrary(), "");
-}
-
-TEST(RuntimeDialogMessage, AsksForAServerJvmOnlyWhenOnlyOneWillDo) {
-  struct Case {
-    JvmType type;
-    const char* minimum;
-    const char* maximum;
-    const char* message;
-  };
-  const Case cases[] = {
-      {JvmType::Server, "1.5", "",
-       "Das Java Runtime Environment (JRE) wurde nicht gefunden. Bitte  downloaden und "
-       "installieren Sie eine JRE mit Server JVM (minimum Version 1.5) von:"},
-      {JvmType::Default, "1.5", "1.6",
-       "Die Java Runtime Environment (JRE) wurde nicht gefunden. Bitte downloaden und "
-       "installieren Sie eine JRE (Version zwischen 1.5 und 1.6) von:"},
-      {JvmType::FavorServer, "any", "any",
-       "Die Java Runtime Environment (JRE) wurde nicht gefunden. Bitte downloaden und "
-       "installieren Sie eine JRE (neueste Version) von:"},
-  };
-  for (const Case& c : cases) {
-    LauncherState state;
-    state.jvmType = c.type;
-    state.minVersion = lowerBoundFromSetting(c.minimum);
-    state.maxVersion = upperBoundFromSetting(c.maximum);
-    EXPECT_EQ(composeRuntimeMessage(state), c.message);
-  }
-}
-
-TEST(RuntimeDialogMemory, KeepsTheChoicePerUserOnNtAndBesideTheLauncherOtherwise) {
-  test::TempFolder data;
-  LauncherState state;
-  state.productName = "My App: Pro";
-  state.productCode = "P-100";
-  const std::string launcherIni = data.file("app.ini");
-  {
-    test::ScopedEnvironment appData("APPDATA", data.path().string());
-    test::ScopedEnvironment configHome("XDG_CONFIG_HOME", data.path().string());
-    const std::string userIni = rememberedRuntimeFile(state, true, launcherIni);
-    EXPECT_EQ(fs::path(userIni).parent_path(), data.path() / "My App Pro" / "P-100");
-    EXPECT_TRUE(fs::is_directory(data.path() / "My App Pro" / "P-100")) << "folders are made";
-    EXPECT_EQ(rememberedRuntimeFile(state, false, launcherIni), launcherIni);
-  }
-  // Without a data folder the per-user file would land at the root of the drive.
-  test::ScopedEnvironment appData("APPDATA", std::nullopt);
-  test::ScopedEnvironment configHome("XDG_CONFIG_HOME", std::nullopt);
-  test::ScopedEnvironment home("HOME", std::nullopt);
-  EXPECT_EQ(rememberedRuntimeFile(state, true, launcherIni), "");
-  EXPECT_EQ(rememberedRuntimeFile(state, false, launcherIni), launcherIni);
 }
 
 }  // namespace

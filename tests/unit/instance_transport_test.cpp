@@ -26,8 +26,8 @@ class InstanceTransport : public testing::Test {
  protected:
   std::unique_ptr<InstanceChannel> join(const std::string& channel, RequestServer server = {}) {
     std::unique_ptr<InstanceChannel> joined;
-    std::string reason;
-    EXPECT_TRUE(InstanceChannel::open(channel, std::move(server), joined, reason)) << reason;
+    platform::SystemError error;
+    EXPECT_TRUE(InstanceChannel::open(channel, std::move(server), joined, error)) << error.text;
     return joined;
   }
 

@@ -127,5 +127,30 @@ TEST(JavaVersionRequirement, NamesTheBoundsInTheMessageTexts) {
   }
 }
 
+TEST(RuntimeDialogMessage, AsksForAServerJvmOnlyWhenOnlyOneWillDo) {
+  struct Case {
+    JvmType type;
+    const char* minimum;
+    const char* maximum;
+    const char* message;
+  };
+  const Case cases[] = {
+      {JvmType::Server, "1.5", "",
+       "Das Java Runtime Environment (JRE) wurde nicht gefunden. Bitte  downloaden und "
+       "installieren Sie eine JRE mit Server JVM (minimum Version 1.5) von:"},
+      {JvmType::Default, "1.5", "1.6",
+       "Die Java Runtime Environment (JRE) wurde nicht gefunden. Bitte downloaden und "
+       "installieren Sie eine JRE (Version zwischen 1.5 und 1.6) von:"},
+      {JvmType::FavorServer, "any", "any",
+       "Die Java Runtime Environment (JRE) wurde nicht gefunden. Bitte downloaden und "
+       "installieren Sie eine JRE (neueste Version) von:"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(composeRuntimeMessage(c.type, lowerBoundFromSetting(c.minimum),
+                                    upperBoundFromSetting(c.maximum)),
+              c.message);
+  }
+}
+
 }  // namespace
 }  // namespace zemra

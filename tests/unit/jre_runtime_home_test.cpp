@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "jre/runtime_home.h"
+#include "platform/text.h"
 #include "support/fake_runtime.h"
 #include "support/test_support.h"
 
@@ -35,7 +36,7 @@ TEST(JvmLibraryChoice, ProbesTheKindsInTheOrderOfTheJvmType) {
     SCOPED_TRACE(std::string(c.present) + " / " + jvmTypeName(c.type));
     test::TempFolder folder;
     test::makeFakeRuntime(folder.path(), c.present);
-    const std::string home = asRuntimeHome(folder.path().string());
+    const std::string home = withFinalPathSeparator(folder.path().string());
     const std::string expected = std::string(c.expected);
     // The flag is written only with a library, so start it at the value it must not end with.
     bool serverJvm = expected != "server";
@@ -55,9 +56,9 @@ TEST(JvmLibraryChoice, AHomeIsMarkedByItsJavaLibraryAlone) {
   test::TempFolder folder;
   test::makeFakeRuntime(folder.path() / "marked", "");
   test::writeFile(folder.path() / "unmarked" / test::jvmLibraryOf("client"), "");
-  EXPECT_TRUE(holdsJavaDll(asRuntimeHome(folder.file("marked"))));
-  EXPECT_FALSE(holdsJavaDll(asRuntimeHome(folder.file("unmarked"))));
-  EXPECT_FALSE(holdsJavaDll(asRuntimeHome(folder.file("missing"))));
+  EXPECT_TRUE(holdsJavaDll(withFinalPathSeparator(folder.file("marked"))));
+  EXPECT_FALSE(holdsJavaDll(withFinalPathSeparator(folder.file("unmarked"))));
+  EXPECT_FALSE(holdsJavaDll(withFinalPathSeparator(folder.file("missing"))));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "config/launcher_ini.h"
 #include "config/user_ini.h"
 #include "platform/conventions.h"
+#include "platform/text.h"
 #include "support/test_support.h"
 
 namespace zemra {

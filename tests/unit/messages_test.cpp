@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/text.h"
 #include "support/test_support.h"
 #include "ui/messages.h"
 

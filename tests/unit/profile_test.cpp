@@ -66,8 +66,10 @@ TEST(ProfileWriting, WrittenValueIsReadBackAndOtherKeysStay) {
   const std::string ini = folder.file("app.ini");
   test::writeFile(ini, "[Java Runtime Environment]\r\nMain Class=App\r\nJRE Path=old\r\n"
                        "[Application]\r\nSingle Instance=yes\r\n");
+  platform::SystemError error;
   ASSERT_TRUE(platform::writeProfileString(ini, "Java Runtime Environment", "JRE Path",
-                                           "C:\\Java\\jre6\\"));
+                                           "C:\\Java\\jre6\\", error))
+      << error.text;
   EXPECT_EQ(platform::readProfileString(ini, "Java Runtime Environment", "JRE Path"),
             "C:\\Java\\jre6\\");
   EXPECT_EQ(platform::readProfileString(ini, "Java Runtime Environment", "Main Class"), "App");
@@ -77,7 +79,9 @@ TEST(ProfileWriting, WrittenValueIsReadBackAndOtherKeysStay) {
 TEST(ProfileWriting, CreatesAMissingFile) {
   test::TempFolder folder;
   const std::string ini = folder.file("new.ini");
-  ASSERT_TRUE(platform::writeProfileString(ini, "Java Runtime Environment", "JRE Path", "x"));
+  platform::SystemError error;
+  ASSERT_TRUE(platform::writeProfileString(ini, "Java Runtime Environment", "JRE Path", "x", error))
+      << error.text;
   EXPECT_EQ(platform::readProfileString(ini, "Java Runtime Environment", "JRE Path"), "x");
 }
 

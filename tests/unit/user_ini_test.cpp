@@ -11,6 +11,8 @@
 namespace zemra {
 namespace {
 
+namespace fs = std::filesystem;
+
 TEST(UserIni, FolderNameDropsTheNineCharactersOnly) {
   const char* const cases[][2] = {
       {"A/B:C*D", "ABCD"},
@@ -77,6 +79,28 @@ TEST(UserIni, PathJoinsDataFolderProductNameCodeAndFileName) {
 TEST(UserIni, LongPathsCountAsMissing) {
   EXPECT_FALSE(userIniExists(std::string(260, 'a')));
   EXPECT_FALSE(userIniExists(""));
+}
+
+TEST(RuntimeDialogMemory, KeepsTheChoicePerUserOnNtAndBesideTheLauncherOtherwise) {
+  test::TempFolder data;
+  LauncherState state;
+  state.productName = "My App: Pro";
+  state.productCode = "P-100";
+  const std::string launcherIni = data.file("app.ini");
+  {
+    test::ScopedEnvironment appData("APPDATA", data.path().string());
+    test::ScopedEnvironment configHome("XDG_CONFIG_HOME", data.path().string());
+    const std::string userIni = rememberedRuntimeFile(state, true, launcherIni);
+    EXPECT_EQ(fs::path(userIni).parent_path(), data.path() / "My App Pro" / "P-100");
+    EXPECT_TRUE(fs::is_directory(data.path() / "My App Pro" / "P-100")) << "folders are made";
+    EXPECT_EQ(rememberedRuntimeFile(state, false, launcherIni), launcherIni);
+  }
+  // Without a data folder the per-user file would land at the root of the drive.
+  test::ScopedEnvironment appData("APPDATA", std::nullopt);
+  test::ScopedEnvironment configHome("XDG_CONFIG_HOME", std::nullopt);
+  test::ScopedEnvironment home("HOME", std::nullopt);
+  EXPECT_EQ(rememberedRuntimeFile(state, true, launcherIni), "");
+  EXPECT_EQ(rememberedRuntimeFile(state, false, launcherIni), launcherIni);
 }
 
 }  // namespace

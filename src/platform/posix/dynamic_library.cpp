@@ -6,28 +6,29 @@
 namespace zemra::platform {
 namespace {
 
-void describeFailure(LibraryError& error, int code) {
-  error.code = code;
+// The code with the loader's own words, which name the file or the symbol.
+SystemError loaderError(int code) {
   const char* text = dlerror();
-  error.description = text != nullptr ? text : "";
+  return {code, text != nullptr ? text : systemError(code).text};
 }
 
 }  // namespace
 
-bool PermanentLibrary::load(const std::string& path, LibraryError& error) {
+bool PermanentLibrary::load(const std::string& path, SystemError& error) {
   errno = 0;
   // RTLD_GLOBAL: the JVM library's own companions find its symbols, as they do under `java`.
   handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
   if (handle_ != nullptr) return true;
   // dlopen leaves errno alone for a file that is no library of this machine.
-  describeFailure(error, errno != 0 ? errno : ENOEXEC);
+  error = loaderError(errno != 0 ? errno : ENOEXEC);
   return false;
 }
 
-void* PermanentLibrary::exportedAddress(const char* name, LibraryError& error) const {
+void* PermanentLibrary::exportedAddress(const char* name, SystemError& error) const {
   dlerror();
   void* address = dlsym(handle_, name);
-  if (address == nullptr) describeFailure(error, errno);
+  // dlsym sets no errno: a missing function is "not implemented".
+  if (address == nullptr) error = loaderError(ENOSYS);
   return address;
 }
 

@@ -5,14 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <system_error>
 
 #include "platform/environment.h"
 
 namespace zemra::platform {
 namespace {
-
-std::string errorText(int code) { return std::error_code(code, std::generic_category()).message(); }
 
 std::string runtimeFolderPath() {
   std::string path;
@@ -23,30 +20,29 @@ std::string runtimeFolderPath() {
 
 }  // namespace
 
-bool openInstanceRuntimeFolder(UniqueFd& folder, std::string& path, std::string& reason) {
+bool openInstanceRuntimeFolder(UniqueFd& folder, std::string& path, SystemError& error) {
   path = runtimeFolderPath();
   // Created with 0700 from the start, so that it is never open to others, not even briefly.
   if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-    reason = "runtime folder " + path + " cannot be created: " + errorText(errno);
+    error = withContext("runtime folder " + path + " cannot be created", lastSystemError());
     return false;
   }
   folder.reset(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!folder.valid()) {
-    reason = "runtime folder " + path + " cannot be opened: " + errorText(errno);
+    error = withContext("runtime folder " + path + " cannot be opened", lastSystemError());
     return false;
   }
   struct stat info;
   if (fstat(folder.get(), &info) != 0) {
-    reason = "runtime folder " + path + ": " + errorText(errno);
+    error = withContext("runtime folder " + path, lastSystemError());
     return false;
   }
   if (info.st_uid != geteuid()) {
-    reason = "runtime folder " + path + " belongs to user " + std::to_string(info.st_uid);
+    error = {0, "runtime folder " + path + " belongs to user " + std::to_string(info.st_uid)};
     return false;
   }
   if ((info.st_mode & 077) != 0 && fchmod(folder.get(), 0700) != 0) {
-    reason = "runtime folder " + path + " is open to others and cannot be closed: " +
-             errorText(errno);
+    error = withContext("runtime folder " + path + " is open to others and cannot be closed", lastSystemError());
     return false;
   }
   return true;

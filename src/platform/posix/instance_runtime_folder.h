@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/posix/unique_fd.h"
+#include "platform/system_error.h"
 
 namespace zemra::platform {
 
@@ -11,6 +12,6 @@ namespace zemra::platform {
 // /tmp), created with mode 0700 when missing. Only a real folder (not a link) of the user's
 // own is used, and a wider mode is narrowed to 0700, so that no other user can reach the
 // channels in it. False, with the reason, when the folder is refused or cannot be opened.
-bool openInstanceRuntimeFolder(UniqueFd& folder, std::string& path, std::string& reason);
+bool openInstanceRuntimeFolder(UniqueFd& folder, std::string& path, SystemError& error);
 
 }  // namespace zemra::platform

@@ -21,9 +21,10 @@
 #include <vector>
 
 #include "platform/instance_workers.h"
+#include "platform/posix/descriptor_io.h"
 #include "platform/posix/instance_runtime_folder.h"
 #include "platform/posix/unique_fd.h"
-#include "ui/trace.h"
+#include "platform/trace.h"
 
 namespace zemra::platform {
 namespace {
@@ -51,51 +52,9 @@ constexpr auto kConnectPause = std::chrono::milliseconds(50);
 // accept() failing for want of descriptors would wake the listener at once again.
 constexpr int kAcceptPauseMilliseconds = 100;
 
-std::string errorText(int code) { return std::error_code(code, std::generic_category()).message(); }
-
 bool lockFile(int fd, int operation) {
   while (flock(fd, operation) != 0) {
     if (errno != EINTR) return false;
-  }
-  return true;
-}
-
-bool readExactly(int fd, void* buffer, std::size_t size) {
-  auto* bytes = static_cast<char*>(buffer);
-  for (std::size_t done = 0; done < size;) {
-    const ssize_t n = read(fd, bytes + done, size - done);
-    if (n == 0) return false;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// MSG_NOSIGNAL: a peer that has gone must not end this process with SIGPIPE.
-bool sendAll(int fd, const void* buffer, std::size_t size) {
-  const auto* bytes = static_cast<const char*>(buffer);
-  for (std::size_t done = 0; done < size;) {
-    const ssize_t n = send(fd, bytes + done, size - done, MSG_NOSIGNAL);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-bool writeAll(int fd, const std::string& text) {
-  for (std::size_t done = 0; done < text.size();) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
   }
   return true;
 }
@@ -179,14 +138,14 @@ struct InstanceChannel::Parts {
   ~Parts();
 
   std::string fileName(const char* suffix) const { return name + suffix; }
-  bool openChannelFile(const char* suffix, UniqueFd& file, std::string& reason);
+  bool openChannelFile(const char* suffix, UniqueFd& file, SystemError& error);
   // The socket's address: its path in the folder, or the same file reached through the
   // folder's descriptor when that path is longer than a socket address holds.
   bool socketAddress(sockaddr_un& address) const;
 
-  bool takeRole(std::string& reason);
-  bool startListening(std::string& reason);
-  bool connectToFirst(std::string& reason);
+  bool takeRole(SystemError& error);
+  bool startListening(SystemError& error);
+  bool connectToFirst(SystemError& error);
   void listen();
   void acceptRequest();
   void serveConnection(const std::string& requester, UniqueFd connection);
@@ -195,11 +154,11 @@ struct InstanceChannel::Parts {
 };
 
 bool InstanceChannel::Parts::openChannelFile(const char* suffix, UniqueFd& file,
-                                             std::string& reason) {
+                                             SystemError& error) {
   file.reset(openat(folder.get(), fileName(suffix).c_str(),
                     O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (file.valid()) return true;
-  reason = folderPath + "/" + fileName(suffix) + " cannot be opened: " + errorText(errno);
+  error = withContext(folderPath + "/" + fileName(suffix) + " cannot be opened", lastSystemError());
   return false;
 }
 
@@ -215,30 +174,30 @@ bool InstanceChannel::Parts::socketAddress(sockaddr_un& address) const {
   return true;
 }
 
-bool InstanceChannel::Parts::takeRole(std::string& reason) {
+bool InstanceChannel::Parts::takeRole(SystemError& error) {
   for (int attempt = 1;; ++attempt) {
     if (flock(lock.get(), LOCK_EX | LOCK_NB) == 0) {
       role = InstanceRole::First;
-      if (startListening(reason)) return true;
+      if (startListening(error)) return true;
       // No first instance without a socket: later starts must not wait for one.
       lock.reset();
       return false;
     }
     if (errno != EWOULDBLOCK && errno != EINTR) {
-      reason = "the lock file cannot be locked: " + errorText(errno);
+      error = withContext("the lock file cannot be locked", lastSystemError());
       return false;
     }
     role = InstanceRole::Later;
-    if (connectToFirst(reason)) return true;
+    if (connectToFirst(error)) return true;
     if (attempt == kConnectAttempts) return false;
     std::this_thread::sleep_for(kConnectPause);
   }
 }
 
-bool InstanceChannel::Parts::startListening(std::string& reason) {
+bool InstanceChannel::Parts::startListening(SystemError& error) {
   sockaddr_un address;
   if (!socketAddress(address)) {
-    reason = "the socket's path is too long";
+    error = {0, "the socket's path is too long"};
     return false;
   }
   // A socket file left by a first instance that died.
@@ -248,7 +207,7 @@ bool InstanceChannel::Parts::startListening(std::string& reason) {
   if (!listening.valid() ||
       bind(listening.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
       ::listen(listening.get(), SOMAXCONN) != 0 || pipe2(stopPipe, O_CLOEXEC) != 0) {
-    reason = "the socket cannot be set up: " + errorText(errno);
+    error = withContext("the socket cannot be set up", lastSystemError());
     return false;
   }
   stopReader.reset(stopPipe[0]);
@@ -257,34 +216,34 @@ bool InstanceChannel::Parts::startListening(std::string& reason) {
   recorder->folder.reset(fcntl(folder.get(), F_DUPFD_CLOEXEC, 0));
   recorder->recordName = fileName(kExitSuffix);
   if (!recorder->folder.valid() || on_exit(recordExitStatus, recorder.get()) != 0) {
-    reason = "the exit handler cannot be set up";
+    error = {0, "the exit handler cannot be set up"};
     return false;
   }
   exitRecorder = keepForTheProcessLifetime(std::move(recorder));
   try {
     listener = std::thread([this] { listen(); });
-  } catch (const std::system_error& error) {
-    reason = std::string("the listener cannot be started: ") + error.what();
+  } catch (const std::system_error& failure) {
+    error = withContext("the listener cannot be started", systemError(failure.code().value()));
     return false;
   }
   return true;
 }
 
-bool InstanceChannel::Parts::connectToFirst(std::string& reason) {
+bool InstanceChannel::Parts::connectToFirst(SystemError& error) {
   sockaddr_un address;
   if (!socketAddress(address)) {
-    reason = "the socket's path is too long";
+    error = {0, "the socket's path is too long"};
     return false;
   }
   UniqueFd candidate(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (!candidate.valid() ||
       connect(candidate.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-    reason = "the first instance cannot be reached: " + errorText(errno);
+    error = withContext("the first instance cannot be reached", lastSystemError());
     return false;
   }
   ucred peer{};
   if (!peerCredentials(candidate.get(), peer) || peer.uid != geteuid()) {
-    reason = "the channel's socket is not this user's";
+    error = {0, "the channel's socket is not this user's"};
     return false;
   }
   firstProcessId = peer.pid;
@@ -297,7 +256,7 @@ void InstanceChannel::Parts::listen() {
     pollfd waits[2] = {{stopReader.get(), POLLIN, 0}, {listening.get(), POLLIN, 0}};
     if (poll(waits, 2, -1) < 0) {
       if (errno == EINTR) continue;
-      trace("single instance: listener ends: %s", errorText(errno).c_str());
+      trace("single instance: listener ends: %s", lastSystemError().text.c_str());
       return;
     }
     if (waits[0].revents != 0) return;
@@ -339,7 +298,7 @@ void InstanceChannel::Parts::serveConnection(const std::string& requester, Uniqu
   server(requester, arguments, [&](std::int32_t answer) {
     answered = true;
     // A start that has gone needs no answer.
-    sendAll(connection.get(), &answer, sizeof answer);
+    sendAll(connection.get(), std::string_view(reinterpret_cast<const char*>(&answer), sizeof answer));
   });
   if (answered) return;
   std::lock_guard<std::mutex> hold(parkedMutex);
@@ -380,34 +339,31 @@ int InstanceChannel::Parts::recordedExitCode() const {
 }
 
 bool InstanceChannel::open(const std::string& name, RequestServer server,
-                           std::unique_ptr<InstanceChannel>& channel, std::string& reason) {
-  auto parts = std::make_unique<Parts>();
+                           std::unique_ptr<InstanceChannel>& channel, SystemError& error) {
+  PartsPointer parts(new Parts);
   parts->name = name;
   parts->server = std::move(server);
-  if (!openInstanceRuntimeFolder(parts->folder, parts->folderPath, reason) ||
-      !parts->openChannelFile(kGateSuffix, parts->gate, reason) ||
-      !parts->openChannelFile(kLockSuffix, parts->lock, reason)) {
+  if (!openInstanceRuntimeFolder(parts->folder, parts->folderPath, error) ||
+      !parts->openChannelFile(kGateSuffix, parts->gate, error) ||
+      !parts->openChannelFile(kLockSuffix, parts->lock, error)) {
     return false;
   }
   if (!lockFile(parts->gate.get(), LOCK_EX)) {
-    reason = "the gate file cannot be locked: " + errorText(errno);
+    error = withContext("the gate file cannot be locked", lastSystemError());
     return false;
   }
-  const bool joined = parts->takeRole(reason);
+  const bool joined = parts->takeRole(error);
   lockFile(parts->gate.get(), LOCK_UN);
   if (!joined) return false;
-  channel.reset(new InstanceChannel(std::move(parts)));
+  const InstanceRole role = parts->role;
+  channel.reset(new InstanceChannel(role, std::move(parts)));
   return true;
 }
 
-InstanceChannel::InstanceChannel(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
-
-InstanceChannel::~InstanceChannel() = default;
-
-InstanceRole InstanceChannel::role() const { return parts_->role; }
+void InstanceChannel::PartsDeleter::operator()(Parts* parts) const { delete parts; }
 
 bool InstanceChannel::handOver(const ArgumentBytes& arguments) {
-  return sendAll(parts_->connection.get(), arguments.data(), arguments.size());
+  return sendAll(parts_->connection.get(), std::string_view(arguments.data(), arguments.size()));
 }
 
 int InstanceChannel::waitForAnswer() {
@@ -420,9 +376,9 @@ int InstanceChannel::waitForAnswer() {
 }
 
 void InstanceChannel::recordExitCode(int exitCode) {
-  if (parts_->role != InstanceRole::First) return;
+  if (role_ != InstanceRole::First) return;
   if (!writeExitRecord(parts_->folder.get(), parts_->fileName(kExitSuffix), exitCode)) {
-    trace("single instance: the exit code cannot be recorded: %s", errorText(errno).c_str());
+    trace("single instance: the exit code cannot be recorded: %s", lastSystemError().text.c_str());
   }
 }
 

@@ -6,11 +6,11 @@
 
 namespace zemra::platform {
 
-bool executablePath(std::string& path, int& errorCode) {
+bool executablePath(std::string& path, SystemError& error) {
   char buffer[PATH_MAX];
   const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer);
   if (length <= 0 || static_cast<std::size_t>(length) >= sizeof buffer) {
-    errorCode = length < 0 ? errno : ENAMETOOLONG;
+    error = length < 0 ? lastSystemError() : systemError(ENAMETOOLONG);
     return false;
   }
   path.assign(buffer, static_cast<std::size_t>(length));

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "platform/environment.h"
-#include "ui/trace.h"
+#include "platform/trace.h"
 
 namespace zemra::platform {
 namespace {

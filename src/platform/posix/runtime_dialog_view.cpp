@@ -9,7 +9,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "ui/runtime_dialog_resources.h"
+#include "platform/posix/descriptor_io.h"
+#include "platform/posix/unique_fd.h"
+#include "resources/runtime_dialog_resources.h"
 
 namespace zemra::platform {
 namespace {
@@ -18,40 +20,24 @@ namespace {
 // a conversation there would mix with them and vanish when it is redirected.
 class Terminal {
  public:
-  Terminal() : fd_(open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY)) {}
-  Terminal(const Terminal&) = delete;
-  Terminal& operator=(const Terminal&) = delete;
-  ~Terminal() {
-    if (fd_ >= 0) close(fd_);
-  }
+  bool isOpen() const { return fd_.valid(); }
 
-  bool isOpen() const { return fd_ >= 0; }
-
-  void write(const std::string& text) {
-    for (std::size_t done = 0; done < text.size();) {
-      const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return;
-      done += static_cast<std::size_t>(n);
-    }
-  }
+  // A terminal that has gone takes nothing more; the conversation then ends at the next read.
+  void write(const std::string& text) { writeAll(fd_.get(), text); }
 
   // One line without its line end; false when the input ends before a character arrives.
   bool readLine(std::string& line) {
     line.clear();
-    for (char c;;) {
-      const ssize_t n = read(fd_, &c, 1);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return !line.empty();
-      if (c == '\n') break;
-      line += c;
-    }
+    char c = '\0';
+    bool open = true;
+    while ((open = readExactly(fd_.get(), &c, 1)) && c != '\n') line += c;
+    if (!open && line.empty()) return false;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return true;
   }
 
  private:
-  int fd_;
+  UniqueFd fd_{open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY)};
 };
 
 std::string currentDirectory() {

@@ -11,6 +11,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/environment.h"
 #include "platform/posix/service_notify.h"
 
 namespace zemra::platform {
@@ -39,8 +40,8 @@ sigset_t stopSignals() {
 class ServiceDispatch {
  public:
   explicit ServiceDispatch(pthread_t dispatcherThread) : dispatcherThread_(dispatcherThread) {
-    const char* name = std::getenv("NOTIFY_SOCKET");
-    notifying_ = name != nullptr;
+    std::string name;
+    notifying_ = readEnvironmentVariable("NOTIFY_SOCKET", name);
     if (notifying_) notify_.open(name, notifyError_);
   }
 
@@ -52,20 +53,20 @@ class ServiceDispatch {
     changed_.notify_all();
   }
 
-  void report(const ServiceStatus& status, int& errorCode) {
+  void report(const ServiceStatus& status, SystemError& notDelivered) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       acceptsStop_ = status.currentState != kServiceStopped &&
                      (status.controlsAccepted & kServiceAcceptStop) != 0;
     }
     changed_.notify_all();
-    errorCode = 0;
+    notDelivered = SystemError{};
     const char* message = notificationOfState(status.currentState);
     if (!notifying_ || message == nullptr) return;
-    if (notifyError_ != 0) {
-      errorCode = notifyError_;
+    if (notifyError_.code != 0) {
+      notDelivered = notifyError_;
     } else {
-      notify_.send(message, errorCode);
+      notify_.send(message, notDelivered);
     }
   }
 
@@ -95,7 +96,7 @@ class ServiceDispatch {
  private:
   const pthread_t dispatcherThread_;
   bool notifying_ = false;
-  int notifyError_ = 0;
+  SystemError notifyError_;
   NotifySocket notify_;
   std::mutex mutex_;
   std::condition_variable changed_;
@@ -110,7 +111,7 @@ ServiceDispatch* activeDispatch = nullptr;
 }  // namespace
 
 bool runServiceDispatcher(const std::string& serviceName, ServiceMainCallback serviceMain,
-                          int& errorCode) {
+                          SystemError& error) {
   // Blocked before the service thread exists, so that it and every thread it starts inherit
   // the block: the signals stay pending until this thread waits for them, and the kernel
   // hands a signal to the main thread first while it waits. The JVM unblocks them again in
@@ -118,8 +119,10 @@ bool runServiceDispatcher(const std::string& serviceName, ServiceMainCallback se
   // while this thread is busy with the one before. The block is never lifted: a signal after
   // the service has ended finds nothing to stop.
   const sigset_t signals = stopSignals();
-  errorCode = pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-  if (errorCode != 0) return false;
+  if (const int code = pthread_sigmask(SIG_BLOCK, &signals, nullptr); code != 0) {
+    error = systemError(code);
+    return false;
+  }
 
   ServiceDispatch dispatch(pthread_self());
   activeDispatch = &dispatch;
@@ -131,7 +134,7 @@ bool runServiceDispatcher(const std::string& serviceName, ServiceMainCallback se
     });
   } catch (const std::system_error& failure) {
     activeDispatch = nullptr;
-    errorCode = failure.code().value();
+    error = systemError(failure.code().value());
     return false;
   }
   for (;;) {
@@ -149,14 +152,13 @@ bool runServiceDispatcher(const std::string& serviceName, ServiceMainCallback se
 }
 
 bool registerServiceControlHandler(const std::string&, ServiceControlCallback handler,
-                                   int& errorCode) {
+                                   SystemError&) {
   activeDispatch->setHandler(handler);
-  errorCode = 0;
   return true;
 }
 
-bool reportServiceStatus(const ServiceStatus& status, int& errorCode) {
-  activeDispatch->report(status, errorCode);
+bool reportServiceStatus(const ServiceStatus& status, SystemError& notDelivered) {
+  activeDispatch->report(status, notDelivered);
   return true;
 }
 

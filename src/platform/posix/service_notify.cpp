@@ -22,33 +22,29 @@ bool notifyAddressFromText(const std::string& text, sockaddr_un& address, sockle
   return true;
 }
 
-NotifySocket::~NotifySocket() {
-  if (socket_ >= 0) close(socket_);
-}
-
-bool NotifySocket::open(const std::string& name, int& errorCode) {
+bool NotifySocket::open(const std::string& name, SystemError& error) {
   if (!notifyAddressFromText(name, address_, addressLength_)) {
-    errorCode = EINVAL;
+    error = systemError(EINVAL);
     return false;
   }
   // Close-on-exec: the Java application's child processes must not speak for the service.
-  socket_ = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  if (socket_ < 0) {
-    errorCode = errno;
+  socket_.reset(socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+  if (!socket_.valid()) {
+    error = lastSystemError();
     return false;
   }
   return true;
 }
 
-bool NotifySocket::send(const std::string& message, int& errorCode) const {
-  if (socket_ < 0) {
-    errorCode = EBADF;
+bool NotifySocket::send(const std::string& message, SystemError& error) const {
+  if (!socket_.valid()) {
+    error = systemError(EBADF);
     return false;
   }
-  const ssize_t sent = sendto(socket_, message.data(), message.size(), MSG_NOSIGNAL,
+  const ssize_t sent = sendto(socket_.get(), message.data(), message.size(), MSG_NOSIGNAL,
                               reinterpret_cast<const sockaddr*>(&address_), addressLength_);
   if (sent != static_cast<ssize_t>(message.size())) {
-    errorCode = sent < 0 ? errno : EMSGSIZE;
+    error = sent < 0 ? lastSystemError() : systemError(EMSGSIZE);
     return false;
   }
   return true;

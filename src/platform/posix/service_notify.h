@@ -9,6 +9,9 @@
 
 #include <string>
 
+#include "platform/posix/unique_fd.h"
+#include "platform/system_error.h"
+
 namespace zemra::platform {
 
 // The socket address of a NOTIFY_SOCKET value; false for an empty, relative or too long name
@@ -18,20 +21,15 @@ bool notifyAddressFromText(const std::string& text, sockaddr_un& address, sockle
 // One datagram socket aimed at the manager's address, closed with the object.
 class NotifySocket {
  public:
-  NotifySocket() = default;
-  ~NotifySocket();
-  NotifySocket(const NotifySocket&) = delete;
-  NotifySocket& operator=(const NotifySocket&) = delete;
+  // False, with the system's error, when the name is unusable or no socket is left.
+  bool open(const std::string& name, SystemError& error);
 
-  // False, with the system's error code, when the name is unusable or no socket is left.
-  bool open(const std::string& name, int& errorCode);
-
-  // Sends one message as one datagram; false, with the system's error code, when it was not
+  // Sends one message as one datagram; false, with the system's error, when it was not
   // delivered.
-  bool send(const std::string& message, int& errorCode) const;
+  bool send(const std::string& message, SystemError& error) const;
 
  private:
-  int socket_ = -1;
+  UniqueFd socket_;
   sockaddr_un address_{};
   socklen_t addressLength_ = 0;
 };

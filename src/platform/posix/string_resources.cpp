@@ -14,7 +14,7 @@ struct StringEntry {
 // The string table compiled in, in UTF-8 (the POSIX build's narrow encoding).
 constexpr StringEntry kStringTable[] = {
 #define MESSAGE_TEXT(id, text) {id, text},
-#include "ui/message_texts.inc"
+#include "resources/message_texts.inc"
 #undef MESSAGE_TEXT
 };
 

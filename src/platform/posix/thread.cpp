@@ -21,21 +21,23 @@ void* runProcedure(void* handle) {
 // The attributes of one thread creation.
 class ThreadAttributes {
  public:
-  ThreadAttributes() { ready_ = pthread_attr_init(&attributes_) == 0; }
+  ThreadAttributes() : result_(pthread_attr_init(&attributes_)) {}
   ~ThreadAttributes() {
-    if (ready_) pthread_attr_destroy(&attributes_);
+    if (result_ == 0) pthread_attr_destroy(&attributes_);
   }
   ThreadAttributes(const ThreadAttributes&) = delete;
   ThreadAttributes& operator=(const ThreadAttributes&) = delete;
 
-  bool useStackSize(std::size_t size) {
-    return ready_ && (size == 0 || pthread_attr_setstacksize(&attributes_, size) == 0);
+  // The result of pthread_attr_init, then of setting the size: 0 or an error code.
+  int useStackSize(std::size_t size) {
+    if (result_ == 0 && size != 0) return pthread_attr_setstacksize(&attributes_, size);
+    return result_;
   }
   const pthread_attr_t* get() const { return &attributes_; }
 
  private:
   pthread_attr_t attributes_;
-  bool ready_ = false;
+  int result_;
 };
 
 }  // namespace
@@ -44,12 +46,22 @@ Thread::~Thread() {
   if (handle_ != nullptr) join();
 }
 
-bool Thread::start(std::size_t stackSize, Procedure procedure, void* parameter) {
+bool Thread::start(std::size_t stackSize, Procedure procedure, void* parameter,
+                   SystemError& error) {
+  if (handle_ != nullptr) {
+    error = {0, "the thread has been started already"};
+    return false;
+  }
   ThreadAttributes attributes;
-  if (handle_ != nullptr || !attributes.useStackSize(stackSize)) return false;
+  if (const int result = attributes.useStackSize(stackSize); result != 0) {
+    error = withContext("stack size " + std::to_string(stackSize), systemError(result));
+    return false;
+  }
   Handle* handle = new Handle{pthread_t{}, procedure, parameter};
-  if (pthread_create(&handle->thread, attributes.get(), runProcedure, handle) != 0) {
+  if (const int result = pthread_create(&handle->thread, attributes.get(), runProcedure, handle);
+      result != 0) {
     delete handle;
+    error = systemError(result);
     return false;
   }
   handle_ = handle;

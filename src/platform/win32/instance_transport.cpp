@@ -6,7 +6,7 @@
 
 #include "platform/instance_workers.h"
 #include "platform/win32/unique_handle.h"
-#include "ui/trace.h"
+#include "platform/trace.h"
 
 namespace zemra::platform {
 namespace {
@@ -18,8 +18,6 @@ constexpr LPARAM kArgumentsCopied = 1;
 // A character that no file path holds keeps the lock's name apart from every channel name:
 // mappings and mutexes share one namespace.
 std::string handOverLockName(const std::string& name) { return name + "|hand-over"; }
-
-std::string errorCode() { return std::to_string(GetLastError()); }
 
 // The mapped view of the shared block.
 class MappedBlock {
@@ -95,7 +93,7 @@ struct InstanceChannel::Parts {
 
   ~Parts();
 
-  bool becomeFirst(const std::string& name, std::string& reason);
+  bool becomeFirst(const std::string& name, SystemError& error);
   void findFirst();
   static DWORD WINAPI listen(void* parts);
   void takeRequest(DWORD requester);
@@ -104,10 +102,10 @@ struct InstanceChannel::Parts {
   bool takeAnswer(std::int32_t& answer);
 };
 
-bool InstanceChannel::Parts::becomeFirst(const std::string& name, std::string& reason) {
+bool InstanceChannel::Parts::becomeFirst(const std::string& name, SystemError& error) {
   requestMessage = RegisterWindowMessageA(name.c_str());
   if (requestMessage == 0) {
-    reason = "the message cannot be registered: error " + errorCode();
+    error = withContext("the message cannot be registered", lastSystemError());
     return false;
   }
   listenerReady.reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
@@ -115,14 +113,14 @@ bool InstanceChannel::Parts::becomeFirst(const std::string& name, std::string& r
     listenerThread.reset(CreateThread(nullptr, 0, &Parts::listen, this, 0, &listenerThreadId));
   }
   if (!listenerThread.valid()) {
-    reason = "the listener cannot be started: error " + errorCode();
+    error = withContext("the listener cannot be started", lastSystemError());
     return false;
   }
   // Requests can only be posted to a thread that has a message queue.
   HANDLE waits[2] = {listenerReady.get(), listenerThread.get()};
   if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0) {
     listenerThread.reset();
-    reason = "the listener ended at its start";
+    error = {0, "the listener ended at its start"};
     return false;
   }
   block->listenerThreadId = listenerThreadId;
@@ -225,13 +223,13 @@ bool InstanceChannel::Parts::takeAnswer(std::int32_t& answer) {
 }
 
 bool InstanceChannel::open(const std::string& name, RequestServer server,
-                           std::unique_ptr<InstanceChannel>& channel, std::string& reason) {
-  auto parts = std::make_unique<Parts>();
+                           std::unique_ptr<InstanceChannel>& channel, SystemError& error) {
+  PartsPointer parts(new Parts);
   parts->server = std::move(server);
   // The role is decided, and the first instance's header filled, under the hand-over lock:
   // a later start never reads a block that is not filled yet.
   if (!parts->handOverLock.open(handOverLockName(name)) || !parts->handOverLock.acquire()) {
-    reason = "the hand-over lock cannot be taken: error " + errorCode();
+    error = withContext("the hand-over lock cannot be taken", lastSystemError());
     return false;
   }
   SetLastError(ERROR_SUCCESS);
@@ -239,27 +237,24 @@ bool InstanceChannel::open(const std::string& name, RequestServer server,
                                           sizeof(InstanceBlock), name.c_str()));
   const DWORD created = GetLastError();
   if (!parts->mapping.valid() || !parts->block.map(parts->mapping.get())) {
-    reason = "the shared block cannot be set up: error " + errorCode();
+    error = withContext("the shared block cannot be set up", lastSystemError());
     return false;
   }
   if (created == ERROR_SUCCESS) {
     parts->role = InstanceRole::First;
-    if (!parts->becomeFirst(name, reason)) return false;
+    if (!parts->becomeFirst(name, error)) return false;
     parts->handOverLock.release();
   } else {
     // The lock stays held until the hand-over.
     parts->role = InstanceRole::Later;
     parts->findFirst();
   }
-  channel.reset(new InstanceChannel(std::move(parts)));
+  const InstanceRole role = parts->role;
+  channel.reset(new InstanceChannel(role, std::move(parts)));
   return true;
 }
 
-InstanceChannel::InstanceChannel(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
-
-InstanceChannel::~InstanceChannel() = default;
-
-InstanceRole InstanceChannel::role() const { return parts_->role; }
+void InstanceChannel::PartsDeleter::operator()(Parts* parts) const { delete parts; }
 
 bool InstanceChannel::handOver(const ArgumentBytes& arguments) {
   Parts& parts = *parts_;

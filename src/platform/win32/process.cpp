@@ -4,11 +4,11 @@
 
 namespace zemra::platform {
 
-bool executablePath(std::string& path, int& errorCode) {
+bool executablePath(std::string& path, SystemError& error) {
   char buffer[MAX_PATH];
   const DWORD length = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
   if (length == 0) {
-    errorCode = static_cast<int>(GetLastError());
+    error = lastSystemError();
     return false;
   }
   path.assign(buffer, length);

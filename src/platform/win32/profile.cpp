@@ -17,9 +17,12 @@ std::string readProfileString(const std::string& path, const std::string& sectio
 }
 
 bool writeProfileString(const std::string& path, const std::string& section,
-                        const std::string& key, const std::string& value) {
-  return WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(),
-                                    path.c_str()) != 0;
+                        const std::string& key, const std::string& value, SystemError& error) {
+  if (WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), path.c_str())) {
+    return true;
+  }
+  error = lastSystemError();
+  return false;
 }
 
 }  // namespace zemra::platform

@@ -7,7 +7,7 @@
 #include <shlobj.h>
 
 #include "platform/win32/runtime_dialog_link.h"
-#include "ui/runtime_dialog_resources.h"
+#include "resources/runtime_dialog_resources.h"
 
 namespace zemra::platform {
 namespace {

@@ -31,36 +31,36 @@ void WINAPI controlEntry(DWORD control) { controlCallback(control); }
 }  // namespace
 
 bool runServiceDispatcher(const std::string& serviceName, ServiceMainCallback serviceMain,
-                          int& errorCode) {
+                          SystemError& error) {
   serviceMainCallback = serviceMain;
   std::string name = serviceName;  // the table wants a writable text
   SERVICE_TABLE_ENTRYA table[] = {{name.data(), serviceMainEntry}, {nullptr, nullptr}};
   if (!StartServiceCtrlDispatcherA(table)) {
-    errorCode = static_cast<int>(GetLastError());
+    error = lastSystemError();
     return false;
   }
   return true;
 }
 
 bool registerServiceControlHandler(const std::string& serviceName,
-                                   ServiceControlCallback handler, int& errorCode) {
+                                   ServiceControlCallback handler, SystemError& error) {
   controlCallback = handler;
   statusHandle = RegisterServiceCtrlHandlerA(serviceName.c_str(), controlEntry);
   if (statusHandle == nullptr) {
-    errorCode = static_cast<int>(GetLastError());
+    error = lastSystemError();
     return false;
   }
   return true;
 }
 
-bool reportServiceStatus(const ServiceStatus& status, int& errorCode) {
+bool reportServiceStatus(const ServiceStatus& status, SystemError& notDelivered) {
   SERVICE_STATUS record{status.serviceType,   status.currentState,
                         status.controlsAccepted, status.win32ExitCode,
                         status.serviceSpecificExitCode, status.checkPoint,
                         status.waitHint};
-  errorCode = 0;
+  notDelivered = SystemError{};
   if (!SetServiceStatus(statusHandle, &record)) {
-    errorCode = static_cast<int>(GetLastError());
+    notDelivered = lastSystemError();
     return false;
   }
   return true;

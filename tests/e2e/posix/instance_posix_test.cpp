@@ -62,9 +62,15 @@ int statusOf(int exitCode) { return exitCode & 0xFF; }
 // with the folder "first" for its record and waits there for "release".
 class SingleInstance : public testing::Test {
  protected:
+  // A skip in SetUp skips the whole test; one in a helper would return from the helper only.
+  void SetUp() override { skipWithout(kOpenJdk17); }
+
+  void skipWithout(const std::string& runtime) {
+    if (!fs::exists(runtime + "/release")) GTEST_SKIP() << "no runtime at " << runtime;
+  }
+
   void install(const std::string& mainClass, const std::string& runtime = kOpenJdk17,
                const std::string& extraApplicationKeys = {}) {
-    if (!fs::exists(runtime + "/release")) GTEST_SKIP() << "no runtime at " << runtime;
     fs::copy_file(ZEMRA_LAUNCHER_PATH, app_);
     test::writeFile(folder_.path() / "app.ini",
                     "[Java Runtime Environment]\nMain Class=" + mainClass + "\nJRE Path=" +
@@ -133,7 +139,10 @@ const LaterStart kIntFormStarts[] = {
     {"secondaryMain throws", {"throw", "4"}, -1, "int [throw] [4]"},
 };
 
-class IntForm : public SingleInstance, public testing::WithParamInterface<const char*> {};
+class IntForm : public SingleInstance, public testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override { skipWithout(GetParam()); }
+};
 
 TEST_P(IntForm, EachLaterStartExitsWithTheAnswerToItsArguments) {
   install("IntAnswer", GetParam());

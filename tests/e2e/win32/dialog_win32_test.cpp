@@ -22,7 +22,7 @@
 #include "platform/win32/unique_handle.h"
 #include "support/test_support.h"
 #include "testjvm/test_runtime.h"
-#include "ui/runtime_dialog_resources.h"
+#include "resources/runtime_dialog_resources.h"
 
 namespace zemra {
 namespace {

@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "platform/posix/ini_text.h"
 #include "platform/profile.h"
 #include "support/test_support.h"
@@ -45,7 +47,8 @@ TEST(IniWriting, ReplacesTheFileWholeAndKeepsItsMode) {
   const std::string ini = folder.file("app.ini");
   test::writeFile(ini, "[A]\nK=old\n");
   chmod(ini.c_str(), 0640);
-  ASSERT_TRUE(platform::writeProfileString(ini, "A", "K", "new"));
+  platform::SystemError error;
+  ASSERT_TRUE(platform::writeProfileString(ini, "A", "K", "new", error)) << error.text;
   EXPECT_EQ(test::readFile(ini), "[A]\nK=new\n");
   struct stat info;
   ASSERT_EQ(stat(ini.c_str(), &info), 0);
@@ -60,7 +63,9 @@ TEST(IniWriting, ReplacesTheFileWholeAndKeepsItsMode) {
 
 TEST(IniWriting, FailsCleanlyWhenTheFolderIsMissing) {
   test::TempFolder folder;
-  EXPECT_FALSE(platform::writeProfileString(folder.file("no/such/app.ini"), "A", "K", "v"));
+  platform::SystemError error;
+  EXPECT_FALSE(platform::writeProfileString(folder.file("no/such/app.ini"), "A", "K", "v", error));
+  EXPECT_EQ(error.code, ENOENT) << error.text;
 }
 
 }  // namespace

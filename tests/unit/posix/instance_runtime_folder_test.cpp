@@ -46,8 +46,9 @@ TEST(InstanceRuntimeFolder, IsTheUsersOwnAndClosedToOthers) {
   for (const auto& c : cases) {
     test::ScopedEnvironment xdg("XDG_RUNTIME_DIR", c.xdgRuntimeDir);
     platform::UniqueFd folder;
-    std::string path, reason;
-    EXPECT_TRUE(platform::openInstanceRuntimeFolder(folder, path, reason)) << c.name << reason;
+    std::string path;
+    platform::SystemError error;
+    EXPECT_TRUE(platform::openInstanceRuntimeFolder(folder, path, error)) << c.name << error.text;
     EXPECT_EQ(path, c.expected.string()) << c.name;
     EXPECT_EQ(modeOf(c.expected), 0700u) << c.name;
   }
@@ -69,9 +70,10 @@ TEST(InstanceRuntimeFolder, IsRefusedWhenItIsALinkOrAnotherUsers) {
     if (candidate == others && !othersMade) continue;
     test::ScopedEnvironment xdg("XDG_RUNTIME_DIR", candidate.string());
     platform::UniqueFd folder;
-    std::string path, reason;
-    EXPECT_FALSE(platform::openInstanceRuntimeFolder(folder, path, reason)) << candidate;
-    EXPECT_FALSE(reason.empty());
+    std::string path;
+    platform::SystemError error;
+    EXPECT_FALSE(platform::openInstanceRuntimeFolder(folder, path, error)) << candidate;
+    EXPECT_FALSE(error.text.empty());
   }
   // Another user's folder is left as it is.
   EXPECT_EQ(modeOf(others), 0755u);
@@ -87,15 +89,15 @@ TEST(InstanceRuntimeFolder, AFolderTooDeepForASocketAddressStillCarriesTheChanne
   const std::string name = channelName(base.file("app"));
   std::unique_ptr<InstanceChannel> first;
   std::unique_ptr<InstanceChannel> later;
-  std::string reason;
+  platform::SystemError error;
   ASSERT_TRUE(InstanceChannel::open(
       name,
       [](const std::string&, const platform::ArgumentBytes&, const platform::AnswerSender& answer) {
         answer(21);
       },
-      first, reason))
-      << reason;
-  ASSERT_TRUE(InstanceChannel::open(name, {}, later, reason)) << reason;
+      first, error))
+      << error.text;
+  ASSERT_TRUE(InstanceChannel::open(name, {}, later, error)) << error.text;
   ASSERT_EQ(later->role(), InstanceRole::Later);
   ASSERT_TRUE(later->handOver(platform::ArgumentBytes{}));
   EXPECT_EQ(later->waitForAnswer(), 21);
@@ -125,11 +127,11 @@ TEST(InstanceExitRecord, UnansweredStartTakesTheRecordedExitCode) {
     }
     std::unique_ptr<InstanceChannel> first;
     std::unique_ptr<InstanceChannel> later;
-    std::string reason;
+    platform::SystemError error;
     ASSERT_TRUE(InstanceChannel::open(
         name, [](const std::string&, const platform::ArgumentBytes&, const platform::AnswerSender&) {},
-        first, reason));
-    ASSERT_TRUE(InstanceChannel::open(name, {}, later, reason));
+        first, error));
+    ASSERT_TRUE(InstanceChannel::open(name, {}, later, error));
     ASSERT_EQ(later->role(), InstanceRole::Later);
     platform::ArgumentBytes bytes{};
     ASSERT_TRUE(later->handOver(bytes));

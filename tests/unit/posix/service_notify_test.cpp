@@ -60,11 +60,11 @@ TEST(ServiceNotify, DeliversToFileAndAbstractAddresses) {
     ManagerSocket manager(name);
     ASSERT_TRUE(manager.bound());
     platform::NotifySocket notify;
-    int errorCode = 0;
-    ASSERT_TRUE(notify.open(name, errorCode));
-    EXPECT_TRUE(notify.send("READY=1", errorCode));
+    platform::SystemError error;
+    ASSERT_TRUE(notify.open(name, error));
+    EXPECT_TRUE(notify.send("READY=1", error));
     EXPECT_EQ(manager.received(), "READY=1");
-    EXPECT_TRUE(notify.send("STOPPING=1", errorCode));
+    EXPECT_TRUE(notify.send("STOPPING=1", error));
     EXPECT_EQ(manager.received(), "STOPPING=1");
   }
 }
@@ -80,20 +80,20 @@ TEST(ServiceNotify, RefusesNamesThatAreNoAddress) {
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     platform::NotifySocket notify;
-    int errorCode = 0;
-    EXPECT_FALSE(notify.open(name, errorCode));
-    EXPECT_EQ(errorCode, EINVAL);
-    EXPECT_FALSE(notify.send("READY=1", errorCode));
+    platform::SystemError error;
+    EXPECT_FALSE(notify.open(name, error));
+    EXPECT_EQ(error.code, EINVAL);
+    EXPECT_FALSE(notify.send("READY=1", error));
   }
 }
 
 TEST(ServiceNotify, ReportsAManagerThatIsGone) {
   test::TempFolder folder;
   platform::NotifySocket notify;
-  int errorCode = 0;
-  ASSERT_TRUE(notify.open(folder.file("nobody-listens"), errorCode));
-  EXPECT_FALSE(notify.send("READY=1", errorCode));
-  EXPECT_EQ(errorCode, ENOENT);
+  platform::SystemError error;
+  ASSERT_TRUE(notify.open(folder.file("nobody-listens"), error));
+  EXPECT_FALSE(notify.send("READY=1", error));
+  EXPECT_EQ(error.code, ENOENT);
 }
 
 }  // namespace

@@ -1,18 +1,28 @@
-#include "ui/trace.h"
+// Portable: the setting is read through the environment header, the line written with the
+// C library.
+#include "platform/trace.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
 
 #include "platform/environment.h"
-#include "ui/messages.h"
+#include "platform/text.h"
 
 namespace zemra {
+namespace {
 
-bool traceEnabled() {
+std::atomic<bool> enabled{false};
+
+}  // namespace
+
+void initializeTrace() {
   std::string value;
-  return platform::readEnvironmentVariable("ZEMRA_TRACE", value) && !value.empty();
+  enabled = platform::readEnvironmentVariable("ZEMRA_TRACE", value) && !value.empty();
 }
+
+bool traceEnabled() { return enabled; }
 
 void trace(const char* format, ...) {
   if (!traceEnabled()) return;

@@ -1,7 +1,7 @@
 /* The runtime-not-found dialog's control ids and fixed texts. Read by the resource compiler
    (resources/dialogs.rc) as well as by C++, so it holds nothing but macros. UTF-8. */
-#ifndef ZEMRA_UI_RUNTIME_DIALOG_RESOURCES_H
-#define ZEMRA_UI_RUNTIME_DIALOG_RESOURCES_H
+#ifndef ZEMRA_RESOURCES_RUNTIME_DIALOG_RESOURCES_H
+#define ZEMRA_RESOURCES_RUNTIME_DIALOG_RESOURCES_H
 
 #define ZEMRA_IDD_RUNTIME_DIALOG 201
 #define ZEMRA_IDC_RUNTIME_FOLDER 201
