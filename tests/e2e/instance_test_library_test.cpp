@@ -178,7 +178,7 @@ TEST_P(SecondaryMainForm, LaterStartsExitWithTheAnswerAndTheArgumentsArriveAsPac
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, SecondaryMainForm, testing::ValuesIn(kForms),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 // Two later starts wait in secondaryMain, which does not answer before a third call; main
 // ends the first instance with System.exit(3) after the second.
@@ -217,7 +217,7 @@ TEST(SingleInstanceChannel, TwentyLaterStartsAtOnceEachHandOverTheirOwnArguments
   }
   std::multiset<std::vector<std::string>> expected;
   for (int start = 0; start < kStarts; ++start) {
-    EXPECT_EQ(starts[start]->exitCode(), 7) << app.trace("start-" + std::to_string(start));
+    EXPECT_EQ(starts[static_cast<std::size_t>(start)]->exitCode(), 7) << app.trace("start-" + std::to_string(start));
     std::vector<std::string> call{kIntForm};
     const std::vector<std::string> arguments = argumentsOf(start);
     call.insert(call.end(), arguments.begin(), arguments.end());

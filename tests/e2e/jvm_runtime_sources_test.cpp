@@ -39,8 +39,8 @@ method main ([Ljava/lang/String;)V
 INSTANTIATE_TEST_SUITE_P(Each, RuntimeSource,
                          ::testing::Values(Source::JrePath, Source::PrivateRuntime,
                                            Source::InstalledRuntime),
-                         [](const auto& info) {
-                           switch (info.param) {
+                         [](const auto& tested) {
+                           switch (tested.param) {
                              case Source::JrePath:
                                return "JrePath";
                              case Source::PrivateRuntime:

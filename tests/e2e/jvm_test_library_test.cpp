@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StackCase{"BytesCountEveryDigit", "-Xss5242880", 0, 5242880},
                       StackCase{"FromTheLibrary", "", 3145728, 3145728},
                       StackCase{"UnreadableXssLeavesTheLibrarys", "-Xss1:2m", 3145728, 3145728}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 struct LookupCase {
   const char* name;
@@ -254,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"DetachFails",
                    "detach -1\nclass com.example.App\nmethod main ([Ljava/lang/String;)V\n", {},
                    "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST_F(TestJvmRun, ArgumentsArriveUnchanged) {
   install(kMainScript);

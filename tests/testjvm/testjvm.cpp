@@ -505,13 +505,13 @@ jobject JNICALL NewObject(JNIEnv* env, jclass type, jmethodID id, ...) {
 // Call<Type>Method, its V and A forms, for instances and for classes (Void below).
 #define TESTJVM_CALLS(Type, ReturnType, field)                                                \
   ReturnType JNICALL Call##Type##MethodV(JNIEnv*, jobject self, jmethodID id, va_list list) { \
-    return (ReturnType)invoke(asObject(self), *asMethod(id),                                  \
-                              argumentsFrom(*asMethod(id), list)) field;                      \
+    return static_cast<ReturnType>(invoke(asObject(self), *asMethod(id),                                  \
+                              argumentsFrom(*asMethod(id), list)) field);                      \
   }                                                                                           \
   ReturnType JNICALL Call##Type##MethodA(JNIEnv*, jobject self, jmethodID id,                 \
                                          const jvalue* arguments) {                           \
-    return (ReturnType)invoke(asObject(self), *asMethod(id),                                  \
-                              argumentsFrom(*asMethod(id), arguments)) field;                 \
+    return static_cast<ReturnType>(invoke(asObject(self), *asMethod(id),                                  \
+                              argumentsFrom(*asMethod(id), arguments)) field);                 \
   }                                                                                           \
   ReturnType JNICALL Call##Type##Method(JNIEnv* env, jobject self, jmethodID id, ...) {       \
     va_list list;                                                                             \
@@ -521,13 +521,13 @@ jobject JNICALL NewObject(JNIEnv* env, jclass type, jmethodID id, ...) {
     return result;                                                                            \
   }                                                                                           \
   ReturnType JNICALL CallStatic##Type##MethodV(JNIEnv*, jclass, jmethodID id, va_list list) { \
-    return (ReturnType)invoke(nullptr, *asMethod(id), argumentsFrom(*asMethod(id), list))     \
-        field;                                                                                \
+    return static_cast<ReturnType>(invoke(nullptr, *asMethod(id), argumentsFrom(*asMethod(id), list))     \
+        field);                                                                                \
   }                                                                                           \
   ReturnType JNICALL CallStatic##Type##MethodA(JNIEnv*, jclass, jmethodID id,                 \
                                                const jvalue* arguments) {                     \
-    return (ReturnType)invoke(nullptr, *asMethod(id), argumentsFrom(*asMethod(id), arguments)) \
-        field;                                                                                \
+    return static_cast<ReturnType>(invoke(nullptr, *asMethod(id), argumentsFrom(*asMethod(id), arguments)) \
+        field);                                                                                \
   }                                                                                           \
   ReturnType JNICALL CallStatic##Type##Method(JNIEnv* env, jclass type, jmethodID id, ...) {  \
     va_list list;                                                                             \

@@ -5,6 +5,7 @@
 
 #include "instance/instance_arguments.h"
 #include "platform/conventions.h"
+#include "support/test_support.h"
 
 namespace zemra {
 namespace {
@@ -68,7 +69,7 @@ TEST_P(InstanceArgumentsRoundTrip, ArriveAsPacked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, InstanceArgumentsRoundTrip, testing::ValuesIn(kRoundTrips),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 TEST(InstanceArgumentsPacking, EachArgumentEndsWithANulAndTheRestIsZero) {
   ArgumentBytes bytes;

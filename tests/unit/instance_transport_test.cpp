@@ -108,14 +108,15 @@ TEST_F(InstanceTransport, ConcurrentLaterStartsNeverMixTheirArguments) {
   std::vector<int> answers(kStarts, 0);
   std::vector<std::thread> starts;
   for (int start = 0; start < kStarts; ++start) {
-    starts.emplace_back([&, start] { answers[start] = startLater(argumentsOf(start)); });
+    int& answer = answers[static_cast<std::size_t>(start)];
+    starts.emplace_back([&, start] { answer = startLater(argumentsOf(start)); });
   }
   for (std::thread& start : starts) start.join();
   first.reset();
 
   EXPECT_EQ(mixed.load(), 0);
   for (int start = 0; start < kStarts; ++start) {
-    EXPECT_EQ(answers[start], 1000 + start) << "start " << start;
+    EXPECT_EQ(answers[static_cast<std::size_t>(start)], 1000 + start) << "start " << start;
     EXPECT_EQ(servedTimes[start], 1) << "start " << start;
   }
   EXPECT_EQ(servedTimes.size(), static_cast<std::size_t>(kStarts));

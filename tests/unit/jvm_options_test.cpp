@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"LoneQuoteProtectsUpToTheNextBlank", "\"-Da b", {"\"-Da", "b"}},
         // The second quote of a pair closes the section and stays as a character.
         SplitCase{"DoubledClosingQuoteKeepsOne", "\"-Dq=a\"\" b\"", {"-Dq=a\"", "b\""}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 struct ShareCase {
   const char* name;
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShareCase{"ShareOf64BitAddressSpace", "-Xmx50t", kLargeMachine, "-Xmx68719476736K"},
         ShareCase{"ShareOfMoreThan2TiB", "-Xmx100p", kLargeMachine, "-Xmx2147483648K"},
         ShareCase{"LargeMinimum", "-Xms1:5000000p", kOneGiBMachine, "-Xms5120000000K"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 struct StackCase {
   const char* name;
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Sizes no thread stack can have are left to the JVM to refuse.
                       StackCase{"TwoGibibytes", "-Xss2g", 7},
                       StackCase{"WouldWrapToZero", "-Xss4096m", 7}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST(StackSizeShare, IsResolvedBeforeTheStackSizeIsRead) {
   std::int32_t stackSize = 0;

@@ -1,7 +1,8 @@
 #include "platform/posix/ini_text.h"
 
-#include <algorithm>
 #include <optional>
+
+#include "platform/text.h"
 
 namespace zemra::platform {
 namespace {
@@ -14,14 +15,6 @@ std::string_view trimmed(std::string_view text) {
   while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
   return text;
-}
-
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-           return lower(x) == lower(y);
-         });
 }
 
 // One line of the file: where it starts, where its text ends (before CR LF) and where the
@@ -97,7 +90,7 @@ KeyPlace locateKey(std::string_view content, std::string_view section, std::stri
     const std::string_view text = reader.text(*line);
     if (std::optional<std::string_view> name = sectionName(text)) {
       if (place.sectionFound) break;  // the first section of that name is the one used
-      inSection = equalIgnoringCase(*name, section);
+      inSection = equalsIgnoringCase(*name, section);
       if (inSection) {
         place.sectionFound = true;
         place.insertAt = line->next;
@@ -108,7 +101,7 @@ KeyPlace locateKey(std::string_view content, std::string_view section, std::stri
     if (!inSection) continue;
     if (!trimmed(text).empty()) place.insertAt = line->next;
     std::optional<std::string_view> name = keyName(text);
-    if (name && equalIgnoringCase(*name, key)) {
+    if (name && equalsIgnoringCase(*name, key)) {
       place.keyLine = line;
       return place;
     }

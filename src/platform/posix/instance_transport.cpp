@@ -286,11 +286,11 @@ void InstanceChannel::Parts::acceptRequest() {
   }
 }
 
-void InstanceChannel::Parts::serveConnection(const std::string& requester, UniqueFd connection) {
+void InstanceChannel::Parts::serveConnection(const std::string& requester, UniqueFd request) {
   const timeval limit{kRequestReadSeconds, 0};
-  setsockopt(connection.get(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  setsockopt(request.get(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
   ArgumentBytes arguments;
-  if (!readExactly(connection.get(), arguments.data(), arguments.size())) {
+  if (!readExactly(request.get(), arguments.data(), arguments.size())) {
     trace("single instance: the request of %s came incomplete and is dropped", requester.c_str());
     return;
   }
@@ -298,11 +298,11 @@ void InstanceChannel::Parts::serveConnection(const std::string& requester, Uniqu
   server(requester, arguments, [&](std::int32_t answer) {
     answered = true;
     // A start that has gone needs no answer.
-    sendAll(connection.get(), std::string_view(reinterpret_cast<const char*>(&answer), sizeof answer));
+    sendAll(request.get(), std::string_view(reinterpret_cast<const char*>(&answer), sizeof answer));
   });
   if (answered) return;
   std::lock_guard<std::mutex> hold(parkedMutex);
-  parked.push_back(std::move(connection));
+  parked.push_back(std::move(request));
 }
 
 void InstanceChannel::Parts::stopListening() {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/environment.h"
+#include "platform/text.h"
 #include "platform/trace.h"
 
 namespace zemra::platform {
@@ -26,13 +27,8 @@ constexpr const char* kRuntimeKey = "Software\\JavaSoft\\JRE\\";
 std::vector<std::string> runtimeRoots() {
   std::string list;
   if (!readEnvironmentVariable("ZEMRA_JVM_ROOTS", list) || list.empty()) list = kDefaultRoots;
-  std::vector<std::string> roots;
-  std::size_t start = 0;
-  while (start <= list.size()) {
-    const std::size_t end = std::min(list.find(':', start), list.size());
-    if (end > start) roots.push_back(list.substr(start, end - start));
-    start = end + 1;
-  }
+  std::vector<std::string> roots = splitText(list, ":");
+  std::erase(roots, std::string());
   return roots;
 }
 

@@ -165,8 +165,8 @@ TEST_P(IntForm, EachLaterStartExitsWithTheAnswerToItsArguments) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runtimes, IntForm, testing::Values(kOpenJdk17, kTemurin25),
-                         [](const auto& info) {
-                           return std::string(info.param == kOpenJdk17 ? "OpenJdk17" : "Temurin25");
+                         [](const auto& tested) {
+                           return std::string(tested.param == kOpenJdk17 ? "OpenJdk17" : "Temurin25");
                          });
 
 TEST_F(SingleInstance, VoidFormAnswersZeroBeforeItIsCalled) {
@@ -297,13 +297,14 @@ TEST_F(SingleInstance, TwentyConcurrentLaterStartsEachGetTheirOwnAnswer) {
   std::vector<int> exitCodes(kStarts, -1);
   std::vector<std::thread> starts;
   for (int start = 0; start < kStarts; ++start) {
-    starts.emplace_back([&, start] { exitCodes[start] = later(argumentsOf(start)).exitCode; });
+    int& exitCode = exitCodes[static_cast<std::size_t>(start)];
+    starts.emplace_back([&, start] { exitCode = later(argumentsOf(start)).exitCode; });
   }
   for (std::thread& start : starts) start.join();
 
   std::multiset<std::string> expected{"main"};
   for (int start = 0; start < kStarts; ++start) {
-    EXPECT_EQ(exitCodes[start], 100 + start) << "start " << start;
+    EXPECT_EQ(exitCodes[static_cast<std::size_t>(start)], 100 + start) << "start " << start;
     const std::vector<std::string> arguments = argumentsOf(start);
     expected.insert("int [" + arguments[0] + "] [" + arguments[1] + "] [" + arguments[2] + "]");
   }

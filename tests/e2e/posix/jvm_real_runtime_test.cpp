@@ -189,8 +189,8 @@ TEST_P(RealRuntime, MissingClassPathIsReported) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Installed, RealRuntime, ::testing::ValuesIn(installedRuntimes()),
-                         [](const auto& info) {
-                           return test::testNameOf(fs::path(info.param).filename().string());
+                         [](const auto& tested) {
+                           return test::testNameOf(fs::path(tested.param).filename().string());
                          });
 
 }  // namespace

@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                                SIGHUP},
                       StopCase{"TermTemurin25NoManagerSocket", kTemurin25, NotifyAddress::None,
                                SIGTERM}),
-    [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST_F(ServiceUnderManager, StopBeforeTheJvmExistsIsServedOnceItExists) {
   const NotifyListener manager(NotifyAddress::File, folder_);
