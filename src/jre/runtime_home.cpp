@@ -34,7 +34,7 @@ std::span<const char* const> libraryKinds(JvmType type) {
 std::string chooseJvmLibrary(const std::string& home, JvmType type, bool* serverJvm) {
   for (const char* kind : libraryKinds(type)) {
     for (const std::string& relative : platform::jvmLibraryLocations(kind)) {
-      const std::string path = home + relative;
+      std::string path = home + relative;
       if (!platform::pathExists(path)) continue;
       if (serverJvm != nullptr) *serverJvm = std::string_view(kind) == "server";
       return path;

@@ -82,7 +82,8 @@ class ServiceDispatch {
       ended_ = true;
     }
     changed_.notify_all();
-    pthread_kill(dispatcherThread_, SIGTERM);
+    // Not an end for that thread: it waits for this signal in sigwaitinfo.
+    pthread_kill(dispatcherThread_, SIGTERM);  // NOLINT(bugprone-bad-signal-to-kill-thread)
   }
 
   // A stop request that comes before the service takes stop requests waits for it, as the

@@ -1,6 +1,5 @@
 #include "platform/thread.h"
 
-#include <cstdint>
 #include <pthread.h>
 
 namespace zemra::platform {
@@ -9,13 +8,15 @@ struct Thread::Handle {
   pthread_t thread;
   Procedure procedure;
   void* parameter;
+  int result;  // the procedure's, once the thread has ended
 };
 
 namespace {
 
 void* runProcedure(void* handle) {
-  const Thread::Handle* own = static_cast<const Thread::Handle*>(handle);
-  return reinterpret_cast<void*>(static_cast<std::intptr_t>(own->procedure(own->parameter)));
+  Thread::Handle* own = static_cast<Thread::Handle*>(handle);
+  own->result = own->procedure(own->parameter);
+  return nullptr;
 }
 
 // The attributes of one thread creation.
@@ -57,7 +58,7 @@ bool Thread::start(std::size_t stackSize, Procedure procedure, void* parameter,
     error = withContext("stack size " + std::to_string(stackSize), systemError(result));
     return false;
   }
-  Handle* handle = new Handle{pthread_t{}, procedure, parameter};
+  Handle* handle = new Handle{pthread_t{}, procedure, parameter, 0};
   if (const int result = pthread_create(&handle->thread, attributes.get(), runProcedure, handle);
       result != 0) {
     delete handle;
@@ -69,11 +70,11 @@ bool Thread::start(std::size_t stackSize, Procedure procedure, void* parameter,
 }
 
 int Thread::join() {
-  void* result = nullptr;
-  pthread_join(handle_->thread, &result);
+  pthread_join(handle_->thread, nullptr);
+  const int result = handle_->result;
   delete handle_;
   handle_ = nullptr;
-  return static_cast<int>(reinterpret_cast<std::intptr_t>(result));
+  return result;
 }
 
 }  // namespace zemra::platform
