@@ -19,7 +19,7 @@ class Thread {
 
   // Runs procedure(parameter) on a new thread with a stack of `stackSize` bytes (0: the
   // platform's default); false, with the system's error, when the system makes no such
-  // thread.
+  // thread. Called once for each object.
   bool start(std::size_t stackSize, Procedure procedure, void* parameter, SystemError& error);
 
   // Waits without a time limit for the thread to end and returns its procedure's result.

@@ -49,10 +49,6 @@ Thread::~Thread() {
 
 bool Thread::start(std::size_t stackSize, Procedure procedure, void* parameter,
                    SystemError& error) {
-  if (handle_ != nullptr) {
-    error = {0, "the thread has been started already"};
-    return false;
-  }
   ThreadAttributes attributes;
   if (const int result = attributes.useStackSize(stackSize); result != 0) {
     error = withContext("stack size " + std::to_string(stackSize), systemError(result));

@@ -25,10 +25,6 @@ Thread::~Thread() {
 
 bool Thread::start(std::size_t stackSize, Procedure procedure, void* parameter,
                    SystemError& error) {
-  if (handle_ != nullptr) {
-    error = {0, "the thread has been started already"};
-    return false;
-  }
   Handle* handle = new Handle{nullptr, procedure, parameter};
   // The size is the stack's initial commit; the system reserves at least that much.
   handle->thread = CreateThread(nullptr, stackSize, runProcedure, handle, 0, nullptr);
