@@ -9,8 +9,8 @@
 #include "platform/profile.h"
 #include "platform/system_info.h"
 #include "platform/text.h"
-#include "ui/messages.h"
 #include "platform/trace.h"
+#include "ui/messages.h"
 
 namespace zemra {
 namespace {

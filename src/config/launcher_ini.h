@@ -23,10 +23,8 @@ struct VmProvider {
 };
 
 inline constexpr VmProvider kVmProviderTable[] = {
-    {"", false, false, true, true},
-    {"jrockit", true, true, false, false},
-    {"favor_sun", true, false, true, true},
-    {"favor_jrockit", true, true, true, false},
+    {"", false, false, true, true},         {"jrockit", true, true, false, false},
+    {"favor_sun", true, false, true, true}, {"favor_jrockit", true, true, true, false},
     {"any", true, false, true, false},
 };
 

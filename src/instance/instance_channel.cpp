@@ -57,8 +57,8 @@ bool openInstanceChannel(LauncherState& state) {
     serveRequest(state, requester, request, answer);
   };
   if (!platform::InstanceChannel::open(name, server, state.instanceChannel, error)) {
-    trace("single instance: channel %s not usable (%s), this start runs on its own",
-          name.c_str(), error.text.c_str());
+    trace("single instance: channel %s not usable (%s), this start runs on its own", name.c_str(),
+          error.text.c_str());
     return true;
   }
   state.singleInstance = true;
@@ -93,8 +93,6 @@ void recordInstanceExitCode(LauncherState& state, int exitCode) {
   if (state.instanceChannel) state.instanceChannel->recordExitCode(exitCode);
 }
 
-void closeInstanceChannel(LauncherState& state) {
-  state.instanceChannel.reset();
-}
+void closeInstanceChannel(LauncherState& state) { state.instanceChannel.reset(); }
 
 }  // namespace zemra

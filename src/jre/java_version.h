@@ -40,7 +40,6 @@ std::string describeVersionRequirement(const JavaVersion& lower, const JavaVersi
 
 // The runtime-not-found message: the server text when only a server JVM will do, else the
 // general one, each naming the version requirement.
-std::string composeRuntimeMessage(JvmType type, const JavaVersion& lower,
-                                  const JavaVersion& upper);
+std::string composeRuntimeMessage(JvmType type, const JavaVersion& lower, const JavaVersion& upper);
 
 }  // namespace zemra

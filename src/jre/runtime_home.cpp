@@ -14,8 +14,7 @@ namespace {
 // The five kinds of JVM library, in the order probed for each JVM type.
 constexpr const char* kDefaultOrder[] = {"client", "classic", "hotspot", "server", "jrockit"};
 constexpr const char* kServerOrder[] = {"server"};
-constexpr const char* kFavorServerOrder[] = {"server", "client", "classic", "hotspot",
-                                             "jrockit"};
+constexpr const char* kFavorServerOrder[] = {"server", "client", "classic", "hotspot", "jrockit"};
 
 std::span<const char* const> libraryKinds(JvmType type) {
   switch (type) {

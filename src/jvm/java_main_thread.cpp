@@ -1,14 +1,14 @@
 #include "jvm/java_main_thread.h"
 
-#include "jvm/jdk11_init_args.h"
 #include "jvm/java_strings.h"
-#include "jvm/jni_calls.h"
 #include "jvm/java_vm.h"
+#include "jvm/jdk11_init_args.h"
+#include "jvm/jni_calls.h"
 #include "jvm/uncaught_exception.h"
-#include "platform/thread.h"
 #include "platform/text.h"
-#include "ui/messages.h"
+#include "platform/thread.h"
 #include "platform/trace.h"
+#include "ui/messages.h"
 
 namespace zemra {
 namespace {
@@ -26,8 +26,8 @@ jclass findMainClass(const LauncherState& state) {
   jclass mainClass = findClassByNativeName(env, state.mainClass, javaName);
   if (mainClass != nullptr) return mainClass;
   if (javaName.empty()) {
-    reportError(formatMessage(loadMessage(kMsgMainClassNotLoaded).c_str(),
-                              state.mainClass.c_str()));
+    reportError(
+        formatMessage(loadMessage(kMsgMainClassNotLoaded).c_str(), state.mainClass.c_str()));
     return nullptr;
   }
   describePendingException(env);
@@ -76,7 +76,8 @@ int runJavaMainThread(LauncherState& state) {
   const char* source = "-Xss";
   if (state.mainThreadStackSize == 0) {
     state.mainThreadStackSize = defaultJavaStackSize(state);
-    source = state.mainThreadStackSize != 0 ? "the JVM library's default" : "the platform's default";
+    source =
+        state.mainThreadStackSize != 0 ? "the JVM library's default" : "the platform's default";
   }
   trace("Java main thread: stack size %ld bytes (%s)", static_cast<long>(state.mainThreadStackSize),
         source);

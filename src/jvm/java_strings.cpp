@@ -22,8 +22,7 @@ jstring newJavaString(JNIEnv* env, const std::string& text) {
 jobjectArray newJavaStringArray(JNIEnv* env, const std::vector<std::string>& texts) {
   jclass stringClass = env->FindClass("java/lang/String");
   if (stringClass == nullptr) return nullptr;
-  jobjectArray array =
-      env->NewObjectArray(static_cast<jsize>(texts.size()), stringClass, nullptr);
+  jobjectArray array = env->NewObjectArray(static_cast<jsize>(texts.size()), stringClass, nullptr);
   if (array == nullptr) return nullptr;
   for (std::size_t i = 0; i < texts.size(); ++i) {
     jstring element = newJavaString(env, texts[i]);

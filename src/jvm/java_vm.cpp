@@ -5,16 +5,15 @@
 #include "jvm/stream_redirection.h"
 #include "platform/dynamic_library.h"
 #include "platform/text.h"
-#include "ui/messages.h"
 #include "platform/trace.h"
+#include "ui/messages.h"
 
 namespace zemra {
 namespace {
 
 // An entry point of the JVM library, or false with the error line that names neither.
 template <typename Function>
-bool findEntryPoint(const platform::PermanentLibrary& library, const char* name,
-                    Function& entry) {
+bool findEntryPoint(const platform::PermanentLibrary& library, const char* name, Function& entry) {
   platform::SystemError error;
   entry = reinterpret_cast<Function>(library.exportedAddress(name, error));
   if (entry != nullptr) return true;

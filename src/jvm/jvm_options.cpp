@@ -9,8 +9,8 @@
 #include "platform/environment.h"
 #include "platform/runtime_layout.h"
 #include "platform/text.h"
-#include "ui/messages.h"
 #include "platform/trace.h"
+#include "ui/messages.h"
 
 namespace zemra {
 namespace {
@@ -122,7 +122,8 @@ std::string resolveMemoryShare(const std::string& token, const platform::MemoryS
   const std::uint64_t minimum = numberAt(scan, 1) * 1024;
   const std::uint64_t maximum = numberAt(scan, 2) * 1024;
   const bool physical = token.back() == 'P' || token.back() == 'p';
-  const std::uint64_t basis = (physical ? memory.totalPhysical : memory.availableAddressSpace) >> 10;
+  const std::uint64_t basis =
+      (physical ? memory.totalPhysical : memory.availableAddressSpace) >> 10;
   const double exact = static_cast<double>(basis) * (static_cast<double>(share) * 0.01);
   constexpr double kBeyond64Bits = 18446744073709551616.0;
   std::uint64_t size = exact >= kBeyond64Bits ? std::numeric_limits<std::uint64_t>::max()

@@ -26,7 +26,8 @@ jobject callObjectMethod(JNIEnv* env, jobject target, const char* name, const ch
 std::string captureExceptionText(JNIEnv* env, jthrowable exception) {
   jobject buffer = newJavaObject(env, "java/io/ByteArrayOutputStream", "()V");
   if (buffer == nullptr) return {};
-  jobject printStream = newJavaObject(env, "java/io/PrintStream", "(Ljava/io/OutputStream;)V", buffer);
+  jobject printStream =
+      newJavaObject(env, "java/io/PrintStream", "(Ljava/io/OutputStream;)V", buffer);
   if (printStream == nullptr) return {};
   jclass type = env->GetObjectClass(exception);
   if (type == nullptr) return {};

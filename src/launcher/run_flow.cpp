@@ -31,9 +31,8 @@ bool isLaterInstance(const LauncherState& state) {
 bool takeJvmLibrary(LauncherState& state, const char* source, const std::string& home) {
   state.jvmLibraryPath = chooseJvmLibrary(home, state.jvmType);
   if (state.jvmLibraryPath.empty()) {
-    trace("runtime source %s: %s holds no JVM library for \"JVM Type\" %s (looked for %s)",
-          source, home.c_str(), jvmTypeName(state.jvmType),
-          jvmLibraryKindsText(state.jvmType).c_str());
+    trace("runtime source %s: %s holds no JVM library for \"JVM Type\" %s (looked for %s)", source,
+          home.c_str(), jvmTypeName(state.jvmType), jvmLibraryKindsText(state.jvmType).c_str());
     return false;
   }
   trace("JVM library chosen: %s (from %s)", state.jvmLibraryPath.c_str(), source);

@@ -41,9 +41,8 @@ using AnswerSender = std::function<void(std::int32_t answer)>;
 // Serves one request on a thread of its own; `requester` names the start for trace lines. A
 // request left unanswered makes its start wait for the first instance's end and take its
 // exit code.
-using RequestServer = std::function<void(const std::string& requester,
-                                         const ArgumentBytes& arguments,
-                                         const AnswerSender& answer)>;
+using RequestServer = std::function<void(
+    const std::string& requester, const ArgumentBytes& arguments, const AnswerSender& answer)>;
 
 enum class InstanceRole { First, Later };
 
@@ -85,8 +84,7 @@ class InstanceChannel {
   };
   using PartsPointer = std::unique_ptr<Parts, PartsDeleter>;
 
-  InstanceChannel(InstanceRole role, PartsPointer parts)
-      : role_(role), parts_(std::move(parts)) {}
+  InstanceChannel(InstanceRole role, PartsPointer parts) : role_(role), parts_(std::move(parts)) {}
 
   InstanceRole role_;
   PartsPointer parts_;

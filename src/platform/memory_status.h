@@ -6,8 +6,8 @@
 namespace zemra::platform {
 
 struct MemoryStatus {
-  std::uint64_t totalPhysical = 0;           // bytes of physical memory
-  std::uint64_t availableAddressSpace = 0;   // bytes of address space the process has left
+  std::uint64_t totalPhysical = 0;          // bytes of physical memory
+  std::uint64_t availableAddressSpace = 0;  // bytes of address space the process has left
 };
 
 // Windows: GlobalMemoryStatusEx. POSIX: physical memory from sysinfo; the address space is

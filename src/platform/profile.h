@@ -14,7 +14,7 @@ std::string readProfileString(const std::string& path, const std::string& sectio
 
 // Replaces or adds one key and leaves everything else of the file as it was; false with the
 // system's error.
-bool writeProfileString(const std::string& path, const std::string& section,
-                        const std::string& key, const std::string& value, SystemError& error);
+bool writeProfileString(const std::string& path, const std::string& section, const std::string& key,
+                        const std::string& value, SystemError& error);
 
 }  // namespace zemra::platform

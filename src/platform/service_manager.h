@@ -53,8 +53,8 @@ bool runServiceDispatcher(const std::string& serviceName, ServiceMainCallback se
 
 // Called by the service main callback before anything else: control requests go to
 // `handler` from now on. False, with the system's error, when the manager refuses.
-bool registerServiceControlHandler(const std::string& serviceName,
-                                   ServiceControlCallback handler, SystemError& error);
+bool registerServiceControlHandler(const std::string& serviceName, ServiceControlCallback handler,
+                                   SystemError& error);
 
 // Tells the manager the service's status; stop requests reach the handler only while the
 // last status reported accepts them. On POSIX the notification is advisory, as the protocol

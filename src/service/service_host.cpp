@@ -13,7 +13,6 @@
 namespace zemra {
 namespace {
 
-using platform::ServiceStatus;
 using platform::kErrorServiceSpecificError;
 using platform::kServiceAcceptShutdown;
 using platform::kServiceAcceptStop;
@@ -21,8 +20,9 @@ using platform::kServiceControlInterrogate;
 using platform::kServiceControlShutdown;
 using platform::kServiceControlStop;
 using platform::kServiceRunning;
-using platform::kServiceStopPending;
 using platform::kServiceStopped;
+using platform::kServiceStopPending;
+using platform::ServiceStatus;
 
 constexpr std::uint32_t kStopWaitHintMilliseconds = 3000;
 
@@ -30,19 +30,27 @@ ServiceHost* publishedHost = nullptr;
 
 const char* stateName(std::uint32_t state) {
   switch (state) {
-    case kServiceStopped: return "stopped";
-    case kServiceStopPending: return "stop pending";
-    case kServiceRunning: return "running";
-    default: return "unknown";
+    case kServiceStopped:
+      return "stopped";
+    case kServiceStopPending:
+      return "stop pending";
+    case kServiceRunning:
+      return "running";
+    default:
+      return "unknown";
   }
 }
 
 const char* controlName(std::uint32_t control) {
   switch (control) {
-    case kServiceControlStop: return "stop";
-    case kServiceControlShutdown: return "shutdown";
-    case kServiceControlInterrogate: return "interrogate";
-    default: return "other";
+    case kServiceControlStop:
+      return "stop";
+    case kServiceControlShutdown:
+      return "shutdown";
+    case kServiceControlInterrogate:
+      return "interrogate";
+    default:
+      return "other";
   }
 }
 
@@ -76,8 +84,7 @@ void callStaticStop(JNIEnv* env, const std::string& mainClass) {
     trace("service: calling %s.stop()", mainClass.c_str());
     env->CallStaticVoidMethodA(mainClassObject, stop, nullptr);
   } else {
-    trace("service: %s has no static stop(); the service stops when main ends",
-          mainClass.c_str());
+    trace("service: %s has no static stop(); the service stops when main ends", mainClass.c_str());
   }
   describePendingException(env);
 }
@@ -186,8 +193,7 @@ bool prepareService(LauncherState& state, RunStep runStep, ServiceHost& host) {
 }
 
 int runServiceDispatcher(ServiceHost& host) {
-  trace("service: handing the main thread to the service manager as %s",
-        host.serviceName.c_str());
+  trace("service: handing the main thread to the service manager as %s", host.serviceName.c_str());
   platform::SystemError error;
   if (!platform::runServiceDispatcher(host.serviceName, serviceMain, error)) {
     trace("service: no service manager started this process (error %d: %s)", error.code,

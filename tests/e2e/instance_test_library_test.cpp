@@ -52,10 +52,10 @@ class InstanceApplication {
     app_ = folder_.file(kLauncherName);
     fs::copy_file(ZEMRA_LAUNCHER_PATH, app_);
     library_ = test::installTestRuntime(folder_.path() / "jre", script);
-    test::writeFile(folder_.path() / "app.ini",
-                    "[Java Runtime Environment]\nMain Class=com.example.App\nJRE Path=" +
-                        folder_.file("jre") + "\n[Class Path]\nClass Path=app.jar\n[Application]\n" +
-                        applicationKeys);
+    test::writeFile(
+        folder_.path() / "app.ini",
+        "[Java Runtime Environment]\nMain Class=com.example.App\nJRE Path=" + folder_.file("jre") +
+            "\n[Class Path]\nClass Path=app.jar\n[Application]\n" + applicationKeys);
   }
 
   // Starts the launcher with a trace; `name` keeps its files apart.
@@ -127,8 +127,8 @@ const FormCase kForms[] = {
      "method secondaryMain ([Ljava/lang/String;)I\n  throw java/lang/IllegalStateException no\n",
      -1, kIntForm},
     {"throwing_void_form",
-     "method secondaryMain ([Ljava/lang/String;)V\n  throw java/lang/IllegalStateException no\n",
-     0, kVoidForm},
+     "method secondaryMain ([Ljava/lang/String;)V\n  throw java/lang/IllegalStateException no\n", 0,
+     kVoidForm},
 };
 
 class SecondaryMainForm : public testing::TestWithParam<FormCase> {};
@@ -177,8 +177,7 @@ TEST_P(SecondaryMainForm, LaterStartsExitWithTheAnswerAndTheArgumentsArriveAsPac
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, SecondaryMainForm, testing::ValuesIn(kForms),
-                         test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Forms, SecondaryMainForm, testing::ValuesIn(kForms), test::CaseName());
 
 // Two later starts wait in secondaryMain, which does not answer before a third call; main
 // ends the first instance with System.exit(3) after the second.
@@ -217,7 +216,8 @@ TEST(SingleInstanceChannel, TwentyLaterStartsAtOnceEachHandOverTheirOwnArguments
   }
   std::multiset<std::vector<std::string>> expected;
   for (int start = 0; start < kStarts; ++start) {
-    EXPECT_EQ(starts[static_cast<std::size_t>(start)]->exitCode(), 7) << app.trace("start-" + std::to_string(start));
+    EXPECT_EQ(starts[static_cast<std::size_t>(start)]->exitCode(), 7)
+        << app.trace("start-" + std::to_string(start));
     std::vector<std::string> call{kIntForm};
     const std::vector<std::string> arguments = argumentsOf(start);
     call.insert(call.end(), arguments.begin(), arguments.end());
@@ -229,7 +229,8 @@ TEST(SingleInstanceChannel, TwentyLaterStartsAtOnceEachHandOverTheirOwnArguments
 }
 
 TEST(SingleInstanceChannel, AKilledFirstInstanceLeavesTheRoleToTheNextStart) {
-  InstanceApplication app(scriptWith(1, "method secondaryMain ([Ljava/lang/String;)I\n  return 7\n"));
+  InstanceApplication app(
+      scriptWith(1, "method secondaryMain ([Ljava/lang/String;)I\n  return 7\n"));
   auto first = app.startFirst();
   first->kill();
   auto next = app.start("next");
@@ -240,7 +241,8 @@ TEST(SingleInstanceChannel, AKilledFirstInstanceLeavesTheRoleToTheNextStart) {
 }
 
 TEST(SingleInstanceChannel, CopiesUnderTwoPathsDoNotSeeEachOther) {
-  InstanceApplication one(scriptWith(1, "method secondaryMain ([Ljava/lang/String;)I\n  return 7\n"));
+  InstanceApplication one(
+      scriptWith(1, "method secondaryMain ([Ljava/lang/String;)I\n  return 7\n"));
   InstanceApplication two("class com.example.App\nmethod main ([Ljava/lang/String;)V\n");
   auto first = one.startFirst();
   // The copy elsewhere runs its own main and ends.
@@ -258,7 +260,8 @@ TEST(SingleInstanceChannel, NoChannelWithoutTheExactYesOrForAService) {
     const char* keys;
     const char* traced;
   } cases[] = {
-      {"\"Yes\"", "Single Instance=Yes\n", "single instance: none (\"Single Instance\" is not \"yes\")"},
+      {"\"Yes\"", "Single Instance=Yes\n",
+       "single instance: none (\"Single Instance\" is not \"yes\")"},
       {"a service", "Single Instance=yes\nApplication Type=service\n",
        "single instance: none, the application runs as a service"},
   };
@@ -266,12 +269,14 @@ TEST(SingleInstanceChannel, NoChannelWithoutTheExactYesOrForAService) {
     InstanceApplication app("class com.example.App\nmethod main ([Ljava/lang/String;)V\n", c.keys);
     auto start = app.start("start");
     EXPECT_TRUE(eventually([&] { return contains(app.trace("start"), c.traced); }))
-        << c.name << "\n" << app.trace("start");
+        << c.name << "\n"
+        << app.trace("start");
   }
 }
 
 TEST(SingleInstanceChannel, TheTraceTellsTheRoleAndEachRequest) {
-  InstanceApplication app(scriptWith(1, "method secondaryMain ([Ljava/lang/String;)I\n  return 7\n"));
+  InstanceApplication app(
+      scriptWith(1, "method secondaryMain ([Ljava/lang/String;)I\n  return 7\n"));
   auto first = app.startFirst();
   auto later = app.start("later", {"p", "q"});
   EXPECT_EQ(later->exitCode(), statusOf(7));

@@ -26,7 +26,9 @@ method main ([Ljava/lang/String;)V
   print Hello
 )";
 
-std::string errorLine(const std::string& utf8Message) { return narrow("Error: " + utf8Message + " \n"); }
+std::string errorLine(const std::string& utf8Message) {
+  return narrow("Error: " + utf8Message + " \n");
+}
 
 bool hasLine(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -112,7 +114,8 @@ class MissingExport : public TestJvmRun,
 TEST_P(MissingExport, IsRefusedBeforeAnyThreadStarts) {
   install(kMainScript, GetParam());
   const ProcessResult result = run();
-  const std::string prefix = "Error: Windows exception: Kann CreateJavaVM JNI nicht finden (Fehlernummer = ";
+  const std::string prefix =
+      "Error: Windows exception: Kann CreateJavaVM JNI nicht finden (Fehlernummer = ";
   EXPECT_EQ(result.output.substr(0, prefix.size()), prefix) << result.output;
   EXPECT_EQ(result.output.substr(result.output.size() - 5), ").\n \n") << result.output;
   EXPECT_EQ(result.exitCode, kFailureExitCode);
@@ -154,7 +157,8 @@ class com.example.App
 method main ([Ljava/lang/String;)V
   env ZEMRA_JVM_PATH
   env ZEMRA_JVM_HOME
-  env )" + std::string(platform::kPathVariable) + "\n");
+  env )" + std::string(platform::kPathVariable) +
+          "\n");
   const std::string sep(1, platform::kListSeparator);
   test::ScopedEnvironment value("ZEMRA_TEST_VALUE", "expanded");
   std::string searchPath;
@@ -170,9 +174,9 @@ method main ([Ljava/lang/String;)V
   const std::string bin = app_.file("jre/bin");
   const std::string lib = app_.file("jre/lib");
   const std::string folder = app_.file("");
-  const std::string joinedPath =
-      searchPath.empty() || searchPath.back() == platform::kListSeparator ? searchPath
-                                                                          : searchPath + sep;
+  const std::string joinedPath = searchPath.empty() || searchPath.back() == platform::kListSeparator
+                                     ? searchPath
+                                     : searchPath + sep;
   EXPECT_EQ(linesStartingWith(record(), "option "),
             (std::vector<std::string>{
                 "-Djava.library.path=native" + sep + folder + sep + "." + sep + joinedPath + lib,
@@ -180,8 +184,8 @@ method main ([Ljava/lang/String;)V
                 "-Dapp.title=My App", "-Dapp.value=expanded", "-XMX50p\t-Dtab",
                 "-Dunset=%ZEMRA_NOT_SET%"}));
   EXPECT_EQ(result.output, "ZEMRA_JVM_PATH=" + library_ + "\nZEMRA_JVM_HOME=" + home + "\n" +
-                               platform::kPathVariable + "=tools" + sep + searchPath + sep +
-                               bin + "\n");
+                               platform::kPathVariable + "=tools" + sep + searchPath + sep + bin +
+                               "\n");
 }
 
 struct StackCase {
@@ -234,32 +238,49 @@ TEST_P(MainClassFailure, EndsTheRunAfterDetaching) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MainClassFailure,
-    ::testing::Values(
-        LookupCase{"ClassNotFound", "class com.example.Other\n", {},
-                   "Konnte die Hauptklasse com/example/App nicht finden.\n",
-                   "java/lang/NoClassDefFoundError"},
-        LookupCase{"NoMainWithPendingError", "class com.example.App\n", {}, "",
-                   "java/lang/NoSuchMethodError"},
-        LookupCase{"NoMainWithoutPendingError", "lookup-exceptions no\nclass com.example.App\n",
-                   {}, "Keine Hauptmethode in der angegebenen Klasse gefunden.\n", ""},
-        LookupCase{"MainOfAnotherShape",
-                   "class com.example.App\nmethod main ([Ljava/lang/String;)I\n", {}, "",
-                   "java/lang/NoSuchMethodError"},
-        LookupCase{"ClassNameNotAString", "fail-strings-from 1\nclass com.example.App\n", {},
-                   "Konnte Main Class: com/example/App nicht laden.\n", ""},
-        LookupCase{"ArgumentsNotAnArray",
-                   "fail-strings-from 2\nclass com.example.App\n"
-                   "method main ([Ljava/lang/String;)V\n",
-                   {"one"}, "", "java/lang/OutOfMemoryError"},
-        LookupCase{"DetachFails",
-                   "detach -1\nclass com.example.App\nmethod main ([Ljava/lang/String;)V\n", {},
-                   "", ""}),
+    ::testing::Values(LookupCase{"ClassNotFound",
+                                 "class com.example.Other\n",
+                                 {},
+                                 "Konnte die Hauptklasse com/example/App nicht finden.\n",
+                                 "java/lang/NoClassDefFoundError"},
+                      LookupCase{"NoMainWithPendingError",
+                                 "class com.example.App\n",
+                                 {},
+                                 "",
+                                 "java/lang/NoSuchMethodError"},
+                      LookupCase{"NoMainWithoutPendingError",
+                                 "lookup-exceptions no\nclass com.example.App\n",
+                                 {},
+                                 "Keine Hauptmethode in der angegebenen Klasse gefunden.\n",
+                                 ""},
+                      LookupCase{"MainOfAnotherShape",
+                                 "class com.example.App\nmethod main ([Ljava/lang/String;)I\n",
+                                 {},
+                                 "",
+                                 "java/lang/NoSuchMethodError"},
+                      LookupCase{"ClassNameNotAString",
+                                 "fail-strings-from 1\nclass com.example.App\n",
+                                 {},
+                                 "Konnte Main Class: com/example/App nicht laden.\n",
+                                 ""},
+                      LookupCase{"ArgumentsNotAnArray",
+                                 "fail-strings-from 2\nclass com.example.App\n"
+                                 "method main ([Ljava/lang/String;)V\n",
+                                 {"one"},
+                                 "",
+                                 "java/lang/OutOfMemoryError"},
+                      LookupCase{
+                          "DetachFails",
+                          "detach -1\nclass com.example.App\nmethod main ([Ljava/lang/String;)V\n",
+                          {},
+                          "",
+                          ""}),
     test::CaseName());
 
 TEST_F(TestJvmRun, ArgumentsArriveUnchanged) {
   install(kMainScript);
-  const std::vector<std::string> arguments{"plain", "with blank", "", "Grüße", "-nosplash",
-                                           "/nosplash"};
+  const std::vector<std::string> arguments{"plain", "with blank", "",
+                                           "Grüße", "-nosplash",  "/nosplash"};
   std::vector<std::string> narrowed;
   for (const std::string& argument : arguments) narrowed.push_back(narrow(argument));
   EXPECT_EQ(run(narrowed).exitCode, 0);

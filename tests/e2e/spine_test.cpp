@@ -42,10 +42,10 @@ TEST(LaunchSpine, IniFileIsNamedAfterTheExecutable) {
   // Windows takes the whole path up to its last "."; POSIX the file name up to its last ".".
   TempFolder folder;
   test::ScopedEnvironment roots("ZEMRA_JVM_ROOTS", folder.path().string());
-  const std::string app =
-      installLauncher(folder.path(), "my.tool");
-  test::writeFile(folder.path() / (std::string(kExecutableSuffix).empty() ? "my.ini" : "my.tool.ini"),
-                  "[Java Runtime Environment]\nMain Class=App\n");
+  const std::string app = installLauncher(folder.path(), "my.tool");
+  test::writeFile(
+      folder.path() / (std::string(kExecutableSuffix).empty() ? "my.ini" : "my.tool.ini"),
+      "[Java Runtime Environment]\nMain Class=App\n");
   EXPECT_EQ(runProcess(app, {}).output, "");
 }
 

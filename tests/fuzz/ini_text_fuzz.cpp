@@ -11,8 +11,8 @@ namespace {
 // ends, not wrapped in quotes.
 bool readsBackUnchanged(const std::string& value) {
   if (value.find_first_of("\r\n") != std::string::npos) return false;
-  if (!value.empty() && (value.front() == ' ' || value.front() == '\t' ||
-                         value.back() == ' ' || value.back() == '\t')) {
+  if (!value.empty() && (value.front() == ' ' || value.front() == '\t' || value.back() == ' ' ||
+                         value.back() == '\t')) {
     return false;
   }
   return !(value.size() >= 2 && value.front() == '"' && value.back() == '"');

@@ -17,8 +17,8 @@ TempFolder::TempFolder() : TempFolder(fs::temp_directory_path()) {}
 TempFolder::TempFolder(const fs::path& base) {
   static std::atomic<int> counter{0};
   for (int attempt = 0;; ++attempt) {
-    fs::path candidate = base / ("zemra-test-" + std::to_string(processId()) + "-" +
-                                 std::to_string(counter++));
+    fs::path candidate =
+        base / ("zemra-test-" + std::to_string(processId()) + "-" + std::to_string(counter++));
     if (fs::create_directory(candidate)) {
       path_ = candidate;
       return;

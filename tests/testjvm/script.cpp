@@ -36,8 +36,8 @@ std::string slashForm(std::string name) {
 }
 
 bool isActionVerb(const std::string& verb) {
-  for (const char* known : {"print", "eprint", "env", "throw", "exit", "return", "thread", "sleep",
-                            "wait-call"}) {
+  for (const char* known :
+       {"print", "eprint", "env", "throw", "exit", "return", "thread", "sleep", "wait-call"}) {
     if (verb == known) return true;
   }
   return false;

@@ -21,12 +21,12 @@ struct ScriptedMethod {
 };
 
 struct Script {
-  int createResult = 0;        // what JNI_CreateJavaVM returns
-  int defaultStackSize = 0;    // javaStackSize of JNI_GetDefaultJavaVMInitArgs
-  int detachResult = 0;        // what DetachCurrentThread returns
+  int createResult = 0;          // what JNI_CreateJavaVM returns
+  int defaultStackSize = 0;      // javaStackSize of JNI_GetDefaultJavaVMInitArgs
+  int detachResult = 0;          // what DetachCurrentThread returns
   bool lookupExceptions = true;  // failed FindClass/Get*MethodID leave an exception pending
-  int failStringsFrom = 0;     // the n-th String made from bytes and all later ones fail; 0: none
-  std::string recordPath;      // where calls are recorded
+  int failStringsFrom = 0;       // the n-th String made from bytes and all later ones fail; 0: none
+  std::string recordPath;        // where calls are recorded
   std::vector<std::string> classes;
   std::vector<ScriptedMethod> methods;
 };

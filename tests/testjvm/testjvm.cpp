@@ -24,8 +24,16 @@
 namespace testjvm {
 namespace {
 
-enum class Kind { Class, String, ByteArray, ObjectArray, Throwable, FileStream, PrintStream,
-                  ByteStream };
+enum class Kind {
+  Class,
+  String,
+  ByteArray,
+  ObjectArray,
+  Throwable,
+  FileStream,
+  PrintStream,
+  ByteStream
+};
 
 struct Object {
   Kind kind;
@@ -38,8 +46,18 @@ struct Object {
   bool throwableClass = false;
 };
 
-enum class Builtin { None, StringFromBytes, OpenFileStream, PrintStreamOn, NewByteStream,
-                     ByteStreamText, PrintStackTrace, SetOut, SetErr, Exit };
+enum class Builtin {
+  None,
+  StringFromBytes,
+  OpenFileStream,
+  PrintStreamOn,
+  NewByteStream,
+  ByteStreamText,
+  PrintStackTrace,
+  SetOut,
+  SetErr,
+  Exit
+};
 
 struct Method {
   std::string className;  // empty: any throwable class
@@ -52,24 +70,23 @@ struct Method {
 
 const Method kBuiltins[] = {
     {"java/lang/String", "<init>", "([B)V", false, Builtin::StringFromBytes, nullptr},
-    {"java/io/FileOutputStream", "<init>", "(Ljava/lang/String;)V", false,
-     Builtin::OpenFileStream, nullptr},
-    {"java/io/PrintStream", "<init>", "(Ljava/io/OutputStream;)V", false,
-     Builtin::PrintStreamOn, nullptr},
+    {"java/io/FileOutputStream", "<init>", "(Ljava/lang/String;)V", false, Builtin::OpenFileStream,
+     nullptr},
+    {"java/io/PrintStream", "<init>", "(Ljava/io/OutputStream;)V", false, Builtin::PrintStreamOn,
+     nullptr},
     {"java/io/ByteArrayOutputStream", "<init>", "()V", false, Builtin::NewByteStream, nullptr},
     {"java/io/ByteArrayOutputStream", "toString", "()Ljava/lang/String;", false,
      Builtin::ByteStreamText, nullptr},
-    {"", "printStackTrace", "(Ljava/io/PrintStream;)V", false, Builtin::PrintStackTrace,
-     nullptr},
+    {"", "printStackTrace", "(Ljava/io/PrintStream;)V", false, Builtin::PrintStackTrace, nullptr},
     {"java/lang/System", "setOut", "(Ljava/io/PrintStream;)V", true, Builtin::SetOut, nullptr},
     {"java/lang/System", "setErr", "(Ljava/io/PrintStream;)V", true, Builtin::SetErr, nullptr},
     {"java/lang/System", "exit", "(I)V", true, Builtin::Exit, nullptr},
 };
 
-const char* const kPlatformClasses[] = {
-    "java/lang/Object", "java/lang/String", "java/lang/System", "java/lang/Throwable",
-    "java/io/OutputStream", "java/io/FileOutputStream", "java/io/PrintStream",
-    "java/io/ByteArrayOutputStream"};
+const char* const kPlatformClasses[] = {"java/lang/Object",     "java/lang/String",
+                                        "java/lang/System",     "java/lang/Throwable",
+                                        "java/io/OutputStream", "java/io/FileOutputStream",
+                                        "java/io/PrintStream",  "java/io/ByteArrayOutputStream"};
 
 // Everything the library knows. Made once and never destroyed, so that threads still running
 // at process exit find it intact.
@@ -110,8 +127,8 @@ void loadScriptOnce() {
     const std::string folder = libraryFolder();
     if (!loadScript(folder + "testjvm.script", folder, m.script, m.scriptError)) return;
     for (const ScriptedMethod& declared : m.script.methods) {
-      m.scripted.push_back({declared.className, declared.name, declared.descriptor, true,
-                            Builtin::None, &declared});
+      m.scripted.push_back(
+          {declared.className, declared.name, declared.descriptor, true, Builtin::None, &declared});
     }
   });
 }
@@ -247,8 +264,8 @@ std::string callEntry(const Method& method, const std::vector<jvalue>& arguments
       texts.push_back(element == nullptr ? "null" : element->text);
     }
   }
-  std::string entry = "call " + method.className + " " + method.name + " " +
-                      method.descriptor + " " + std::to_string(texts.size()) + "\n";
+  std::string entry = "call " + method.className + " " + method.name + " " + method.descriptor +
+                      " " + std::to_string(texts.size()) + "\n";
   for (const std::string& text : texts) entry += "arg " + text + "\n";
   return entry;
 }
@@ -337,8 +354,8 @@ jvalue invoke(Object* self, const Method& method, const std::vector<jvalue>& arg
       break;
     }
     case Builtin::NewByteStream:
-      result.l = asReference(newObject(Kind::ByteStream,
-                                       classNamed("java/io/ByteArrayOutputStream")));
+      result.l =
+          asReference(newObject(Kind::ByteStream, classNamed("java/io/ByteArrayOutputStream")));
       break;
     case Builtin::ByteStreamText:
       result.l = asReference(newString(self->bytes));
@@ -417,8 +434,7 @@ jclass JNICALL FindClass(JNIEnv*, const char* name) {
   return reinterpret_cast<jclass>(classNamed(name));
 }
 
-const Method* findMethod(jclass type, const char* name, const char* descriptor,
-                         bool isStatic) {
+const Method* findMethod(jclass type, const char* name, const char* descriptor, bool isStatic) {
   const Object* owner = asObject(type);
   auto matches = [&](const Method& method) {
     const bool ownerMatches = method.className.empty()
@@ -438,14 +454,13 @@ const Method* findMethod(jclass type, const char* name, const char* descriptor,
 }
 
 jmethodID JNICALL GetMethodID(JNIEnv*, jclass type, const char* name, const char* descriptor) {
-  return reinterpret_cast<jmethodID>(const_cast<Method*>(findMethod(type, name, descriptor,
-                                                                    false)));
+  return reinterpret_cast<jmethodID>(
+      const_cast<Method*>(findMethod(type, name, descriptor, false)));
 }
 
 jmethodID JNICALL GetStaticMethodID(JNIEnv*, jclass type, const char* name,
                                     const char* descriptor) {
-  return reinterpret_cast<jmethodID>(const_cast<Method*>(findMethod(type, name, descriptor,
-                                                                    true)));
+  return reinterpret_cast<jmethodID>(const_cast<Method*>(findMethod(type, name, descriptor, true)));
 }
 
 jthrowable JNICALL ExceptionOccurred(JNIEnv*) {
@@ -503,38 +518,38 @@ jobject JNICALL NewObject(JNIEnv* env, jclass type, jmethodID id, ...) {
 }
 
 // Call<Type>Method, its V and A forms, for instances and for classes (Void below).
-#define TESTJVM_CALLS(Type, ReturnType, field)                                                \
-  ReturnType JNICALL Call##Type##MethodV(JNIEnv*, jobject self, jmethodID id, va_list list) { \
-    return static_cast<ReturnType>(invoke(asObject(self), *asMethod(id),                                  \
-                              argumentsFrom(*asMethod(id), list)) field);                      \
-  }                                                                                           \
-  ReturnType JNICALL Call##Type##MethodA(JNIEnv*, jobject self, jmethodID id,                 \
-                                         const jvalue* arguments) {                           \
-    return static_cast<ReturnType>(invoke(asObject(self), *asMethod(id),                                  \
-                              argumentsFrom(*asMethod(id), arguments)) field);                 \
-  }                                                                                           \
-  ReturnType JNICALL Call##Type##Method(JNIEnv* env, jobject self, jmethodID id, ...) {       \
-    va_list list;                                                                             \
-    va_start(list, id);                                                                       \
-    ReturnType result = Call##Type##MethodV(env, self, id, list);                             \
-    va_end(list);                                                                             \
-    return result;                                                                            \
-  }                                                                                           \
-  ReturnType JNICALL CallStatic##Type##MethodV(JNIEnv*, jclass, jmethodID id, va_list list) { \
-    return static_cast<ReturnType>(invoke(nullptr, *asMethod(id), argumentsFrom(*asMethod(id), list))     \
-        field);                                                                                \
-  }                                                                                           \
-  ReturnType JNICALL CallStatic##Type##MethodA(JNIEnv*, jclass, jmethodID id,                 \
-                                               const jvalue* arguments) {                     \
-    return static_cast<ReturnType>(invoke(nullptr, *asMethod(id), argumentsFrom(*asMethod(id), arguments)) \
-        field);                                                                                \
-  }                                                                                           \
-  ReturnType JNICALL CallStatic##Type##Method(JNIEnv* env, jclass type, jmethodID id, ...) {  \
-    va_list list;                                                                             \
-    va_start(list, id);                                                                       \
-    ReturnType result = CallStatic##Type##MethodV(env, type, id, list);                       \
-    va_end(list);                                                                             \
-    return result;                                                                            \
+#define TESTJVM_CALLS(Type, ReturnType, field)                                                 \
+  ReturnType JNICALL Call##Type##MethodV(JNIEnv*, jobject self, jmethodID id, va_list list) {  \
+    return static_cast<ReturnType>(                                                            \
+        invoke(asObject(self), *asMethod(id), argumentsFrom(*asMethod(id), list)) field);      \
+  }                                                                                            \
+  ReturnType JNICALL Call##Type##MethodA(JNIEnv*, jobject self, jmethodID id,                  \
+                                         const jvalue* arguments) {                            \
+    return static_cast<ReturnType>(                                                            \
+        invoke(asObject(self), *asMethod(id), argumentsFrom(*asMethod(id), arguments)) field); \
+  }                                                                                            \
+  ReturnType JNICALL Call##Type##Method(JNIEnv* env, jobject self, jmethodID id, ...) {        \
+    va_list list;                                                                              \
+    va_start(list, id);                                                                        \
+    ReturnType result = Call##Type##MethodV(env, self, id, list);                              \
+    va_end(list);                                                                              \
+    return result;                                                                             \
+  }                                                                                            \
+  ReturnType JNICALL CallStatic##Type##MethodV(JNIEnv*, jclass, jmethodID id, va_list list) {  \
+    return static_cast<ReturnType>(                                                            \
+        invoke(nullptr, *asMethod(id), argumentsFrom(*asMethod(id), list)) field);             \
+  }                                                                                            \
+  ReturnType JNICALL CallStatic##Type##MethodA(JNIEnv*, jclass, jmethodID id,                  \
+                                               const jvalue* arguments) {                      \
+    return static_cast<ReturnType>(                                                            \
+        invoke(nullptr, *asMethod(id), argumentsFrom(*asMethod(id), arguments)) field);        \
+  }                                                                                            \
+  ReturnType JNICALL CallStatic##Type##Method(JNIEnv* env, jclass type, jmethodID id, ...) {   \
+    va_list list;                                                                              \
+    va_start(list, id);                                                                        \
+    ReturnType result = CallStatic##Type##MethodV(env, type, id, list);                        \
+    va_end(list);                                                                              \
+    return result;                                                                             \
   }
 
 TESTJVM_CALLS(Object, jobject, .l)
@@ -619,8 +634,7 @@ jbyteArray JNICALL NewByteArray(JNIEnv*, jsize length) {
 
 void JNICALL SetByteArrayRegion(JNIEnv*, jbyteArray array, jsize start, jsize length,
                                 const jbyte* bytes) {
-  asObject(array)->bytes.replace(static_cast<std::size_t>(start),
-                                 static_cast<std::size_t>(length),
+  asObject(array)->bytes.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(length),
                                  reinterpret_cast<const char*>(bytes),
                                  static_cast<std::size_t>(length));
 }

@@ -1,9 +1,10 @@
 // The channel's name and the packed arguments that a later start hands over.
+#include "instance/instance_arguments.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "instance/instance_arguments.h"
 #include "platform/conventions.h"
 #include "support/test_support.h"
 
@@ -52,7 +53,9 @@ const RoundTrip kRoundTrips[] = {
     {"an_empty_first_argument_is_carried", {"", "b"}, {"", "b"}},
     {"a_lone_empty_argument", {""}, {""}},
     {"blanks_quotes_and_backslashes_stay", {"a b", "\"q\"", "c:\\x"}, {"a b", "\"q\"", "c:\\x"}},
-    {"non_ascii_bytes_stay", {"\xC3\xA4\xC3\xB6", "\xE2\x82\xAC"}, {"\xC3\xA4\xC3\xB6", "\xE2\x82\xAC"}},
+    {"non_ascii_bytes_stay",
+     {"\xC3\xA4\xC3\xB6", "\xE2\x82\xAC"},
+     {"\xC3\xA4\xC3\xB6", "\xE2\x82\xAC"}},
     {"one_argument_filling_all_1040_bytes", {std::string(1038, 'x')}, {std::string(1038, 'x')}},
     {"several_arguments_filling_all_1040_bytes",
      {std::string(500, 'a'), std::string(300, 'b'), std::string(236, 'c')},
@@ -101,8 +104,7 @@ TEST(InstanceArgumentsUnpacking, ReadsNoMoreThan1039BytesOfUnclosedBytes) {
   EXPECT_EQ(unpackArguments(bytes), std::vector<std::string>{std::string(1039, 'x')});
 
   bytes[3] = '\0';
-  EXPECT_EQ(unpackArguments(bytes),
-            (std::vector<std::string>{"xxx", std::string(1039 - 4, 'x')}));
+  EXPECT_EQ(unpackArguments(bytes), (std::vector<std::string>{"xxx", std::string(1039 - 4, 'x')}));
 
   // The byte after the last readable NUL is looked at, but starts nothing.
   bytes.fill('x');

@@ -1,6 +1,8 @@
 // The channel between a first instance and its later starts, with a stand-in for the Java
 // side: who is first, that each start's arguments reach the first instance whole and
 // unmixed, and that each start gets the answer to its own arguments.
+#include "platform/instance_transport.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,7 +12,6 @@
 #include <thread>
 
 #include "instance/instance_arguments.h"
-#include "platform/instance_transport.h"
 #include "support/test_support.h"
 
 namespace zemra {

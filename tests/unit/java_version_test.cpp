@@ -1,6 +1,7 @@
+#include "jre/java_version.h"
+
 #include <gtest/gtest.h>
 
-#include "jre/java_version.h"
 #include "support/test_support.h"
 
 namespace zemra {
@@ -70,15 +71,15 @@ TEST(JavaVersionPreferred, MatchesByEqualityOrByThePreferredPrefix) {
     bool matches;
   };
   const Case cases[] = {
-      {"1.5", "1.5", true},        {"1.5.0", "1.5", true},     {"1.5.0_06", "1.5", true},
-      {"1.5.0_06", "1.5.0", true}, {"1.5", "1.5.0", true},     {"1.5", "1.5.0_06", false},
-      {"1.6", "1.5", false},       {"1.6.0_03", "1.6", true},  {"17.0.15", "17", true},
-      {"1.5", "", false},          {"abc", "", true},          {"0.0", "none", true},
+      {"1.5", "1.5", true},        {"1.5.0", "1.5", true},    {"1.5.0_06", "1.5", true},
+      {"1.5.0_06", "1.5.0", true}, {"1.5", "1.5.0", true},    {"1.5", "1.5.0_06", false},
+      {"1.6", "1.5", false},       {"1.6.0_03", "1.6", true}, {"17.0.15", "17", true},
+      {"1.5", "", false},          {"abc", "", true},         {"0.0", "none", true},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(matchesPreferredVersion(parseJavaVersion(c.candidate, 0),
-                                      parseJavaVersion(c.preferred, 0)),
-              c.matches)
+    EXPECT_EQ(
+        matchesPreferredVersion(parseJavaVersion(c.candidate, 0), parseJavaVersion(c.preferred, 0)),
+        c.matches)
         << c.candidate << " against " << c.preferred;
   }
 }

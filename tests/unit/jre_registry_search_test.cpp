@@ -296,8 +296,7 @@ TEST_P(RegistrySearch, ChoosesTheHomeTheRulesName) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RegistrySearch, testing::ValuesIn(kSearchCases),
-                         test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, RegistrySearch, testing::ValuesIn(kSearchCases), test::CaseName());
 
 }  // namespace
 }  // namespace zemra

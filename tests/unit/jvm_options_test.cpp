@@ -1,10 +1,11 @@
 // The option texts the JVM gets from "Virtual Machine Parameters", and the runtime folders
 // the environment names.
+#include "jvm/jvm_options.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "jvm/jvm_options.h"
 #include "platform/conventions.h"
 #include "support/test_support.h"
 
@@ -33,10 +34,10 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, SplitVmParameters,
     ::testing::Values(
         SplitCase{"Empty", "", {}},
-        SplitCase{"TheDocumentedExample",
-                  "-Xms10:128p -Xmx50::256p -Xss512k \"-Dapp.title=My App\" -Dapp.temp=%TEMP%",
-                  {"-Xms131072K", "-Xmx262144K", "-Xss512k", "-Dapp.title=My App",
-                   "-Dapp.temp=%TEMP%"}},
+        SplitCase{
+            "TheDocumentedExample",
+            "-Xms10:128p -Xmx50::256p -Xss512k \"-Dapp.title=My App\" -Dapp.temp=%TEMP%",
+            {"-Xms131072K", "-Xmx262144K", "-Xss512k", "-Dapp.title=My App", "-Dapp.temp=%TEMP%"}},
         SplitCase{"SeveralBlanksSeparateOnce", "-Da   -Db", {"-Da", "-Db"}},
         SplitCase{"TabIsNoSeparator", "-Da\t-Db", {"-Da\t-Db"}},
         SplitCase{"LeadingBlankGivesAnEmptyToken", " -Da", {"", "-Da"}},
@@ -58,8 +59,7 @@ class MemoryShare : public ::testing::TestWithParam<ShareCase> {};
 
 TEST_P(MemoryShare, BecomesKibibytes) {
   std::int32_t stackSize = 0;
-  EXPECT_EQ(processVmParameter(GetParam().token, GetParam().memory, stackSize),
-            GetParam().option);
+  EXPECT_EQ(processVmParameter(GetParam().token, GetParam().memory, stackSize), GetParam().option);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,19 +95,15 @@ TEST_P(StackSizeOption, SetsTheMainThreadStackAndStaysInTheList) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tokens, StackSizeOption,
-    ::testing::Values(StackCase{"Kibibytes", "-Xss512k", 524288},
-                      StackCase{"UpperCaseUnit", "-Xss512K", 524288},
-                      StackCase{"Mebibytes", "-Xss2m", 2097152},
-                      StackCase{"Gibibyte", "-Xss1g", 1073741824},
-                      // A byte count keeps its last digit.
-                      StackCase{"Bytes", "-Xss1048576", 1048576},
-                      StackCase{"TwoNumbers", "-Xss1:2m", 7},
-                      StackCase{"NoNumber", "-Xssm", 7},
-                      StackCase{"NotYetExpanded", "-Xss%STACK%", 7},
-                      StackCase{"SignIsNoDigit", "-Xss-1m", 7},
-                      // Sizes no thread stack can have are left to the JVM to refuse.
-                      StackCase{"TwoGibibytes", "-Xss2g", 7},
-                      StackCase{"WouldWrapToZero", "-Xss4096m", 7}),
+    ::testing::Values(
+        StackCase{"Kibibytes", "-Xss512k", 524288}, StackCase{"UpperCaseUnit", "-Xss512K", 524288},
+        StackCase{"Mebibytes", "-Xss2m", 2097152}, StackCase{"Gibibyte", "-Xss1g", 1073741824},
+        // A byte count keeps its last digit.
+        StackCase{"Bytes", "-Xss1048576", 1048576}, StackCase{"TwoNumbers", "-Xss1:2m", 7},
+        StackCase{"NoNumber", "-Xssm", 7}, StackCase{"NotYetExpanded", "-Xss%STACK%", 7},
+        StackCase{"SignIsNoDigit", "-Xss-1m", 7},
+        // Sizes no thread stack can have are left to the JVM to refuse.
+        StackCase{"TwoGibibytes", "-Xss2g", 7}, StackCase{"WouldWrapToZero", "-Xss4096m", 7}),
     test::CaseName());
 
 TEST(StackSizeShare, IsResolvedBeforeTheStackSizeIsRead) {
@@ -136,8 +132,10 @@ TEST(LibraryPath, JoinsItsPiecesWithOneSeparator) {
     std::string value;
   };
   const std::vector<Case> cases{
-      {"native", "a" + s + "b", "native" + s + "app" + f + s + "." + s + reference + s + "jre" + f + "lib"},
-      {"native" + s, "a" + s, "native" + s + "app" + f + s + "." + s + reference + "jre" + f + "lib"},
+      {"native", "a" + s + "b",
+       "native" + s + "app" + f + s + "." + s + reference + s + "jre" + f + "lib"},
+      {"native" + s, "a" + s,
+       "native" + s + "app" + f + s + "." + s + reference + "jre" + f + "lib"},
       {"native", "", "native" + s + "app" + f + s + "." + s + reference + "jre" + f + "lib"}};
   for (const Case& c : cases) {
     test::ScopedEnvironment searchPath(platform::kPathVariable, c.searchPath);

@@ -1,9 +1,10 @@
+#include "config/launcher_ini.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 
-#include "config/launcher_ini.h"
 #include "config/user_ini.h"
 #include "platform/conventions.h"
 #include "platform/text.h"
@@ -57,12 +58,8 @@ TEST(SplitText, KeepsEmptyPiecesAndTrimsNothing) {
     std::vector<std::string> pieces;
   };
   const Case cases[] = {
-      {"1.6;1.5", {"1.6", "1.5"}},
-      {"1.6;", {"1.6", ""}},
-      {"", {""}},
-      {"1.5;;1.6", {"1.5", "", "1.6"}},
-      {";", {"", ""}},
-      {" 1.5 ; 1.6", {" 1.5 ", " 1.6"}},
+      {"1.6;1.5", {"1.6", "1.5"}},      {"1.6;", {"1.6", ""}}, {"", {""}},
+      {"1.5;;1.6", {"1.5", "", "1.6"}}, {";", {"", ""}},       {" 1.5 ; 1.6", {" 1.5 ", " 1.6"}},
   };
   for (const Case& c : cases) EXPECT_EQ(splitText(c.text, ";"), c.pieces) << c.text;
 }
@@ -114,22 +111,23 @@ TEST_F(LauncherSettings, DefaultsOfAnEmptyFile) {
 }
 
 TEST_F(LauncherSettings, EveryKeyLandsInItsField) {
-  ASSERT_TRUE(load("[Java Runtime Environment]\n"
-                   "Main Class=com.example.Main\n"
-                   "Minimum Version=any\n"
-                   "Maximum Version=1.6\n"
-                   "Preferred versions=1.5;;1.6\n"
-                   "JVM Type=favor_server\n"
-                   "JRE Path=C:\\Java\\jre6\n"
-                   "System Path=C:\\Tools;\n"
-                   "Library Path=lib\n"
-                   "[Application]\n"
-                   "Application Type=service\n"
-                   "Failure Check=YES\n"
-                   "Override WorkingDir=yes\n"
-                   "[Product Information]\n"
-                   "Product Name=My App\n"
-                   "Product Code=P-100\n"));
+  ASSERT_TRUE(
+      load("[Java Runtime Environment]\n"
+           "Main Class=com.example.Main\n"
+           "Minimum Version=any\n"
+           "Maximum Version=1.6\n"
+           "Preferred versions=1.5;;1.6\n"
+           "JVM Type=favor_server\n"
+           "JRE Path=C:\\Java\\jre6\n"
+           "System Path=C:\\Tools;\n"
+           "Library Path=lib\n"
+           "[Application]\n"
+           "Application Type=service\n"
+           "Failure Check=YES\n"
+           "Override WorkingDir=yes\n"
+           "[Product Information]\n"
+           "Product Name=My App\n"
+           "Product Code=P-100\n"));
   EXPECT_EQ(state_->mainClass, "com/example/Main");
   EXPECT_EQ(state_->minVersion.count, 4);
   EXPECT_EQ(state_->maxVersion.components[2], 65535);
@@ -164,8 +162,7 @@ TEST_F(LauncherSettings, ExactAndAnyCaseComparisons) {
   };
   for (const Case& c : cases) {
     reset();
-    const std::string section =
-        std::string(c.key) == "JVM Type" ? "" : "[Application]\n";
+    const std::string section = std::string(c.key) == "JVM Type" ? "" : "[Application]\n";
     ASSERT_TRUE(load("[Java Runtime Environment]\nMain Class=A\n" + section + c.key + "=" +
                      c.value + "\n"));
     EXPECT_EQ(state_->isService, c.service) << c.key << "=" << c.value;

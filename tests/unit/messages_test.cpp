@@ -1,10 +1,11 @@
+#include "ui/messages.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "platform/text.h"
 #include "support/test_support.h"
-#include "ui/messages.h"
 
 namespace zemra {
 namespace {
@@ -16,10 +17,12 @@ const std::pair<unsigned, const char*> kTexts[] = {
     {203, "JNI exception: %s\nReason: %s.\n"},
     {204, "COM Fehler: %s (Fehlernummer = %d).\n"},
     {205, "JNI exception: %s.\n"},
-    {206, "Das Java Runtime Environment (JRE) wurde nicht gefunden. Bitte  downloaden und "
-          "installieren Sie eine JRE mit Server JVM (%s) von:"},
-    {207, "Die Java Runtime Environment (JRE) wurde nicht gefunden. Bitte downloaden und "
-          "installieren Sie eine JRE (%s) von:"},
+    {206,
+     "Das Java Runtime Environment (JRE) wurde nicht gefunden. Bitte  downloaden und "
+     "installieren Sie eine JRE mit Server JVM (%s) von:"},
+    {207,
+     "Die Java Runtime Environment (JRE) wurde nicht gefunden. Bitte downloaden und "
+     "installieren Sie eine JRE (%s) von:"},
     {208, "konnte den Modulpfad nicht finden"},
     {209, "Java Class Path war in der INI-Datei nicht angegeben."},
     {210, "Main class in der INI-Datei nicht spezifiziert."},

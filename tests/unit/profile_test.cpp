@@ -1,8 +1,9 @@
 // The INI reading rules, checked against real files: on Windows they are the system's own
 // private-profile functions, on POSIX the launcher's reader, so one table pins both down.
+#include "platform/profile.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/profile.h"
 #include "support/test_support.h"
 
 namespace zemra {
@@ -48,13 +49,11 @@ class ProfileReading : public testing::TestWithParam<ReadCase> {};
 TEST_P(ProfileReading, FollowsThePrivateProfileRules) {
   test::TempFolder folder;
   test::writeFile(folder.path() / "app.ini", GetParam().content);
-  EXPECT_EQ(platform::readProfileString(folder.file("app.ini"), GetParam().section,
-                                        GetParam().key),
+  EXPECT_EQ(platform::readProfileString(folder.file("app.ini"), GetParam().section, GetParam().key),
             GetParam().value);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, ProfileReading, testing::ValuesIn(kReadCases),
-                         test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Rules, ProfileReading, testing::ValuesIn(kReadCases), test::CaseName());
 
 TEST(ProfileReading, MissingFileReadsEmpty) {
   test::TempFolder folder;
@@ -64,8 +63,9 @@ TEST(ProfileReading, MissingFileReadsEmpty) {
 TEST(ProfileWriting, WrittenValueIsReadBackAndOtherKeysStay) {
   test::TempFolder folder;
   const std::string ini = folder.file("app.ini");
-  test::writeFile(ini, "[Java Runtime Environment]\r\nMain Class=App\r\nJRE Path=old\r\n"
-                       "[Application]\r\nSingle Instance=yes\r\n");
+  test::writeFile(ini,
+                  "[Java Runtime Environment]\r\nMain Class=App\r\nJRE Path=old\r\n"
+                  "[Application]\r\nSingle Instance=yes\r\n");
   platform::SystemError error;
   ASSERT_TRUE(platform::writeProfileString(ini, "Java Runtime Environment", "JRE Path",
                                            "C:\\Java\\jre6\\", error))

@@ -1,12 +1,13 @@
+#include "config/user_ini.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 
-#include "config/user_ini.h"
 #include "launcher/module_path.h"
-#include "support/test_support.h"
 #include "platform/conventions.h"
+#include "support/test_support.h"
 
 namespace zemra {
 namespace {

@@ -1,7 +1,8 @@
 #include "platform/dynamic_library.h"
 
-#include <cerrno>
 #include <dlfcn.h>
+
+#include <cerrno>
 
 namespace zemra::platform {
 namespace {

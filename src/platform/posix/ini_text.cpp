@@ -78,8 +78,8 @@ std::string_view unquoted(std::string_view value) {
 struct KeyPlace {
   bool sectionFound = false;
   std::optional<Line> keyLine;
-  std::size_t insertAt = 0;     // after the section's last non-empty line
-  bool crlf = false;            // the section header's line end
+  std::size_t insertAt = 0;  // after the section's last non-empty line
+  bool crlf = false;         // the section header's line end
 };
 
 KeyPlace locateKey(std::string_view content, std::string_view section, std::string_view key) {
@@ -111,8 +111,7 @@ KeyPlace locateKey(std::string_view content, std::string_view section, std::stri
 
 }  // namespace
 
-std::string findIniValue(std::string_view content, std::string_view section,
-                         std::string_view key) {
+std::string findIniValue(std::string_view content, std::string_view section, std::string_view key) {
   const KeyPlace place = locateKey(content, section, key);
   if (!place.keyLine) return {};
   const std::string_view line =
@@ -120,8 +119,8 @@ std::string findIniValue(std::string_view content, std::string_view section,
   return std::string(unquoted(trimmed(line.substr(line.find('=') + 1))));
 }
 
-std::string withIniValue(std::string_view content, std::string_view section,
-                         std::string_view key, std::string_view value) {
+std::string withIniValue(std::string_view content, std::string_view section, std::string_view key,
+                         std::string_view value) {
   const KeyPlace place = locateKey(content, section, key);
   std::string result;
   if (place.keyLine) {

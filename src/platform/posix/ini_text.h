@@ -10,13 +10,12 @@ namespace zemra::platform {
 // The value of `key` in `section`: empty when either is missing. Sections and keys are found
 // without regard to case; blanks around the value are trimmed and one pair of double quotes
 // around the whole value removed. LF or CRLF lines; a UTF-8 byte-order mark is ignored.
-std::string findIniValue(std::string_view content, std::string_view section,
-                         std::string_view key);
+std::string findIniValue(std::string_view content, std::string_view section, std::string_view key);
 
 // The content with `key` of `section` set to `value`: the key's line is replaced in place, or
 // added at the end of its section, or the section is added at the end of the file. Every
 // other byte stays as it was.
-std::string withIniValue(std::string_view content, std::string_view section,
-                         std::string_view key, std::string_view value);
+std::string withIniValue(std::string_view content, std::string_view section, std::string_view key,
+                         std::string_view value);
 
 }  // namespace zemra::platform

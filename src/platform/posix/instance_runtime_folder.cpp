@@ -42,7 +42,8 @@ bool openInstanceRuntimeFolder(UniqueFd& folder, std::string& path, SystemError&
     return false;
   }
   if ((info.st_mode & 077) != 0 && fchmod(folder.get(), 0700) != 0) {
-    error = withContext("runtime folder " + path + " is open to others and cannot be closed", lastSystemError());
+    error = withContext("runtime folder " + path + " is open to others and cannot be closed",
+                        lastSystemError());
     return false;
   }
   return true;

@@ -325,8 +325,8 @@ InstanceChannel::Parts::~Parts() {
 }
 
 int InstanceChannel::Parts::recordedExitCode() const {
-  UniqueFd file(openat(folder.get(), fileName(kExitSuffix).c_str(),
-                       O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  UniqueFd file(
+      openat(folder.get(), fileName(kExitSuffix).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
   char text[64] = {};
   long processId = 0;
   int exitCode = 0;

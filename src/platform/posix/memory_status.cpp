@@ -1,9 +1,10 @@
 #include "platform/memory_status.h"
 
-#include <fstream>
 #include <sys/resource.h>
 #include <sys/sysinfo.h>
 #include <unistd.h>
+
+#include <fstream>
 
 namespace zemra::platform {
 namespace {

@@ -1,8 +1,9 @@
 #include "platform/process.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
-#include <unistd.h>
 
 namespace zemra::platform {
 

@@ -53,8 +53,8 @@ std::string readProfileString(const std::string& path, const std::string& sectio
   return findIniValue(content, section, key);
 }
 
-bool writeProfileString(const std::string& path, const std::string& section,
-                        const std::string& key, const std::string& value, SystemError& error) {
+bool writeProfileString(const std::string& path, const std::string& section, const std::string& key,
+                        const std::string& value, SystemError& error) {
   std::string content;
   readWholeFile(path, content);  // a missing file is written anew
   return replaceFileAtomically(path, withIniValue(content, section, key, value), error);

@@ -3,11 +3,12 @@
 // cancels.
 #include "platform/runtime_dialog_view.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "platform/posix/descriptor_io.h"
 #include "platform/posix/unique_fd.h"

@@ -21,9 +21,12 @@ namespace {
 // process's exit status.
 const char* notificationOfState(std::uint32_t state) {
   switch (state) {
-    case kServiceRunning: return "READY=1";
-    case kServiceStopPending: return "STOPPING=1";
-    default: return nullptr;
+    case kServiceRunning:
+      return "READY=1";
+    case kServiceStopPending:
+      return "STOPPING=1";
+    default:
+      return nullptr;
   }
 }
 

@@ -1,9 +1,10 @@
 #include "platform/posix/service_notify.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
-#include <unistd.h>
 
 namespace zemra::platform {
 

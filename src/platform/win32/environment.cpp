@@ -1,7 +1,8 @@
 #include "platform/environment.h"
 
-#include <vector>
 #include <windows.h>
+
+#include <vector>
 
 namespace zemra::platform {
 

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "platform/instance_workers.h"
-#include "platform/win32/unique_handle.h"
 #include "platform/trace.h"
+#include "platform/win32/unique_handle.h"
 
 namespace zemra::platform {
 namespace {
@@ -161,8 +161,8 @@ void InstanceChannel::Parts::takeRequest(DWORD requester) {
   std::memcpy(arguments.data(), block->argumentBytes.data(), arguments.size());
   // A thread that cannot be looked at is taken to wait: left without the notice, it would
   // hold the lock for ever.
-  if (gone || (requesterThread.valid() &&
-               WaitForSingleObject(requesterThread.get(), 0) != WAIT_TIMEOUT)) {
+  if (gone ||
+      (requesterThread.valid() && WaitForSingleObject(requesterThread.get(), 0) != WAIT_TIMEOUT)) {
     trace("single instance: %s has gone before its arguments were copied; request dropped",
           label.c_str());
     return;

@@ -1,7 +1,8 @@
 #include "platform/profile.h"
 
-#include <vector>
 #include <windows.h>
+
+#include <vector>
 
 namespace zemra::platform {
 
@@ -10,14 +11,14 @@ std::string readProfileString(const std::string& path, const std::string& sectio
   // A result of size-1 may be a cut value: read again with twice the buffer until it fits.
   for (DWORD size = 256;; size *= 2) {
     std::vector<char> buffer(size);
-    const DWORD length = GetPrivateProfileStringA(section.c_str(), key.c_str(), "",
-                                                  buffer.data(), size, path.c_str());
+    const DWORD length = GetPrivateProfileStringA(section.c_str(), key.c_str(), "", buffer.data(),
+                                                  size, path.c_str());
     if (length != size - 1) return std::string(buffer.data(), length);
   }
 }
 
-bool writeProfileString(const std::string& path, const std::string& section,
-                        const std::string& key, const std::string& value, SystemError& error) {
+bool writeProfileString(const std::string& path, const std::string& section, const std::string& key,
+                        const std::string& value, SystemError& error) {
   if (WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), path.c_str())) {
     return true;
   }

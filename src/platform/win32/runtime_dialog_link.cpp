@@ -83,8 +83,8 @@ void DialogLink::addTooltip() {
   const HWND dialog = GetParent(control_);
   // Owned by the dialog, so it goes when the dialog goes.
   const HWND tooltip = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
-                                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                       CW_USEDEFAULT, dialog, nullptr, nullptr, nullptr);
+                                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                       dialog, nullptr, nullptr, nullptr);
   if (tooltip == nullptr) return;
   TOOLINFOA tool{};
   tool.cbSize = sizeof tool;
@@ -103,8 +103,8 @@ void DialogLink::open() {
   InvalidateRect(control_, nullptr, TRUE);
 }
 
-LRESULT CALLBACK DialogLink::controlProc(HWND control, UINT message, WPARAM wParam,
-                                         LPARAM lParam, UINT_PTR id, DWORD_PTR self) {
+LRESULT CALLBACK DialogLink::controlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
+                                         UINT_PTR id, DWORD_PTR self) {
   auto* link = reinterpret_cast<DialogLink*>(self);
   switch (message) {
     case WM_SETCURSOR:

@@ -3,9 +3,10 @@
 // tooltip naming the target; a click opens the target with the shell.
 #pragma once
 
+#include <windows.h>
+
 #include <memory>
 #include <string>
-#include <windows.h>
 
 namespace zemra::platform {
 

@@ -122,8 +122,8 @@ INT_PTR CALLBACK runtimeDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
       return FALSE;  // no initial keyboard focus
     case WM_CTLCOLORSTATIC:
       if (const DialogContext* context = contextOf(dialog)) {
-        return reinterpret_cast<INT_PTR>(context->link.paint(reinterpret_cast<HWND>(lParam),
-                                                             reinterpret_cast<HDC>(wParam)));
+        return reinterpret_cast<INT_PTR>(
+            context->link.paint(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam)));
       }
       return FALSE;
     case WM_COMMAND:
@@ -139,10 +139,9 @@ int showRuntimeDialog(const RuntimeDialogRequest& request) {
   const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
   DialogContext context{request, {}};
-  return static_cast<int>(DialogBoxParamA(GetModuleHandleA(nullptr),
-                                          MAKEINTRESOURCEA(ZEMRA_IDD_RUNTIME_DIALOG),
-                                          GetActiveWindow(), runtimeDialogProc,
-                                          reinterpret_cast<LPARAM>(&context)));
+  return static_cast<int>(
+      DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(ZEMRA_IDD_RUNTIME_DIALOG),
+                      GetActiveWindow(), runtimeDialogProc, reinterpret_cast<LPARAM>(&context)));
 }
 
 }  // namespace zemra::platform

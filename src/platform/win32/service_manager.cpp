@@ -42,8 +42,8 @@ bool runServiceDispatcher(const std::string& serviceName, ServiceMainCallback se
   return true;
 }
 
-bool registerServiceControlHandler(const std::string& serviceName,
-                                   ServiceControlCallback handler, SystemError& error) {
+bool registerServiceControlHandler(const std::string& serviceName, ServiceControlCallback handler,
+                                   SystemError& error) {
   controlCallback = handler;
   statusHandle = RegisterServiceCtrlHandlerA(serviceName.c_str(), controlEntry);
   if (statusHandle == nullptr) {
@@ -54,9 +54,12 @@ bool registerServiceControlHandler(const std::string& serviceName,
 }
 
 bool reportServiceStatus(const ServiceStatus& status, SystemError& notDelivered) {
-  SERVICE_STATUS record{status.serviceType,   status.currentState,
-                        status.controlsAccepted, status.win32ExitCode,
-                        status.serviceSpecificExitCode, status.checkPoint,
+  SERVICE_STATUS record{status.serviceType,
+                        status.currentState,
+                        status.controlsAccepted,
+                        status.win32ExitCode,
+                        status.serviceSpecificExitCode,
+                        status.checkPoint,
                         status.waitHint};
   notDelivered = SystemError{};
   if (!SetServiceStatus(statusHandle, &record)) {

@@ -1,9 +1,8 @@
 // The runtime-not-found dialog as a terminal conversation. The launcher runs on a real
 // pseudo-terminal as its controlling terminal and standard input, while its standard output
 // and error go to files: what the user sees on the terminal stays apart from the error lines.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -157,8 +156,10 @@ class TerminalDialog : public ::testing::Test {
   LauncherRun start(bool onTerminal = true, const std::string& extraIni = "") {
     if (!extraIni.empty()) test::writeFile(launcherIni(), kIni + extraIni);
     const Environment environment{
-        {"XDG_CONFIG_HOME", path("config")},   {"HOME", path("home")},
-        {"ZEMRA_JVM_ROOTS", path("no-runtimes")}, {"ZEMRA_TRACE", "1"},
+        {"XDG_CONFIG_HOME", path("config")},
+        {"HOME", path("home")},
+        {"ZEMRA_JVM_ROOTS", path("no-runtimes")},
+        {"ZEMRA_TRACE", "1"},
     };
     return LauncherRun(program_, root_.path() / ("logs-" + std::to_string(++runs_)), environment,
                        onTerminal, root_.path() / "work");
@@ -218,8 +219,7 @@ TEST_F(TerminalDialog, AsksAgainAfterAFolderWithoutRuntimeThenRunsAndRemembers) 
 
 TEST_F(TerminalDialog, AnEmptyAnswerOrTheEndOfInputCancelsAndWritesNothing) {
   const std::pair<const char*, const char*> answers[] = {
-      {"empty line", "\n"},
-      {"end of input", "\x04"},  // Ctrl-D at the start of a line
+      {"empty line", "\n"}, {"end of input", "\x04"},  // Ctrl-D at the start of a line
   };
   for (const auto& [name, keys] : answers) {
     SCOPED_TRACE(name);

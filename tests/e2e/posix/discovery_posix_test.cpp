@@ -123,8 +123,7 @@ TEST_P(LinuxDiscovery, ChoosesAmongTheRuntimeFolders) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LinuxDiscovery, testing::ValuesIn(kPosixCases),
-                         test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, LinuxDiscovery, testing::ValuesIn(kPosixCases), test::CaseName());
 
 using LinuxDiscoveryTrace = LauncherWithTrace;
 

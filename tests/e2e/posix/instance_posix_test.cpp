@@ -1,7 +1,6 @@
 // A single instance on Linux with a real JVM: the first start runs the Java fixture, later
 // starts hand their arguments to its secondaryMain and exit with the answer.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,9 +72,11 @@ class SingleInstance : public testing::Test {
                const std::string& extraApplicationKeys = {}) {
     fs::copy_file(ZEMRA_LAUNCHER_PATH, app_);
     test::writeFile(folder_.path() / "app.ini",
-                    "[Java Runtime Environment]\nMain Class=" + mainClass + "\nJRE Path=" +
-                        runtime + "\n[Class Path]\nClass Path=" ZEMRA_INSTANCE_FIXTURE_CLASSES
-                        "\n[Application]\nSingle Instance=yes\n" + extraApplicationKeys);
+                    "[Java Runtime Environment]\nMain Class=" + mainClass +
+                        "\nJRE Path=" + runtime +
+                        "\n[Class Path]\nClass Path=" ZEMRA_INSTANCE_FIXTURE_CLASSES
+                        "\n[Application]\nSingle Instance=yes\n" +
+                        extraApplicationKeys);
     fs::create_directories(runtimeFolder_);
   }
 
@@ -134,7 +135,10 @@ const LaterStart kIntFormStarts[] = {
     {"an empty argument ends the list", {"a", "", "b", "5"}, 0, "int [a]"},
     {"an empty first argument is carried", {"", "b", "6"}, 6, "int [] [b] [6]"},
     {"non-ASCII bytes", {"\xC3\xA4\xE2\x82\xAC", "3"}, 3, "int [\xC3\xA4\xE2\x82\xAC] [3]"},
-    {"exactly 1040 bytes", {std::string(1036, 'x'), "9"}, 9, "int [" + std::string(1036, 'x') + "] [9]"},
+    {"exactly 1040 bytes",
+     {std::string(1036, 'x'), "9"},
+     9,
+     "int [" + std::string(1036, 'x') + "] [9]"},
     {"1041 bytes are refused", {std::string(1037, 'x'), "9"}, -1, ""},
     {"secondaryMain throws", {"throw", "4"}, -1, "int [throw] [4]"},
 };
@@ -166,7 +170,8 @@ TEST_P(IntForm, EachLaterStartExitsWithTheAnswerToItsArguments) {
 
 INSTANTIATE_TEST_SUITE_P(Runtimes, IntForm, testing::Values(kOpenJdk17, kTemurin25),
                          [](const auto& tested) {
-                           return std::string(tested.param == kOpenJdk17 ? "OpenJdk17" : "Temurin25");
+                           return std::string(tested.param == kOpenJdk17 ? "OpenJdk17"
+                                                                         : "Temurin25");
                          });
 
 TEST_F(SingleInstance, VoidFormAnswersZeroBeforeItIsCalled) {
@@ -180,7 +185,8 @@ TEST_F(SingleInstance, VoidFormAnswersZeroBeforeItIsCalled) {
   }
   // The answer went before the call: the calls are recorded when they have happened.
   EXPECT_TRUE(eventually([&] { return calls().size() == 4; }));
-  EXPECT_EQ(calls(), (std::vector<std::string>{"main", "void [a] [7]", "void [throw]", "void [b]"}));
+  EXPECT_EQ(calls(),
+            (std::vector<std::string>{"main", "void [a] [7]", "void [throw]", "void [b]"}));
   EXPECT_TRUE(eventually(
       [&] { return contains(trace(firstRecord()), "java.lang.IllegalStateException: asked to"); }));
   release(firstRecord());
@@ -198,8 +204,8 @@ TEST_F(SingleInstance, TheTraceNamesTheRoleAndEachRequest) {
   release(firstRecord());
   EXPECT_EQ(first->exitCode(), 0);
   const std::string firstTrace = trace(firstRecord());
-  EXPECT_TRUE(contains(firstTrace, "zemra: single instance: first instance of channel " +
-                                       channelName(app_)))
+  EXPECT_TRUE(contains(firstTrace,
+                       "zemra: single instance: first instance of channel " + channelName(app_)))
       << firstTrace;
   EXPECT_TRUE(contains(firstTrace, "zemra: single instance: request of process "));
   EXPECT_TRUE(contains(firstTrace, "zemra: single instance: secondaryMain (int form) answered 5"));
@@ -209,7 +215,8 @@ TEST_F(SingleInstance, ARequestThatComesBeforeTheJvmIsServedOnceTheJvmExists) {
   install("IntAnswer");
   // Right after the first start: its channel is open long before its JVM.
   auto first = startFirst(firstRecord());
-  ASSERT_TRUE(eventually([&] { return contains(trace(firstRecord()), "first instance of channel"); }));
+  ASSERT_TRUE(
+      eventually([&] { return contains(trace(firstRecord()), "first instance of channel"); }));
   EXPECT_EQ(later({"early", "6"}).exitCode, 6);
   ASSERT_TRUE(eventually([&] { return calls().size() == 2; }));
   const std::vector<std::string> recorded = calls();
@@ -291,7 +298,8 @@ TEST_F(SingleInstance, TwentyConcurrentLaterStartsEachGetTheirOwnAnswer) {
   // Each start names itself in two arguments of lengths of its own.
   auto argumentsOf = [](int start) {
     const std::string id = std::to_string(start);
-    return std::vector<std::string>{"start-" + id, std::string(static_cast<std::size_t>(start + 1) * 41, 'p'),
+    return std::vector<std::string>{"start-" + id,
+                                    std::string(static_cast<std::size_t>(start + 1) * 41, 'p'),
                                     std::to_string(100 + start)};
   };
   std::vector<int> exitCodes(kStarts, -1);
@@ -331,8 +339,7 @@ TEST_F(SingleInstance, AnotherUserCannotReachTheChannel) {
     std::optional<std::string> runtimeFolder;
     const char* traced;
   } cases[] = {
-      {"through this user's runtime folder", runtimeFolder_.string(),
-       "not usable (runtime folder"},
+      {"through this user's runtime folder", runtimeFolder_.string(), "not usable (runtime folder"},
       {"through its own runtime folder", std::nullopt, "first instance of channel"},
   };
   for (const auto& c : cases) {
@@ -340,21 +347,22 @@ TEST_F(SingleInstance, AnotherUserCannotReachTheChannel) {
     const test::ScopedEnvironment trace("ZEMRA_TRACE", "1");
     const test::ScopedEnvironment tmp("TMPDIR", otherRecord.string());
     const test::ScopedEnvironment record("ZEMRA_INSTANCE_RECORD", otherRecord.string());
-    const Finished result = runTraced(
-        "/usr/bin/setpriv",
-        {"--reuid", kOtherUser, "--regid", kOtherUser, "--clear-groups", app_, "42"},
-        folder_.path());
+    const Finished result =
+        runTraced("/usr/bin/setpriv",
+                  {"--reuid", kOtherUser, "--regid", kOtherUser, "--clear-groups", app_, "42"},
+                  folder_.path());
     EXPECT_EQ(result.exitCode, 42) << c.name << "\n" << result.errors;
     EXPECT_TRUE(contains(result.errors, c.traced)) << c.name << "\n" << result.errors;
   }
-  EXPECT_EQ(calls(otherRecord), (std::vector<std::string>{"main", "main ends", "main", "main ends"}));
+  EXPECT_EQ(calls(otherRecord),
+            (std::vector<std::string>{"main", "main ends", "main", "main ends"}));
   EXPECT_EQ(calls(), std::vector<std::string>{"main"});
   // Nor can it so much as see the socket, let alone connect to it or put another in its place.
   const std::string socket = (runtimeFolder_ / (channelName(app_) + ".socket")).string();
   EXPECT_EQ(test::runProcess("/usr/bin/test", {"-S", socket}).exitCode, 0);
-  const ProcessResult probe = test::runProcess(
-      "/usr/bin/setpriv", {"--reuid", kOtherUser, "--regid", kOtherUser, "--clear-groups",
-                           "/usr/bin/test", "-e", socket});
+  const ProcessResult probe =
+      test::runProcess("/usr/bin/setpriv", {"--reuid", kOtherUser, "--regid", kOtherUser,
+                                            "--clear-groups", "/usr/bin/test", "-e", socket});
   EXPECT_NE(probe.exitCode, 0);
   release(firstRecord());
   EXPECT_EQ(first->exitCode(), 0);
@@ -372,18 +380,18 @@ TEST_F(SingleInstance, WithoutTheExactYesOrAsAServiceNoChannelIsSetUp) {
     test::TempFolder folder;
     const std::string app = folder.file("app");
     fs::copy_file(ZEMRA_LAUNCHER_PATH, app);
-    test::writeFile(folder.path() / "app.ini",
-                    std::string("[Java Runtime Environment]\nMain Class=IntAnswer\nJRE Path=") +
-                        kOpenJdk17 + "\n[Class Path]\nClass Path=" ZEMRA_INSTANCE_FIXTURE_CLASSES
-                        "\n[Application]\n" + c.keys);
+    test::writeFile(
+        folder.path() / "app.ini",
+        std::string("[Java Runtime Environment]\nMain Class=IntAnswer\nJRE Path=") + kOpenJdk17 +
+            "\n[Class Path]\nClass Path=" ZEMRA_INSTANCE_FIXTURE_CLASSES "\n[Application]\n" +
+            c.keys);
     release(folder.path());
     const test::ScopedEnvironment trace("ZEMRA_TRACE", "1");
     const test::ScopedEnvironment record("ZEMRA_INSTANCE_RECORD", folder.path().string());
-    BackgroundProcess start(app, {}, folder.path() / "output",
-                            folder.path() / "trace");
-    EXPECT_TRUE(eventually([&] { return contains(test::readFile(folder.path() / "trace"),
-                                                 "single instance: none"); }))
-        << c.name;
+    BackgroundProcess start(app, {}, folder.path() / "output", folder.path() / "trace");
+    EXPECT_TRUE(eventually([&] {
+      return contains(test::readFile(folder.path() / "trace"), "single instance: none");
+    })) << c.name;
     EXPECT_FALSE(fs::exists(runtimeFolder_ / (channelName(app) + ".lock"))) << c.name;
   }
 }

@@ -16,7 +16,8 @@ using test::ProcessResult;
 
 std::vector<std::string> installedRuntimes() {
   std::vector<std::string> homes;
-  for (const char* home : {"/usr/lib/jvm/java-17-openjdk-amd64", "/usr/lib/jvm/temurin-25-jdk-amd64"}) {
+  for (const char* home :
+       {"/usr/lib/jvm/java-17-openjdk-amd64", "/usr/lib/jvm/temurin-25-jdk-amd64"}) {
     if (fs::exists(fs::path(home) / "lib/server/libjvm.so")) homes.push_back(home);
   }
   return homes;
@@ -71,13 +72,13 @@ TEST_P(RealRuntime, EnvironmentAndLibraryPathNameTheRuntime) {
   const ProcessResult result = run({"env", "ZEMRA_JVM_PATH", "ZEMRA_JVM_HOME", "PATH"});
   const std::string home = GetParam();
   EXPECT_EQ(result.output, "ZEMRA_JVM_PATH=" + home + "/lib/server/libjvm.so\n" +
-                               "ZEMRA_JVM_HOME=" + home + "\n" + "PATH=/opt/tools:" +
-                               searchPath + ":" + home + "/bin\n");
-  const std::string joined = searchPath.empty() || searchPath.back() == ':' ? searchPath
-                                                                           : searchPath + ":";
-  EXPECT_EQ(run({"property", "java.library.path"}).output,
-            "java.library.path=native:" + app_.folder().string() + "/:.:" + joined + home +
-                "/lib\n");
+                               "ZEMRA_JVM_HOME=" + home + "\n" + "PATH=/opt/tools:" + searchPath +
+                               ":" + home + "/bin\n");
+  const std::string joined =
+      searchPath.empty() || searchPath.back() == ':' ? searchPath : searchPath + ":";
+  EXPECT_EQ(
+      run({"property", "java.library.path"}).output,
+      "java.library.path=native:" + app_.folder().string() + "/:.:" + joined + home + "/lib\n");
 }
 
 std::uint64_t physicalMemoryKiB() {
@@ -102,9 +103,11 @@ TEST_P(RealRuntime, MemorySharesGiveTheHeapTheJvmReports) {
   for (const Case& c : cases) {
     settings_.vmParameters = c.parameter;
     const ProcessResult result = run({"heap"});
-    EXPECT_TRUE(contains(result.output, "input " + c.option + "\n")) << c.parameter << "\n" << result.output;
+    EXPECT_TRUE(contains(result.output, "input " + c.option + "\n")) << c.parameter << "\n"
+                                                                     << result.output;
     if (!c.maxMemory.empty()) {
-      EXPECT_TRUE(contains(result.output, "maxMemory " + c.maxMemory + "\n")) << c.parameter << "\n" << result.output;
+      EXPECT_TRUE(contains(result.output, "maxMemory " + c.maxMemory + "\n")) << c.parameter << "\n"
+                                                                              << result.output;
     }
   }
 }
@@ -139,8 +142,9 @@ TEST_P(RealRuntime, UncaughtExceptionPrintsItsTraceAndTheRunSucceeds) {
   const ProcessResult result = run({"throw"});
   EXPECT_EQ(result.exitCode, 0);
   const std::string trace = read("err.log");
-  EXPECT_TRUE(contains(trace, "java.lang.IllegalStateException: broken on purpose\n"
-                              "\tat fixtures.Probe.main("))
+  EXPECT_TRUE(contains(trace,
+                       "java.lang.IllegalStateException: broken on purpose\n"
+                       "\tat fixtures.Probe.main("))
       << trace;
 }
 
@@ -176,8 +180,9 @@ TEST_P(RealRuntime, ClassWithoutMainGetsTheJvmsDescriptionOnly) {
 TEST_P(RealRuntime, UnknownOptionFailsCreationWithItsReason) {
   settings_.vmParameters = "-XX:+NoSuchOptionAnywhere";
   const ProcessResult result = run({});
-  EXPECT_EQ(result.output,
-            "Error: JNI exception: konnte die Java VM nicht erzeugen\nReason: ungültige Argumente.\n \n");
+  EXPECT_EQ(
+      result.output,
+      "Error: JNI exception: konnte die Java VM nicht erzeugen\nReason: ungültige Argumente.\n \n");
   EXPECT_EQ(result.exitCode, test::kFailureExitCode);
 }
 

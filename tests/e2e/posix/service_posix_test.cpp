@@ -2,7 +2,6 @@
 // manager: it owns the notification socket, starts the launcher, sends stop signals and reads
 // the exit status.
 #include <gtest/gtest.h>
-
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -100,8 +99,7 @@ class ServiceUnderManager : public ::testing::Test {
     test::installLauncher(folder_.path(), "app");
     test::writeFile(folder_.path() / "app.ini",
                     "[Java Runtime Environment]\nMain Class=" + mainClass +
-                        "\nJRE Path=" + runtime +
-                        "\nVirtual Machine Parameters=" + vmParameters +
+                        "\nJRE Path=" + runtime + "\nVirtual Machine Parameters=" + vmParameters +
                         "\n[Class Path]\nClass Path=" ZEMRA_SERVICE_FIXTURE_CLASSES
                         "\n[Application]\nApplication Type=service\n");
   }
@@ -113,8 +111,8 @@ class ServiceUnderManager : public ::testing::Test {
     const test::ScopedEnvironment record("ZEMRA_SERVICE_RECORD", folder_.file("record"));
     const test::ScopedEnvironment release("ZEMRA_SERVICE_RELEASE", folder_.file("release"));
     const test::ScopedEnvironment config("XDG_CONFIG_HOME", folder_.file("config"));
-    process_.emplace(folder_.file("app"), std::vector<std::string>{"a1"},
-                     folder_.path() / "output", folder_.path() / "trace");
+    process_.emplace(folder_.file("app"), std::vector<std::string>{"a1"}, folder_.path() / "output",
+                     folder_.path() / "trace");
   }
 
   void stopSignal(int number) const { kill(process_->processId(), number); }
@@ -174,8 +172,8 @@ TEST_P(ServiceStop, SignalCallsStopOnceAndTheProcessEndsAfterMain) {
   }
 
   // The shutdown hook runs when the JVM is destroyed, not on the signal.
-  EXPECT_EQ(record(), (std::vector<std::string>{"main a1 app", "stop", "main returns",
-                                                "shutdown hook"}));
+  EXPECT_EQ(record(),
+            (std::vector<std::string>{"main a1 app", "stop", "main returns", "shutdown hook"}));
   EXPECT_EQ(output(), "");
   const std::string expectedTrace[] = {
       "service: reported running",
@@ -194,13 +192,11 @@ TEST_P(ServiceStop, SignalCallsStopOnceAndTheProcessEndsAfterMain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Signals, ServiceStop,
-    ::testing::Values(StopCase{"TermOpenJdk17FileSocket", kOpenJdk17, NotifyAddress::File, SIGTERM},
-                      StopCase{"IntTemurin25AbstractSocket", kTemurin25, NotifyAddress::Abstract,
-                               SIGINT},
-                      StopCase{"HupOpenJdk17AbstractSocket", kOpenJdk17, NotifyAddress::Abstract,
-                               SIGHUP},
-                      StopCase{"TermTemurin25NoManagerSocket", kTemurin25, NotifyAddress::None,
-                               SIGTERM}),
+    ::testing::Values(
+        StopCase{"TermOpenJdk17FileSocket", kOpenJdk17, NotifyAddress::File, SIGTERM},
+        StopCase{"IntTemurin25AbstractSocket", kTemurin25, NotifyAddress::Abstract, SIGINT},
+        StopCase{"HupOpenJdk17AbstractSocket", kOpenJdk17, NotifyAddress::Abstract, SIGHUP},
+        StopCase{"TermTemurin25NoManagerSocket", kTemurin25, NotifyAddress::None, SIGTERM}),
     test::CaseName());
 
 TEST_F(ServiceUnderManager, StopBeforeTheJvmExistsIsServedOnceItExists) {
@@ -215,15 +211,16 @@ TEST_F(ServiceUnderManager, StopBeforeTheJvmExistsIsServedOnceItExists) {
 
   stopSignal(SIGTERM);
   EXPECT_EQ(manager.next(), "STOPPING=1");
-  ASSERT_TRUE(test::eventually([&] { return traced("service: the stop request waits for the JVM"); }))
-      << trace();
+  ASSERT_TRUE(test::eventually([&] {
+    return traced("service: the stop request waits for the JVM");
+  })) << trace();
   fs::remove(pause);
 
   EXPECT_EQ(exitCode(), 0) << trace();
   std::vector<std::string> lines = record();
   std::sort(lines.begin(), lines.end());
-  EXPECT_EQ(lines, (std::vector<std::string>{"main a1 app", "main returns", "shutdown hook",
-                                             "stop"}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"main a1 app", "main returns", "shutdown hook", "stop"}));
 }
 
 TEST_F(ServiceUnderManager, MainClassWithoutStopStopsWhenMainEnds) {
@@ -235,7 +232,8 @@ TEST_F(ServiceUnderManager, MainClassWithoutStopStopsWhenMainEnds) {
 
   stopSignal(SIGTERM);
   EXPECT_EQ(manager.next(), "STOPPING=1");
-  ASSERT_TRUE(test::eventually([&] { return traced("NoStopApp has no static stop()"); })) << trace();
+  ASSERT_TRUE(test::eventually([&] { return traced("NoStopApp has no static stop()"); }))
+      << trace();
   EXPECT_TRUE(process_->running());
 
   test::writeFile(folder_.path() / "release", "");

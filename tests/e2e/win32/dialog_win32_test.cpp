@@ -1,10 +1,9 @@
 // The runtime-not-found dialog as a user meets it: the launcher finds no runtime and shows
 // its dialog on the Wine prefix's X display; this test reads and drives it from its own
 // process, as another program would, and keeps a picture of it in runtime-dialog.bmp.
-#include <gtest/gtest.h>
-
 #include <windows.h>
 #include <commctrl.h>
+#include <gtest/gtest.h>
 #include <shlobj.h>
 
 #include <algorithm>
@@ -20,9 +19,9 @@
 #include "e2e/instance_process.h"
 #include "e2e/launch_support.h"
 #include "platform/win32/unique_handle.h"
+#include "resources/runtime_dialog_resources.h"
 #include "support/test_support.h"
 #include "testjvm/test_runtime.h"
-#include "resources/runtime_dialog_resources.h"
 
 namespace zemra {
 namespace {
@@ -125,8 +124,7 @@ bool saveScreenshot(HWND window, const fs::path& file) {
   std::vector<char> pixels(rowSize * static_cast<std::size_t>(height));
   SelectObject(canvas.memory, canvas.previous);  // GetDIBits wants the bitmap unselected
   const int rows = GetDIBits(canvas.memory, canvas.bitmap, 0, static_cast<UINT>(height),
-                             pixels.data(), reinterpret_cast<BITMAPINFO*>(&header),
-                             DIB_RGB_COLORS);
+                             pixels.data(), reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS);
   SelectObject(canvas.memory, canvas.bitmap);
   if (rows != height) return false;
   BITMAPFILEHEADER fileHeader{};
@@ -174,8 +172,8 @@ bool pickInBrowser(DWORD processId, HWND browser, const std::string& folder) {
       OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId));
   if (!process.valid()) return false;
   // The memory stays: it goes with the launcher.
-  void* remote = VirtualAllocEx(process.get(), nullptr, folder.size() + 1,
-                                MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  void* remote = VirtualAllocEx(process.get(), nullptr, folder.size() + 1, MEM_COMMIT | MEM_RESERVE,
+                                PAGE_READWRITE);
   if (remote == nullptr ||
       !WriteProcessMemory(process.get(), remote, folder.c_str(), folder.size() + 1, nullptr)) {
     return false;
@@ -274,8 +272,8 @@ TEST_F(RuntimeDialogWindow, ShowsTheMessageTheLinkAndADisabledOk) {
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDOK)));
   EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDCANCEL)));
   EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, ZEMRA_IDC_BROWSE)));
-  const HICON icon = reinterpret_cast<HICON>(
-      SendDlgItemMessageA(dialog, ZEMRA_IDC_ERROR_ICON, STM_GETICON, 0, 0));
+  const HICON icon =
+      reinterpret_cast<HICON>(SendDlgItemMessageA(dialog, ZEMRA_IDC_ERROR_ICON, STM_GETICON, 0, 0));
   EXPECT_NE(icon, nullptr) << "the error icon is set";
 
   const fs::path picture = fs::current_path() / "runtime-dialog.bmp";
@@ -329,14 +327,13 @@ method main ([Ljava/lang/String;)V
   const HWND ok = GetDlgItem(dialog, IDOK);
   // A folder without a runtime, a runtime, then a folder without a runtime again: only the
   // runtime enables OK.
-  const std::pair<std::string, bool> picks[] = {{empty, false}, {runtime, true}, {empty, false},
-                                                {runtime, true}};
+  const std::pair<std::string, bool> picks[] = {
+      {empty, false}, {runtime, true}, {empty, false}, {runtime, true}};
   for (const auto& [folder, enabled] : picks) {
     SCOPED_TRACE(folder);
     press(dialog, ZEMRA_IDC_BROWSE);
-    const HWND browser = waitForDialog(processId(), [dialog](HWND window) {
-      return GetWindow(window, GW_OWNER) == dialog;
-    });
+    const HWND browser = waitForDialog(
+        processId(), [dialog](HWND window) { return GetWindow(window, GW_OWNER) == dialog; });
     ASSERT_NE(browser, nullptr) << "no folder browser appeared";
     EXPECT_NE(FindWindowExA(browser, nullptr, "Static", kBrowseTitle.c_str()), nullptr)
         << "the browser shows its title";

@@ -2,7 +2,6 @@
 // of empty files on drive Z:, and the launcher's trace of what it found and chose.
 #include <gtest/gtest.h>
 
-
 #include "e2e/launch_support.h"
 #include "platform/registry_view.h"
 #include "support/fake_runtime.h"
@@ -200,8 +199,7 @@ TEST(WineDiscoveryTrace, SaysWhyEachCandidateWasRejected) {
   EXPECT_EQ(test::chosenLibrary(trace), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WineDiscovery, testing::ValuesIn(kWineCases),
-                         test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, WineDiscovery, testing::ValuesIn(kWineCases), test::CaseName());
 
 }  // namespace
 }  // namespace zemra

@@ -1,8 +1,8 @@
 // The launcher as a Windows service under Wine's service control manager, with the test JVM
 // library as the runtime: the test installs, starts, asks, stops and deletes the service
 // through the manager as an administrator's tool would.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -48,11 +48,11 @@ ServiceApplication installServiceApplication(const test::TempFolder& folder,
   ServiceApplication application;
   application.jvmLibrary = test::installTestRuntime(folder.path() / "jre", script, variant);
   application.launcher = test::installLauncher(folder.path(), "svcapp");
-  test::writeFile(folder.path() / "svcapp.ini",
-                  "[Java Runtime Environment]\r\nMain Class=ServiceApp\r\nJRE Path=" +
-                      folder.file("jre") +
-                      "\r\n[Class Path]\r\nClass Path=app.jar\r\n"
-                      "[Application]\r\nApplication Type=service\r\n");
+  test::writeFile(
+      folder.path() / "svcapp.ini",
+      "[Java Runtime Environment]\r\nMain Class=ServiceApp\r\nJRE Path=" + folder.file("jre") +
+          "\r\n[Class Path]\r\nClass Path=app.jar\r\n"
+          "[Application]\r\nApplication Type=service\r\n");
   return application;
 }
 
@@ -68,9 +68,8 @@ class InstalledService {
     library_ = application.jvmLibrary;
     const std::string command = "\"" + application.launcher + "\" a1";
     service_ = CreateServiceA(manager_.get(), name_.c_str(), name_.c_str(), SERVICE_ALL_ACCESS,
-                              SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START,
-                              SERVICE_ERROR_NORMAL, command.c_str(), nullptr, nullptr, nullptr,
-                              nullptr, nullptr);
+                              SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START, SERVICE_ERROR_NORMAL,
+                              command.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr);
   }
   ~InstalledService() {
     if (service_ == nullptr) return;
@@ -101,8 +100,8 @@ class InstalledService {
   // Sends a control; the status that the manager returns with it.
   SERVICE_STATUS control(DWORD code) const {
     SERVICE_STATUS status{};
-    EXPECT_TRUE(ControlService(service_, code, &status)) << "control " << code << ", error "
-                                                         << GetLastError();
+    EXPECT_TRUE(ControlService(service_, code, &status))
+        << "control " << code << ", error " << GetLastError();
     return status;
   }
 

@@ -11,8 +11,7 @@ namespace zemra {
 namespace {
 
 TEST(LaunchSpineWindows, PathWithoutAnyDotEndsSilently) {
-  const std::filesystem::path folder =
-      "C:\\zemra-nodot-" + std::to_string(test::processId());
+  const std::filesystem::path folder = "C:\\zemra-nodot-" + std::to_string(test::processId());
   std::filesystem::create_directories(folder);
   const std::filesystem::path app = folder / "app";
   std::filesystem::copy_file(ZEMRA_LAUNCHER_PATH, app,

@@ -1,10 +1,12 @@
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
+#include "support/platform_support.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "support/platform_support.h"
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
 #include "support/test_support.h"
 
 namespace zemra::test {
@@ -39,7 +41,8 @@ ProcessResult run(const std::string& program, const std::vector<std::string>& ar
     close(pipeEnds[1]);
     if (!workingDirectory.empty() && chdir(workingDirectory.c_str()) != 0) _exit(127);
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : arguments)
+      argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     execv(program.c_str(), argv.data());
     _exit(127);

@@ -1,9 +1,10 @@
 #include "testjvm/testjvm_platform.h"
 
-#include <cstdlib>
 #include <dlfcn.h>
 #include <pthread.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 namespace testjvm {
 

@@ -1,11 +1,11 @@
 // The POSIX writer changes one key and keeps every other byte of the file.
-#include <gtest/gtest.h>
+#include "platform/posix/ini_text.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 
-#include "platform/posix/ini_text.h"
 #include "platform/profile.h"
 #include "support/test_support.h"
 
@@ -35,8 +35,7 @@ TEST(IniWriting, ChangesOneKeyAndKeepsEveryOtherByte) {
        "\xEF\xBB\xBF[Java Runtime Environment]\nJRE Path=C:\\new\\\n"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(platform::withIniValue(c.before, "Java Runtime Environment", "JRE Path",
-                                     "C:\\new\\"),
+    EXPECT_EQ(platform::withIniValue(c.before, "Java Runtime Environment", "JRE Path", "C:\\new\\"),
               c.after)
         << c.name;
   }

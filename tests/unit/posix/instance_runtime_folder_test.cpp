@@ -1,13 +1,13 @@
 // The per-user folder of the single-instance channels, and the exit code that a start left
 // without an answer takes from it.
-#include <gtest/gtest.h>
+#include "platform/posix/instance_runtime_folder.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "instance/instance_arguments.h"
 #include "platform/instance_transport.h"
-#include "platform/posix/instance_runtime_folder.h"
 #include "support/test_support.h"
 
 namespace zemra {
@@ -129,7 +129,8 @@ TEST(InstanceExitRecord, UnansweredStartTakesTheRecordedExitCode) {
     std::unique_ptr<InstanceChannel> later;
     platform::SystemError error;
     ASSERT_TRUE(InstanceChannel::open(
-        name, [](const std::string&, const platform::ArgumentBytes&, const platform::AnswerSender&) {},
+        name,
+        [](const std::string&, const platform::ArgumentBytes&, const platform::AnswerSender&) {},
         first, error));
     ASSERT_TRUE(InstanceChannel::open(name, {}, later, error));
     ASSERT_EQ(later->role(), InstanceRole::Later);

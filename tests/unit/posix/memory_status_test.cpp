@@ -1,11 +1,11 @@
 // The memory figures on POSIX: an address-space limit, where one is set, is the basis of "T".
-#include <gtest/gtest.h>
+#include "platform/memory_status.h"
 
-#include <fstream>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "platform/memory_status.h"
+#include <fstream>
 
 namespace zemra {
 namespace {

@@ -1,6 +1,7 @@
 // The notification sender against a real datagram socket bound where NOTIFY_SOCKET points.
-#include <gtest/gtest.h>
+#include "platform/posix/service_notify.h"
 
+#include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -9,7 +10,6 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/posix/service_notify.h"
 #include "support/platform_support.h"
 #include "support/test_support.h"
 
@@ -71,9 +71,9 @@ TEST(ServiceNotify, DeliversToFileAndAbstractAddresses) {
 
 TEST(ServiceNotify, RefusesNamesThatAreNoAddress) {
   const std::string names[] = {
-      "",                          // empty
-      "run/notify",                // relative
-      "@",                         // an abstract name needs at least one byte
+      "",                           // empty
+      "run/notify",                 // relative
+      "@",                          // an abstract name needs at least one byte
       "/" + std::string(108, 'x'),  // one byte more than an address holds
       "@" + std::string(108, 'x'),
   };

@@ -1,9 +1,8 @@
 // The dialog templates as the resource compiler stored them in this program (which links the
 // launcher's resources): the size, font, styles, and every control in template order, which is
 // also the tab order.
-#include <gtest/gtest.h>
-
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -72,9 +71,8 @@ const Template kTemplates[] = {
          {209, kGroupBox, "Nicht abgefangene Exception", 8, 11, 259, 221},
          {204, kIcon, "", 16, 26, 21, 20},
          {208, kExceptionEdit, "", 16, 54, 243, 102},
-         {210, kText,
-          "The Javaprozess hat die folgende nicht abgefangene Exception ausgegeben:", 44, 26,
-          215, 23},
+         {210, kText, "The Javaprozess hat die folgende nicht abgefangene Exception ausgegeben:",
+          44, 26, 215, 23},
          {211, kText,
           "Ignorieren klicken um fortzufahren und die Exception zu \xC3\xBC"
           "bergehen oder Stop klicken, um die Anwendung zu schlie\xC3\x9F"
@@ -178,7 +176,7 @@ TEST(DialogTemplates, HoldEveryControlWithItsIdKindTextAndPlaceInOrder) {
     EXPECT_EQ(reader.string(), wide(expected.caption));
     ASSERT_TRUE(style & DS_SETFONT);
     EXPECT_EQ(reader.word(), 8) << "point size";
-    reader.word();  // weight
+    reader.word();   // weight
     reader.skip(2);  // italic, character set
     EXPECT_EQ(reader.string(), L"MS Shell Dlg");
 
