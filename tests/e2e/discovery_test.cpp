@@ -121,20 +121,11 @@ std::string resolved(const std::string& text, const fs::path& root) {
   return result;
 }
 
-class LauncherInFolder : public testing::Test {
+class LauncherInFolder : public test::TracedLauncher {
  protected:
-  test::TempFolder folder_;
   // An empty root of runtime folders keeps the machine's own runtimes out on POSIX.
   test::TempFolder noRuntimes_;
   test::ScopedEnvironment roots_{"ZEMRA_JVM_ROOTS", noRuntimes_.path().string()};
-  test::ScopedEnvironment trace_{"ZEMRA_TRACE", "1"};
-  const std::string app_ = test::installLauncher(folder_.path() / "app", "app");
-
-  test::ProcessResult run(const std::string& settings, const std::string& workingDirectory = {}) {
-    test::writeFile(folder_.path() / "app" / "app.ini",
-                    "[Java Runtime Environment]\nMain Class=App\n" + settings + "\n");
-    return test::runProcessCapturingErrors(app_, {}, workingDirectory);
-  }
 };
 
 class RuntimeDiscovery : public LauncherInFolder,

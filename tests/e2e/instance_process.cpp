@@ -1,5 +1,6 @@
 #include "e2e/instance_process.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace zemra::test {
@@ -11,6 +12,13 @@ bool eventually(const std::function<bool()>& condition) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return true;
+}
+
+std::string channelNameOf(const std::string& path) {
+  std::string name = path;
+  std::replace_if(
+      name.begin(), name.end(), [](char c) { return c == '/' || c == '\\'; }, '_');
+  return name;
 }
 
 }  // namespace zemra::test

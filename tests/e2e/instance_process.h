@@ -17,6 +17,10 @@ inline constexpr std::chrono::seconds kInstancePatience{60};
 // Polls the condition until it holds (true) or the patience has run out (false).
 bool eventually(const std::function<bool()>& condition);
 
+// The name of the single-instance channel of the executable at `path`: the path with each
+// separator, "/" or "\", as "_".
+std::string channelNameOf(const std::string& path);
+
 // A process started with its standard output and standard error in files; a process that
 // still runs when the object goes is killed.
 class BackgroundProcess {

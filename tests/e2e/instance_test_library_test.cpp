@@ -3,40 +3,28 @@
 // secondaryMain forms in one class, requests held until the first instance ends).
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <optional>
+#include <memory>
 #include <set>
 
 #include "e2e/instance_process.h"
-#include "instance/instance_arguments.h"
+#include "e2e/launch_support.h"
 #include "support/test_support.h"
 #include "testjvm/test_runtime.h"
 
 namespace zemra {
 namespace {
 
-namespace fs = std::filesystem;
 using test::BackgroundProcess;
+using test::contains;
 using test::eventually;
 using test::kFailureExitCode;
 using test::ProcessResult;
-
-#ifdef _WIN32
-constexpr const char* kLauncherName = "app.exe";
-int statusOf(int exitCode) { return exitCode; }
-#else
-constexpr const char* kLauncherName = "app";
-int statusOf(int exitCode) { return exitCode & 0xFF; }
-#endif
+using test::statusOf;
 
 constexpr const char* kMainCall = "call com/example/App main ([Ljava/lang/String;)V 0";
 constexpr const char* kIntForm = "([Ljava/lang/String;)I";
 constexpr const char* kVoidForm = "([Ljava/lang/String;)V";
-
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 
 // A class whose main ends after `calls` requests, and a secondaryMain of its own.
 std::string scriptWith(int calls, const std::string& secondaryMain) {
@@ -49,8 +37,7 @@ class InstanceApplication {
  public:
   explicit InstanceApplication(const std::string& script,
                                const std::string& applicationKeys = "Single Instance=yes\n") {
-    app_ = folder_.file(kLauncherName);
-    fs::copy_file(ZEMRA_LAUNCHER_PATH, app_);
+    app_ = test::installLauncher(folder_.path(), "app");
     library_ = test::installTestRuntime(folder_.path() / "jre", script);
     test::writeFile(
         folder_.path() / "app.ini",
@@ -79,10 +66,7 @@ class InstanceApplication {
   }
 
   std::vector<std::string> record() const { return test::readTestJvmRecord(library_); }
-  bool recorded(const std::string& line) const {
-    const std::vector<std::string> lines = record();
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-  }
+  bool recorded(const std::string& line) const { return test::hasLine(record(), line); }
   // The secondaryMain calls in the record: the descriptor, then each argument.
   std::vector<std::vector<std::string>> secondaryCalls() const {
     std::vector<std::vector<std::string>> calls;
@@ -281,7 +265,7 @@ TEST(SingleInstanceChannel, TheTraceTellsTheRoleAndEachRequest) {
   auto later = app.start("later", {"p", "q"});
   EXPECT_EQ(later->exitCode(), statusOf(7));
   EXPECT_EQ(first->exitCode(), 0);
-  const std::string name = channelName(app.path());
+  const std::string name = test::channelNameOf(app.path());
   EXPECT_TRUE(contains(app.trace("first"), "single instance: first instance of channel " + name))
       << app.trace("first");
   EXPECT_TRUE(contains(app.trace("first"), "single instance: request of "));

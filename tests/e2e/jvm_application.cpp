@@ -1,15 +1,9 @@
 #include "e2e/jvm_application.h"
 
+#include "e2e/launch_support.h"
+
 namespace zemra::test {
-namespace fs = std::filesystem;
-
 namespace {
-
-#ifdef _WIN32
-constexpr const char* kLauncherName = "app.exe";
-#else
-constexpr const char* kLauncherName = "app";
-#endif
 
 void addLine(std::string& text, const char* key, const std::string& value) {
   if (!value.empty()) text += std::string(key) + "=" + value + "\n";
@@ -34,9 +28,7 @@ std::string ApplicationSettings::iniText() const {
   return text;
 }
 
-Application::Application() : launcher_(folder_.file(kLauncherName)) {
-  fs::copy_file(ZEMRA_LAUNCHER_PATH, launcher_);
-}
+Application::Application() : launcher_(installLauncher(folder_.path(), "app")) {}
 
 void Application::configure(const ApplicationSettings& settings) const {
   writeFile(folder() / "app.ini", settings.iniText());
@@ -44,6 +36,10 @@ void Application::configure(const ApplicationSettings& settings) const {
 
 ProcessResult Application::run(const std::vector<std::string>& arguments) const {
   return runProcess(launcher_, arguments, folder().string());
+}
+
+ProcessResult Application::runCapturingErrors(const std::vector<std::string>& arguments) const {
+  return runProcessCapturingErrors(launcher_, arguments, folder().string());
 }
 
 }  // namespace zemra::test

@@ -37,6 +37,8 @@ class Application {
 
   // Runs the launcher in its own folder.
   ProcessResult run(const std::vector<std::string>& arguments = {}) const;
+  // The same with standard error captured as well.
+  ProcessResult runCapturingErrors(const std::vector<std::string>& arguments = {}) const;
 
  private:
   TempFolder folder_;

@@ -4,10 +4,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 
 #include "e2e/jvm_application.h"
-#include "platform/conventions.h"
 #include "platform/environment.h"
+#include "support/platform_names.h"
 #include "testjvm/test_runtime.h"
 
 namespace zemra {
@@ -16,6 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 using test::Application;
 using test::ApplicationSettings;
+using test::contains;
+using test::hasLine;
 using test::kFailureExitCode;
 using test::narrow;
 using test::ProcessResult;
@@ -28,10 +31,6 @@ method main ([Ljava/lang/String;)V
 
 std::string errorLine(const std::string& utf8Message) {
   return narrow("Error: " + utf8Message + " \n");
-}
-
-bool hasLine(const std::vector<std::string>& lines, const std::string& line) {
-  return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
 std::vector<std::string> linesStartingWith(const std::vector<std::string>& lines,
@@ -60,6 +59,12 @@ class TestJvmRun : public ::testing::Test {
     app_.configure(settings_);
     return app_.run(arguments);
   }
+  // The same with the trace on, in the result's `errors`.
+  ProcessResult runTraced() {
+    const test::ScopedEnvironment trace("ZEMRA_TRACE", "1");
+    app_.configure(settings_);
+    return app_.runCapturingErrors();
+  }
   std::vector<std::string> record() const { return test::readTestJvmRecord(library_); }
 
   Application app_;
@@ -81,9 +86,12 @@ TEST_F(TestJvmRun, RunsMainAndWaitsForTheJvmAtShutdown) {
 }
 
 struct CreationCase {
+  const char* name;
   int result;
   const char* reason;  // UTF-8
 };
+
+void PrintTo(const CreationCase& c, std::ostream* out) { *out << c.name; }
 
 class CreationFailure : public TestJvmRun, public ::testing::WithParamInterface<CreationCase> {};
 
@@ -100,31 +108,62 @@ TEST_P(CreationFailure, NamesTheReasonAndDestroysNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachResult, CreationFailure,
-                         ::testing::Values(CreationCase{-1, "unbekannt"},
-                                           CreationCase{-2, "Thread von der VM getrennt"},
-                                           CreationCase{-3, "JNI Versionsfehler"},
-                                           CreationCase{-4, "nicht genug Speicher"},
-                                           CreationCase{-5, "VM bereits erzeugt"},
-                                           CreationCase{-6, "ungültige Argumente"},
-                                           CreationCase{-7, ""}, CreationCase{1, ""}));
+                         ::testing::Values(CreationCase{"Error", -1, "unbekannt"},
+                                           CreationCase{"Detached", -2,
+                                                        "Thread von der VM getrennt"},
+                                           CreationCase{"Version", -3, "JNI Versionsfehler"},
+                                           CreationCase{"NoMemory", -4, "nicht genug Speicher"},
+                                           CreationCase{"Exists", -5, "VM bereits erzeugt"},
+                                           CreationCase{"Invalid", -6, "ungültige Argumente"},
+                                           CreationCase{"UnknownNegative", -7, ""},
+                                           CreationCase{"UnknownPositive", 1, ""}),
+                         test::CaseName());
 
-class MissingExport : public TestJvmRun,
-                      public ::testing::WithParamInterface<test::TestJvmVariant> {};
+struct ExportCase {
+  const char* name;
+  test::TestJvmVariant variant;
+  const char* missing;  // the entry point that the library lacks
+};
+
+void PrintTo(const ExportCase& c, std::ostream* out) { *out << c.name; }
+
+class MissingExport : public TestJvmRun, public ::testing::WithParamInterface<ExportCase> {};
+
+// The system's code for a missing export: ERROR_PROC_NOT_FOUND; ENOSYS.
+#ifdef _WIN32
+constexpr const char* kMissingExportCode = "127";
+#else
+constexpr const char* kMissingExportCode = "38";
+#endif
 
 TEST_P(MissingExport, IsRefusedBeforeAnyThreadStarts) {
-  install(kMainScript, GetParam());
-  const ProcessResult result = run();
-  const std::string prefix =
-      "Error: Windows exception: Kann CreateJavaVM JNI nicht finden (Fehlernummer = ";
-  EXPECT_EQ(result.output.substr(0, prefix.size()), prefix) << result.output;
-  EXPECT_EQ(result.output.substr(result.output.size() - 5), ").\n \n") << result.output;
+  install(kMainScript, GetParam().variant);
+  const ProcessResult result = runTraced();
+  EXPECT_EQ(result.output,
+            errorLine(std::string("Windows exception: Kann CreateJavaVM JNI nicht finden "
+                                  "(Fehlernummer = ") +
+                      kMissingExportCode + ").\n"));
   EXPECT_EQ(result.exitCode, kFailureExitCode);
   EXPECT_TRUE(record().empty());
+  // The trace names the entry point; on POSIX the loader's own words, which follow, name it
+  // too.
+  const std::vector<std::string> traced =
+      linesStartingWith(test::linesOf(result.errors),
+                        std::string("zemra: JVM library: no ") + GetParam().missing + ": ");
+  ASSERT_EQ(traced.size(), 1u) << result.errors;
+#ifndef _WIN32
+  EXPECT_TRUE(contains(traced.front(), std::string("undefined symbol: ") + GetParam().missing))
+      << traced.front();
+#endif
 }
 
-INSTANTIATE_TEST_SUITE_P(EitherEntryPoint, MissingExport,
-                         ::testing::Values(test::TestJvmVariant::WithoutCreate,
-                                           test::TestJvmVariant::WithoutDefaultArgs));
+INSTANTIATE_TEST_SUITE_P(
+    EitherEntryPoint, MissingExport,
+    ::testing::Values(ExportCase{"WithoutCreate", test::TestJvmVariant::WithoutCreate,
+                                 "JNI_CreateJavaVM"},
+                      ExportCase{"WithoutDefaultArgs", test::TestJvmVariant::WithoutDefaultArgs,
+                                 "JNI_GetDefaultJavaVMInitArgs"}),
+    test::CaseName());
 
 TEST_F(TestJvmRun, LibraryThatCannotBeLoadedIsNamedWithTheSystemsCode) {
   install(kMainScript);
@@ -157,12 +196,12 @@ class com.example.App
 method main ([Ljava/lang/String;)V
   env ZEMRA_JVM_PATH
   env ZEMRA_JVM_HOME
-  env )" + std::string(platform::kPathVariable) +
+  env )" + std::string(test::kPathVariable) +
           "\n");
-  const std::string sep(1, platform::kListSeparator);
+  const std::string sep(1, test::kListSeparator);
   test::ScopedEnvironment value("ZEMRA_TEST_VALUE", "expanded");
   std::string searchPath;
-  ASSERT_TRUE(platform::readEnvironmentVariable(platform::kPathVariable, searchPath));
+  ASSERT_TRUE(platform::readEnvironmentVariable(test::kPathVariable, searchPath));
   settings_.libraryPath = "native";
   settings_.systemPath = "tools";
   settings_.classPath = "app.jar" + sep + "%ZEMRA_TEST_VALUE%";
@@ -174,7 +213,7 @@ method main ([Ljava/lang/String;)V
   const std::string bin = app_.file("jre/bin");
   const std::string lib = app_.file("jre/lib");
   const std::string folder = app_.file("");
-  const std::string joinedPath = searchPath.empty() || searchPath.back() == platform::kListSeparator
+  const std::string joinedPath = searchPath.empty() || searchPath.back() == test::kListSeparator
                                      ? searchPath
                                      : searchPath + sep;
   EXPECT_EQ(linesStartingWith(record(), "option "),
@@ -184,7 +223,7 @@ method main ([Ljava/lang/String;)V
                 "-Dapp.title=My App", "-Dapp.value=expanded", "-XMX50p\t-Dtab",
                 "-Dunset=%ZEMRA_NOT_SET%"}));
   EXPECT_EQ(result.output, "ZEMRA_JVM_PATH=" + library_ + "\nZEMRA_JVM_HOME=" + home + "\n" +
-                               platform::kPathVariable + "=tools" + sep + searchPath + sep + bin +
+                               test::kPathVariable + "=tools" + sep + searchPath + sep + bin +
                                "\n");
 }
 

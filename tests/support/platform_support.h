@@ -5,4 +5,14 @@ namespace zemra::test {
 
 int processId();
 
+// The C library's descriptor calls, by one name on every platform. A pipe's ends and a
+// duplicate are not handed on to child processes.
+bool openPipe(int ends[2]);
+int duplicateDescriptor(int descriptor);  // -1 when it fails
+// Points `target` where `descriptor` points; false when it fails.
+bool duplicateOnto(int descriptor, int target);
+// The bytes read, 0 at the end, -1 on a failure.
+long readDescriptor(int descriptor, char* buffer, unsigned size);
+void closeDescriptor(int descriptor);
+
 }  // namespace zemra::test

@@ -29,6 +29,15 @@ class TempFolder {
 void writeFile(const std::filesystem::path& path, const std::string& content);
 std::string readFile(const std::filesystem::path& path);
 
+// True when `part` occurs in `text`.
+bool contains(const std::string& text, const std::string& part);
+
+// The lines of a text, without their line feeds.
+std::vector<std::string> linesOf(const std::string& text);
+
+// True when one of `lines` is `line` exactly.
+bool hasLine(const std::vector<std::string>& lines, const std::string& line);
+
 // Sets (or, with no value, removes) an environment variable until the end of the scope.
 class ScopedEnvironment {
  public:
@@ -67,6 +76,10 @@ struct ProcessResult {
 
 // The exit status of a process whose entry point returned -1.
 extern const int kFailureExitCode;
+
+// The exit status that a process shows for the code it exits with: the low byte of the code
+// on POSIX, the whole code on Windows.
+int statusOf(int exitCode);
 
 // Runs a program to its end with standard output captured; standard error is inherited.
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& arguments,

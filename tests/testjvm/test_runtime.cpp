@@ -1,7 +1,6 @@
 #include "testjvm/test_runtime.h"
 
-#include <sstream>
-
+#include "support/fake_runtime.h"
 #include "support/test_support.h"
 
 namespace zemra::test {
@@ -9,14 +8,8 @@ namespace fs = std::filesystem;
 
 #ifdef _WIN32
 const char* const kTestJvmKind = "client";
-static fs::path jvmLibraryIn(const std::string& kind) { return fs::path("bin") / kind / "jvm.dll"; }
-static const fs::path kJavaLibrary = fs::path("bin") / "java.dll";
 #else
 const char* const kTestJvmKind = "server";
-static fs::path jvmLibraryIn(const std::string& kind) {
-  return fs::path("lib") / kind / "libjvm.so";
-}
-static const fs::path kJavaLibrary = fs::path("lib") / "libjava.so";
 #endif
 
 namespace {
@@ -38,12 +31,12 @@ const char* libraryOf(TestJvmVariant variant) {
 std::string installTestRuntime(const fs::path& home, const std::string& script,
                                TestJvmVariant variant, const std::string& kind,
                                const std::string& javaVersion) {
-  const fs::path library = home / jvmLibraryIn(kind);
+  const fs::path library = home / jvmLibraryOf(kind);
   fs::create_directories(library.parent_path());
   fs::copy_file(libraryOf(variant), library, fs::copy_options::overwrite_existing);
   writeFile(library.parent_path() / "testjvm.script", script);
-  writeFile(home / kJavaLibrary, "");
-  writeFile(home / "release", "JAVA_VERSION=\"" + javaVersion + "\"\n");
+  writeFile(home / javaLibrary(), "");
+  writeFile(home / "release", releaseLine(javaVersion));
   return fs::path(library).make_preferred().string();
 }
 
@@ -52,11 +45,9 @@ fs::path testJvmRecordPath(const std::string& jvmLibraryPath) {
 }
 
 std::vector<std::string> readTestJvmRecord(const std::string& jvmLibraryPath) {
-  std::istringstream text(readFile(testJvmRecordPath(jvmLibraryPath)));
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(text, line);) {
+  std::vector<std::string> lines = linesOf(readFile(testJvmRecordPath(jvmLibraryPath)));
+  for (std::string& line : lines) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
   }
   return lines;
 }

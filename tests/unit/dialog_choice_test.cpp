@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "jre/runtime_home.h"
-#include "platform/conventions.h"
 #include "support/fake_runtime.h"
+#include "support/platform_names.h"
 #include "support/test_support.h"
 #include "ui/runtime_dialog_choice.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kSeparator(1, platform::kPathSeparator);
+const std::string kSeparator(1, test::kPathSeparator);
 
 // The dialog's choice as the run flow makes it: the JVM library of the configured type.
 RuntimeFolderChoice choiceFor(JvmType type) {

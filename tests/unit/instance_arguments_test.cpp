@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/conventions.h"
+#include "support/platform_names.h"
 #include "support/test_support.h"
 
 namespace zemra {
@@ -15,7 +15,7 @@ using platform::ArgumentBytes;
 
 // "|" stands for the platform's path separator.
 std::string withSeparators(std::string text) {
-  std::replace(text.begin(), text.end(), '|', platform::kPathSeparator);
+  std::replace(text.begin(), text.end(), '|', test::kPathSeparator);
   return text;
 }
 

@@ -13,12 +13,7 @@
 namespace zemra {
 namespace {
 
-constexpr const char* kSunJdk = "Software\\JavaSoft\\Java Development Kit\\";
-constexpr const char* kSunJre = "Software\\JavaSoft\\Java Runtime Environment\\";
-constexpr const char* kJRockitJre = "Software\\JRockit\\Java Runtime Environment\\";
-constexpr const char* kJRockitJdk = "Software\\JRockit\\Java Development Kit\\";
-constexpr const char* kJdk = "Software\\JavaSoft\\JDK\\";
-constexpr const char* kJre = "Software\\JavaSoft\\JRE\\";
+using namespace test::runtime_keys;
 
 // "JavaHome" values that are not folders of the case.
 constexpr const char* kNoValue = nullptr;

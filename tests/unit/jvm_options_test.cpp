@@ -6,7 +6,7 @@
 
 #include <limits>
 
-#include "platform/conventions.h"
+#include "support/platform_names.h"
 #include "support/test_support.h"
 
 namespace zemra {
@@ -123,9 +123,9 @@ TEST(RuntimeHome, IsTheFolderAboveTheLibrarysLayout) {
 }
 
 TEST(LibraryPath, JoinsItsPiecesWithOneSeparator) {
-  const std::string s(1, platform::kListSeparator);
-  const std::string f(1, platform::kPathSeparator);
-  const std::string reference = std::string("%") + platform::kPathVariable + "%";
+  const std::string s(1, test::kListSeparator);
+  const std::string f(1, test::kPathSeparator);
+  const std::string reference = std::string("%") + test::kPathVariable + "%";
   struct Case {
     std::string libraryPath;
     std::optional<std::string> searchPath;
@@ -138,7 +138,7 @@ TEST(LibraryPath, JoinsItsPiecesWithOneSeparator) {
        "native" + s + "app" + f + s + "." + s + reference + "jre" + f + "lib"},
       {"native", "", "native" + s + "app" + f + s + "." + s + reference + "jre" + f + "lib"}};
   for (const Case& c : cases) {
-    test::ScopedEnvironment searchPath(platform::kPathVariable, c.searchPath);
+    test::ScopedEnvironment searchPath(test::kPathVariable, c.searchPath);
     EXPECT_EQ(composeLibraryPath(c.libraryPath, "app" + f, "jre"), c.value) << c.libraryPath;
   }
 }

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include "config/user_ini.h"
-#include "platform/conventions.h"
 #include "platform/text.h"
+#include "support/captured_output.h"
+#include "support/platform_names.h"
 #include "support/test_support.h"
 
 namespace zemra {
@@ -44,7 +46,7 @@ TEST(LauncherIniPath, FileNameRuleKeepsTheFolder) {
       {"app", "app.ini"},
   };
   auto withSeparators = [](std::string path) {
-    std::replace(path.begin(), path.end(), '/', platform::kPathSeparator);
+    std::replace(path.begin(), path.end(), '/', test::kPathSeparator);
     return path;
   };
   for (const auto& c : cases) {
@@ -73,11 +75,9 @@ class LauncherSettings : public testing::Test {
     return loadLauncherSettings(*state_, folder_.file("app.ini"));
   }
   std::string loadReportingErrors(const std::string& content, bool& loaded) {
-    testing::internal::CaptureStdout();
+    test::CapturedOutput output(test::CapturedOutput::kStandardOutput);
     loaded = load(content);
-    std::string output = testing::internal::GetCapturedStdout();
-    output.erase(std::remove(output.begin(), output.end(), '\r'), output.end());
-    return output;
+    return output.text();
   }
 
   TempFolder folder_;
@@ -217,10 +217,10 @@ TEST_F(LauncherSettings, ValuesOfAnyLengthAreReadWhole) {
 }
 
 TEST_F(LauncherSettings, PerUserFileDecidesTheJrePathOnceItExists) {
-  LauncherState probe;
-  probe.productName = "My App: Pro";
-  probe.productCode = "P-100";
-  const std::string userIni = getUserIniPath(probe, true);
+  // The product's folder in the per-user data folder, and the file named after the program
+  // that loads the settings: this test program.
+  const std::filesystem::path userIni =
+      userData_.path() / "My App Pro" / "P-100" / "unit_tests.ini";
   const std::string settings =
       "[Product Information]\nProduct Name=My App: Pro\nProduct Code=P-100\n"
       "[Java Runtime Environment]\nMain Class=A\nJRE Path=from-launcher-ini\n";

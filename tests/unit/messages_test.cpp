@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/text.h"
+#include "support/captured_output.h"
 #include "support/test_support.h"
 
 namespace zemra {
@@ -74,11 +75,9 @@ TEST(MessageLoading, GrowsTheBufferUntilTheTextFitsWithThreeToSpare) {
 }
 
 std::string errorLineOf(const std::string& message) {
-  testing::internal::CaptureStdout();
+  test::CapturedOutput output(test::CapturedOutput::kStandardOutput);
   reportError(message);
-  std::string output = testing::internal::GetCapturedStdout();
-  output.erase(std::remove(output.begin(), output.end(), '\r'), output.end());
-  return output;
+  return output.text();
 }
 
 TEST(ErrorLines, HaveTheOneFixedForm) {

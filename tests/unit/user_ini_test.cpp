@@ -5,8 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "launcher/module_path.h"
-#include "platform/conventions.h"
+#include "support/platform_names.h"
 #include "support/test_support.h"
 
 namespace zemra {
@@ -34,7 +33,7 @@ TEST(UserIni, FileNameIsTheExecutablesNameCutAtItsLastDot) {
   };
   for (const auto& c : cases) {
     std::string executable = c[0];
-    std::replace(executable.begin(), executable.end(), '\\', platform::kPathSeparator);
+    std::replace(executable.begin(), executable.end(), '\\', test::kPathSeparator);
     EXPECT_EQ(userIniFileName(executable), c[1]) << c[0];
   }
 }
@@ -43,10 +42,9 @@ TEST(UserIni, PathJoinsDataFolderProductNameCodeAndFileName) {
   test::TempFolder data;
   test::ScopedEnvironment appData("APPDATA", data.path().string());
   test::ScopedEnvironment configHome("XDG_CONFIG_HOME", data.path().string());
-  std::string executable;
-  ASSERT_TRUE(getModulePath(executable));
-  const std::string file = userIniFileName(executable);
-  const std::string separator(1, platform::kPathSeparator);
+  // Named after the program whose settings they are: this test program.
+  const std::string file = "unit_tests.ini";
+  const std::string separator(1, test::kPathSeparator);
 
   struct Case {
     const char* name;

@@ -1,10 +1,11 @@
-// Installed runtimes on Linux: runtime folders under ZEMRA_JVM_ROOTS, and the machine's own.
+// Installed runtimes on Linux: runtime folders under ZEMRA_JVM_ROOTS.
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
+#include <optional>
 
 #include "e2e/launch_support.h"
+#include "support/fake_runtime.h"
 #include "support/test_support.h"
 
 namespace zemra {
@@ -79,32 +80,15 @@ const PosixCase kPosixCases[] = {
 };
 
 void makeRuntimeFolder(const fs::path& root, const RuntimeFolder& folder) {
-  const fs::path home = root / folder.name;
-  fs::create_directories(home);
-  if (folder.version != nullptr) {
-    test::writeFile(home / "release", std::string("JAVA_VERSION=\"") + folder.version + "\"\n");
-  }
-  if (folder.kit) test::writeFile(home / "bin" / "javac", "");
-  std::istringstream libraries(folder.libraries);
-  for (std::string library; libraries >> library;) {
-    test::writeFile(home / library / "libjvm.so", "");
-  }
+  test::makeRuntimeFolder(root / folder.name,
+                          folder.version == nullptr
+                              ? std::nullopt
+                              : std::optional<std::string>(test::releaseLine(folder.version)),
+                          folder.kit, folder.libraries);
 }
 
-class LauncherWithTrace : public testing::Test {
- protected:
-  test::TempFolder folder_;
-  test::ScopedEnvironment trace_{"ZEMRA_TRACE", "1"};
-  const std::string app_ = test::installLauncher(folder_.path() / "app", "app");
-
-  test::ProcessResult run(const std::string& settings) {
-    test::writeFile(folder_.path() / "app" / "app.ini",
-                    "[Java Runtime Environment]\nMain Class=App\n" + settings + "\n");
-    return test::runProcessCapturingErrors(app_, {});
-  }
-};
-
-class LinuxDiscovery : public LauncherWithTrace, public testing::WithParamInterface<PosixCase> {};
+class LinuxDiscovery : public test::TracedLauncher,
+                       public testing::WithParamInterface<PosixCase> {};
 
 TEST_P(LinuxDiscovery, ChoosesAmongTheRuntimeFolders) {
   const PosixCase& c = GetParam();
@@ -125,7 +109,7 @@ TEST_P(LinuxDiscovery, ChoosesAmongTheRuntimeFolders) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, LinuxDiscovery, testing::ValuesIn(kPosixCases), test::CaseName());
 
-using LinuxDiscoveryTrace = LauncherWithTrace;
+using LinuxDiscoveryTrace = test::TracedLauncher;
 
 TEST_F(LinuxDiscoveryTrace, SaysWhyEachFolderAndCandidateWasLeftOut) {
   const fs::path root = folder_.path() / "runtimes";
@@ -151,23 +135,6 @@ TEST_F(LinuxDiscoveryTrace, SaysWhyEachFolderAndCandidateWasLeftOut) {
               "rejected", "holds no JVM library for \"JVM Type\" server"}))
       << trace;
   EXPECT_TRUE(test::traceHasLine(trace, {"no runtime found"})) << trace;
-}
-
-using MachineRuntimes = LauncherWithTrace;
-
-TEST_F(MachineRuntimes, TheDefaultRootsFindTheMachinesOpenJdk17) {
-  const std::string openJdk17 = "/usr/lib/jvm/java-17-openjdk-amd64";
-  if (!fs::exists(openJdk17 + "/release")) GTEST_SKIP() << "no " << openJdk17 << " here";
-  test::ScopedEnvironment roots("ZEMRA_JVM_ROOTS", std::nullopt);
-
-  const test::ProcessResult any = run("");
-  EXPECT_TRUE(
-      test::traceHasLine(any.errors, {"candidate Software\\JavaSoft\\JDK\\17.", "development kit",
-                                      "accepted", "home " + openJdk17 + "/"}))
-      << any.errors;
-  const test::ProcessResult seventeen = run("Maximum Version=17");
-  EXPECT_EQ(test::chosenLibrary(seventeen.errors), openJdk17 + "/lib/server/libjvm.so")
-      << seventeen.errors;
 }
 
 }  // namespace

@@ -4,17 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <thread>
 
 #include "e2e/instance_process.h"
-#include "instance/instance_arguments.h"
+#include "e2e/launch_support.h"
+#include "support/real_runtimes.h"
 #include "support/test_support.h"
 
 namespace zemra {
@@ -22,61 +21,36 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::BackgroundProcess;
+using test::contains;
 using test::eventually;
 using test::kFailureExitCode;
+using test::linesOf;
 using test::ProcessResult;
+using test::statusOf;
 
-constexpr const char* kOpenJdk17 = "/usr/lib/jvm/java-17-openjdk-amd64";
-constexpr const char* kTemurin25 = "/usr/lib/jvm/temurin-25-jdk-amd64";
+const std::string kOpenJdk17Home = test::kOpenJdk17.home;
 constexpr const char* kOtherUser = "65534";
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
-struct Finished {
-  int exitCode;
-  std::string errors;  // standard error: the trace
-};
-
-// Runs a program to its end with its standard error kept in `folder`.
-Finished runTraced(const std::string& program, const std::vector<std::string>& arguments,
-                   const fs::path& folder) {
-  BackgroundProcess process(program, arguments, folder / "traced-output", folder / "traced-errors");
-  const int exitCode = process.exitCode();
-  return {exitCode, test::readFile(folder / "traced-errors")};
-}
-
-// The status a POSIX process shows for an exit code.
-int statusOf(int exitCode) { return exitCode & 0xFF; }
 
 // The launcher as "app" with "Single Instance" = "yes"; the first instance runs the fixture
 // with the folder "first" for its record and waits there for "release".
 class SingleInstance : public testing::Test {
  protected:
   // A skip in SetUp skips the whole test; one in a helper would return from the helper only.
-  void SetUp() override { skipWithout(kOpenJdk17); }
-
-  void skipWithout(const std::string& runtime) {
-    if (!fs::exists(runtime + "/release")) GTEST_SKIP() << "no runtime at " << runtime;
+  void SetUp() override {
+    if (!test::isInstalled(test::kOpenJdk17)) GTEST_SKIP() << kOpenJdk17Home << " is not installed";
   }
 
-  void install(const std::string& mainClass, const std::string& runtime = kOpenJdk17,
+  void install(const std::string& mainClass, const std::string& runtime = kOpenJdk17Home,
                const std::string& extraApplicationKeys = {}) {
-    fs::copy_file(ZEMRA_LAUNCHER_PATH, app_);
+    test::installLauncher(folder_.path(), "app");
+    // A copy in the test's own folder, which another user can read too: a build tree in a
+    // private home folder is not.
+    const fs::path classes = folder_.path() / "classes";
+    fs::copy(ZEMRA_INSTANCE_FIXTURE_CLASSES, classes, fs::copy_options::recursive);
     test::writeFile(folder_.path() / "app.ini",
                     "[Java Runtime Environment]\nMain Class=" + mainClass +
-                        "\nJRE Path=" + runtime +
-                        "\n[Class Path]\nClass Path=" ZEMRA_INSTANCE_FIXTURE_CLASSES
-                        "\n[Application]\nSingle Instance=yes\n" +
-                        extraApplicationKeys);
+                        "\nJRE Path=" + runtime + "\n[Class Path]\nClass Path=" + classes.string() +
+                        "\n[Application]\nSingle Instance=yes\n" + extraApplicationKeys);
     fs::create_directories(runtimeFolder_);
   }
 
@@ -143,13 +117,15 @@ const LaterStart kIntFormStarts[] = {
     {"secondaryMain throws", {"throw", "4"}, -1, "int [throw] [4]"},
 };
 
-class IntForm : public SingleInstance, public testing::WithParamInterface<const char*> {
+class IntForm : public SingleInstance, public testing::WithParamInterface<test::RealRuntime> {
  protected:
-  void SetUp() override { skipWithout(GetParam()); }
+  void SetUp() override {
+    if (!test::isInstalled(GetParam())) GTEST_SKIP() << GetParam().home << " is not installed";
+  }
 };
 
 TEST_P(IntForm, EachLaterStartExitsWithTheAnswerToItsArguments) {
-  install("IntAnswer", GetParam());
+  install("IntAnswer", GetParam().home);
   auto first = startRunningFirst();
   std::vector<std::string> expectedCalls{"main"};
   for (const LaterStart& start : kIntFormStarts) {
@@ -168,11 +144,8 @@ TEST_P(IntForm, EachLaterStartExitsWithTheAnswerToItsArguments) {
   EXPECT_EQ(first->exitCode(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Runtimes, IntForm, testing::Values(kOpenJdk17, kTemurin25),
-                         [](const auto& tested) {
-                           return std::string(tested.param == kOpenJdk17 ? "OpenJdk17"
-                                                                         : "Temurin25");
-                         });
+INSTANTIATE_TEST_SUITE_P(Runtimes, IntForm, testing::ValuesIn(test::kRealRuntimes),
+                         test::CaseName());
 
 TEST_F(SingleInstance, VoidFormAnswersZeroBeforeItIsCalled) {
   install("VoidAnswer");
@@ -197,15 +170,15 @@ TEST_F(SingleInstance, TheTraceNamesTheRoleAndEachRequest) {
   install("IntAnswer");
   auto first = startRunningFirst();
   const test::ScopedEnvironment traceLater("ZEMRA_TRACE", "1");
-  const Finished result = runTraced(app_, {"x", "5"}, folder_.path());
+  const ProcessResult result = test::runProcessCapturingErrors(app_, {"x", "5"});
   EXPECT_EQ(result.exitCode, 5);
   EXPECT_TRUE(contains(result.errors, "zemra: single instance: later start on channel "));
   EXPECT_TRUE(contains(result.errors, "zemra: single instance: 2 argument(s) handed over"));
   release(firstRecord());
   EXPECT_EQ(first->exitCode(), 0);
   const std::string firstTrace = trace(firstRecord());
-  EXPECT_TRUE(contains(firstTrace,
-                       "zemra: single instance: first instance of channel " + channelName(app_)))
+  EXPECT_TRUE(contains(
+      firstTrace, "zemra: single instance: first instance of channel " + test::channelNameOf(app_)))
       << firstTrace;
   EXPECT_TRUE(contains(firstTrace, "zemra: single instance: request of process "));
   EXPECT_TRUE(contains(firstTrace, "zemra: single instance: secondaryMain (int form) answered 5"));
@@ -347,10 +320,9 @@ TEST_F(SingleInstance, AnotherUserCannotReachTheChannel) {
     const test::ScopedEnvironment trace("ZEMRA_TRACE", "1");
     const test::ScopedEnvironment tmp("TMPDIR", otherRecord.string());
     const test::ScopedEnvironment record("ZEMRA_INSTANCE_RECORD", otherRecord.string());
-    const Finished result =
-        runTraced("/usr/bin/setpriv",
-                  {"--reuid", kOtherUser, "--regid", kOtherUser, "--clear-groups", app_, "42"},
-                  folder_.path());
+    const ProcessResult result = test::runProcessCapturingErrors(
+        "/usr/bin/setpriv",
+        {"--reuid", kOtherUser, "--regid", kOtherUser, "--clear-groups", app_, "42"});
     EXPECT_EQ(result.exitCode, 42) << c.name << "\n" << result.errors;
     EXPECT_TRUE(contains(result.errors, c.traced)) << c.name << "\n" << result.errors;
   }
@@ -358,7 +330,7 @@ TEST_F(SingleInstance, AnotherUserCannotReachTheChannel) {
             (std::vector<std::string>{"main", "main ends", "main", "main ends"}));
   EXPECT_EQ(calls(), std::vector<std::string>{"main"});
   // Nor can it so much as see the socket, let alone connect to it or put another in its place.
-  const std::string socket = (runtimeFolder_ / (channelName(app_) + ".socket")).string();
+  const std::string socket = (runtimeFolder_ / (test::channelNameOf(app_) + ".socket")).string();
   EXPECT_EQ(test::runProcess("/usr/bin/test", {"-S", socket}).exitCode, 0);
   const ProcessResult probe =
       test::runProcess("/usr/bin/setpriv", {"--reuid", kOtherUser, "--regid", kOtherUser,
@@ -378,13 +350,12 @@ TEST_F(SingleInstance, WithoutTheExactYesOrAsAServiceNoChannelIsSetUp) {
   };
   for (const auto& c : cases) {
     test::TempFolder folder;
-    const std::string app = folder.file("app");
-    fs::copy_file(ZEMRA_LAUNCHER_PATH, app);
-    test::writeFile(
-        folder.path() / "app.ini",
-        std::string("[Java Runtime Environment]\nMain Class=IntAnswer\nJRE Path=") + kOpenJdk17 +
-            "\n[Class Path]\nClass Path=" ZEMRA_INSTANCE_FIXTURE_CLASSES "\n[Application]\n" +
-            c.keys);
+    const std::string app = test::installLauncher(folder.path(), "app");
+    test::writeFile(folder.path() / "app.ini",
+                    "[Java Runtime Environment]\nMain Class=IntAnswer\nJRE Path=" + kOpenJdk17Home +
+                        "\n[Class Path]\nClass Path=" ZEMRA_INSTANCE_FIXTURE_CLASSES
+                        "\n[Application]\n" +
+                        c.keys);
     release(folder.path());
     const test::ScopedEnvironment trace("ZEMRA_TRACE", "1");
     const test::ScopedEnvironment record("ZEMRA_INSTANCE_RECORD", folder.path().string());
@@ -392,7 +363,7 @@ TEST_F(SingleInstance, WithoutTheExactYesOrAsAServiceNoChannelIsSetUp) {
     EXPECT_TRUE(eventually([&] {
       return contains(test::readFile(folder.path() / "trace"), "single instance: none");
     })) << c.name;
-    EXPECT_FALSE(fs::exists(runtimeFolder_ / (channelName(app) + ".lock"))) << c.name;
+    EXPECT_FALSE(fs::exists(runtimeFolder_ / (test::channelNameOf(app) + ".lock"))) << c.name;
   }
 }
 

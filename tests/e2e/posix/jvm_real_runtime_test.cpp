@@ -1,39 +1,31 @@
 // The launcher against the machine's real Java runtimes: everything a real JVM can show.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <cstdlib>
 #include <fstream>
 
 #include "e2e/jvm_application.h"
+#include "support/real_runtimes.h"
+#include "support/test_support.h"
 
 namespace zemra {
 namespace {
 
-namespace fs = std::filesystem;
 using test::Application;
 using test::ApplicationSettings;
+using test::contains;
 using test::ProcessResult;
 
-std::vector<std::string> installedRuntimes() {
-  std::vector<std::string> homes;
-  for (const char* home :
-       {"/usr/lib/jvm/java-17-openjdk-amd64", "/usr/lib/jvm/temurin-25-jdk-amd64"}) {
-    if (fs::exists(fs::path(home) / "lib/server/libjvm.so")) homes.push_back(home);
-  }
-  return homes;
-}
-
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 // The fixtures' main class run through a launcher whose "JRE Path" is the runtime.
-class RealRuntime : public ::testing::TestWithParam<std::string> {
+class RealRuntime : public ::testing::TestWithParam<test::RealRuntime> {
  protected:
   RealRuntime() : noLeakCheck_("ASAN_OPTIONS", asanOptionsWithoutLeakCheck()) {
-    settings_.jrePath = GetParam();
+    settings_.jrePath = GetParam().home;
     settings_.mainClass = "fixtures.Probe";
     settings_.classPath = ZEMRA_JVM_FIXTURE_CLASSES;
+  }
+  void SetUp() override {
+    if (!test::isInstalled(GetParam())) GTEST_SKIP() << GetParam().home << " is not installed";
   }
   ProcessResult run(const std::vector<std::string>& arguments) {
     app_.configure(settings_);
@@ -54,6 +46,9 @@ class RealRuntime : public ::testing::TestWithParam<std::string> {
 };
 
 TEST_P(RealRuntime, ArgumentsArriveUnchanged) {
+  // The bytes of a UTF-8 locale: without a locale (a minimal system, a service) the runtime
+  // reads arguments as ASCII, through the launcher as through `java`.
+  const test::ScopedEnvironment utf8("LC_ALL", "C.UTF-8");
   const ProcessResult result =
       run({"echo", "plain", "with blank", "quote\"inside", "'single'", "", "Grüße 日本"});
   EXPECT_EQ(result.output,
@@ -70,7 +65,7 @@ TEST_P(RealRuntime, EnvironmentAndLibraryPathNameTheRuntime) {
   settings_.systemPath = "/opt/tools";
   settings_.libraryPath = "native";
   const ProcessResult result = run({"env", "ZEMRA_JVM_PATH", "ZEMRA_JVM_HOME", "PATH"});
-  const std::string home = GetParam();
+  const std::string home = GetParam().home;
   EXPECT_EQ(result.output, "ZEMRA_JVM_PATH=" + home + "/lib/server/libjvm.so\n" +
                                "ZEMRA_JVM_HOME=" + home + "\n" + "PATH=/opt/tools:" + searchPath +
                                ":" + home + "/bin\n");
@@ -193,10 +188,8 @@ TEST_P(RealRuntime, MissingClassPathIsReported) {
   EXPECT_EQ(result.exitCode, test::kFailureExitCode);
 }
 
-INSTANTIATE_TEST_SUITE_P(Installed, RealRuntime, ::testing::ValuesIn(installedRuntimes()),
-                         [](const auto& tested) {
-                           return test::testNameOf(fs::path(tested.param).filename().string());
-                         });
+INSTANTIATE_TEST_SUITE_P(Installed, RealRuntime, ::testing::ValuesIn(test::kRealRuntimes),
+                         test::CaseName());
 
 }  // namespace
 }  // namespace zemra

@@ -13,12 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kSunJdk = "Software\\JavaSoft\\Java Development Kit\\";
-constexpr const char* kSunJre = "Software\\JavaSoft\\Java Runtime Environment\\";
-constexpr const char* kJRockitJre = "Software\\JRockit\\Java Runtime Environment\\";
-constexpr const char* kJRockitJdk = "Software\\JRockit\\Java Development Kit\\";
-constexpr const char* kJdk = "Software\\JavaSoft\\JDK\\";
-constexpr const char* kJre = "Software\\JavaSoft\\JRE\\";
+using namespace test::runtime_keys;
 
 struct Runtime {
   const char* folder;
@@ -115,13 +110,13 @@ bool noRuntimeRegistered() {
   return true;
 }
 
-class WineDiscovery : public testing::TestWithParam<WineCase> {
+// Drive Z: is the Linux root: the runtime folders lie where a Linux shell can look at them.
+class LauncherOnDriveZ : public test::TracedLauncher {
  protected:
-  // Drive Z: is the Linux root: the runtime folders lie where a Linux shell can look at them.
-  test::TempFolder folder_{"Z:\\tmp"};
-  test::ScopedEnvironment trace_{"ZEMRA_TRACE", "1"};
-  const std::string app_ = test::installLauncher(folder_.path() / "app", "app");
+  LauncherOnDriveZ() : TracedLauncher("Z:\\tmp") {}
 };
+
+class WineDiscovery : public LauncherOnDriveZ, public testing::WithParamInterface<WineCase> {};
 
 TEST_P(WineDiscovery, FindsRanksAndChoosesTheRegisteredRuntimes) {
   if (!noRuntimeRegistered()) GTEST_SKIP() << "the registry holds runtimes of its own";
@@ -138,10 +133,7 @@ TEST_P(WineDiscovery, FindsRanksAndChoosesTheRegisteredRuntimes) {
                       ? keys.make(key)
                       : keys.set(key, "JavaHome", folder_.file(entry.javaHome)));
     }
-    test::writeFile(
-        folder_.path() / "app" / "app.ini",
-        std::string("[Java Runtime Environment]\nMain Class=App\n") + c.settings + "\n");
-    result = test::runProcessCapturingErrors(app_, {});
+    result = run(c.settings);
   }
   EXPECT_TRUE(noRuntimeRegistered()) << "a key of the test was left behind";
 
@@ -157,24 +149,20 @@ TEST_P(WineDiscovery, FindsRanksAndChoosesTheRegisteredRuntimes) {
   }
 }
 
-TEST(WineDiscoveryTrace, SaysWhyEachCandidateWasRejected) {
+using WineDiscoveryTrace = LauncherOnDriveZ;
+
+TEST_F(WineDiscoveryTrace, SaysWhyEachCandidateWasRejected) {
   if (!noRuntimeRegistered()) GTEST_SKIP() << "the registry holds runtimes of its own";
-  test::TempFolder folder("Z:\\tmp");
-  test::ScopedEnvironment traceVariable("ZEMRA_TRACE", "1");
-  const std::string app = test::installLauncher(folder.path() / "app", "app");
-  test::makeFakeRuntime(folder.path() / "client-only", "client");
+  test::makeFakeRuntime(folder_.path() / "client-only", "client");
   test::ProcessResult result;
   {
     test::MachineKeys keys;
-    ASSERT_TRUE(keys.set(std::string(kSunJre) + "1.4.2", "JavaHome", folder.file("old")));
+    ASSERT_TRUE(keys.set(std::string(kSunJre) + "1.4.2", "JavaHome", folder_.file("old")));
     ASSERT_TRUE(keys.make(std::string(kSunJre) + "1.6"));
-    ASSERT_TRUE(keys.set(std::string(kJre) + "17", "JavaHome", folder.file("missing")));
-    ASSERT_TRUE(keys.set(std::string(kJre) + "21", "JavaHome", folder.file("client-only")));
-    ASSERT_TRUE(keys.set(std::string(kJRockitJre) + "1.6", "JavaHome", folder.file("old")));
-    test::writeFile(folder.path() / "app" / "app.ini",
-                    "[Java Runtime Environment]\nMain Class=App\nMinimum Version=1.5\n"
-                    "JVM Type=server\n");
-    result = test::runProcessCapturingErrors(app, {});
+    ASSERT_TRUE(keys.set(std::string(kJre) + "17", "JavaHome", folder_.file("missing")));
+    ASSERT_TRUE(keys.set(std::string(kJre) + "21", "JavaHome", folder_.file("client-only")));
+    ASSERT_TRUE(keys.set(std::string(kJRockitJre) + "1.6", "JavaHome", folder_.file("old")));
+    result = run("Minimum Version=1.5\nJVM Type=server");
   }
   const std::string& trace = result.errors;
   EXPECT_TRUE(
@@ -188,8 +176,9 @@ TEST(WineDiscoveryTrace, SaysWhyEachCandidateWasRejected) {
   EXPECT_TRUE(test::traceHasLine(
       trace, {"Java Runtime Environment\\1.6", "rejected", "no \"JavaHome\" value"}))
       << trace;
-  EXPECT_TRUE(test::traceHasLine(trace, {"JRE\\17: version 17.0, runtime, JavaSoft, preferred",
-                                         "rejected", folder.file("missing") + "\\ does not exist"}))
+  EXPECT_TRUE(
+      test::traceHasLine(trace, {"JRE\\17: version 17.0, runtime, JavaSoft, preferred", "rejected",
+                                 folder_.file("missing") + "\\ does not exist"}))
       << trace;
   EXPECT_TRUE(test::traceHasLine(
       trace, {"JRE\\21", "rejected", "holds no JVM library for \"JVM Type\" server",

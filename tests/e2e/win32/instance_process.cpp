@@ -2,14 +2,10 @@
 
 #include <windows.h>
 
+#include "support/win32/command_line.h"
+
 namespace zemra::test {
 namespace {
-
-// One argument quoted so that the child's own splitting gives it back.
-std::string quoted(const std::string& argument) {
-  if (!argument.empty() && argument.find_first_of(" \t\"") == std::string::npos) return argument;
-  return "\"" + argument + "\"";
-}
 
 HANDLE inheritableFile(const std::filesystem::path& path) {
   SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
@@ -31,8 +27,7 @@ BackgroundProcess::BackgroundProcess(const std::string& program,
                                      const std::filesystem::path& output,
                                      const std::filesystem::path& errors)
     : handle_(std::make_unique<Handle>()) {
-  std::string commandLine = "\"" + program + "\"";
-  for (const std::string& argument : arguments) commandLine += " " + quoted(argument);
+  std::string commandLine = commandLineOf(program, arguments);
   HANDLE out = inheritableFile(output);
   HANDLE err = inheritableFile(errors);
   STARTUPINFOA startup{};

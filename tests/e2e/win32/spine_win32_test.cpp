@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "e2e/launch_support.h"
 #include "support/platform_support.h"
 #include "support/test_support.h"
 
@@ -12,11 +13,9 @@ namespace {
 
 TEST(LaunchSpineWindows, PathWithoutAnyDotEndsSilently) {
   const std::filesystem::path folder = "C:\\zemra-nodot-" + std::to_string(test::processId());
-  std::filesystem::create_directories(folder);
-  const std::filesystem::path app = folder / "app";
-  std::filesystem::copy_file(ZEMRA_LAUNCHER_PATH, app,
-                             std::filesystem::copy_options::overwrite_existing);
-  const test::ProcessResult result = test::runProcess(app.string(), {"x"});
+  // No suffix either.
+  const std::string app = test::installLauncher(folder, "app", "");
+  const test::ProcessResult result = test::runProcess(app, {"x"});
   std::filesystem::remove_all(folder);
   EXPECT_EQ(result.output, "");
   EXPECT_EQ(result.exitCode, -1);

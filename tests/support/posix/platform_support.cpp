@@ -1,8 +1,10 @@
 #include "support/platform_support.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -13,7 +15,24 @@ namespace zemra::test {
 
 const int kFailureExitCode = 255;
 
+int statusOf(int exitCode) { return exitCode & 0xFF; }
+
 int processId() { return static_cast<int>(getpid()); }
+
+bool openPipe(int ends[2]) { return pipe2(ends, O_CLOEXEC) == 0; }
+
+int duplicateDescriptor(int descriptor) { return fcntl(descriptor, F_DUPFD_CLOEXEC, 0); }
+
+bool duplicateOnto(int descriptor, int target) { return dup2(descriptor, target) == target; }
+
+long readDescriptor(int descriptor, char* buffer, unsigned size) {
+  for (;;) {
+    const ssize_t n = read(descriptor, buffer, size);
+    if (n >= 0 || errno != EINTR) return static_cast<long>(n);
+  }
+}
+
+void closeDescriptor(int descriptor) { close(descriptor); }
 
 void setEnvironment(const std::string& name, const std::optional<std::string>& value) {
   if (value) {

@@ -1,14 +1,32 @@
 #include "support/platform_support.h"
 
 #include <windows.h>
+#include <fcntl.h>
+#include <io.h>
 
 #include "support/test_support.h"
+#include "support/win32/command_line.h"
 
 namespace zemra::test {
 
 const int kFailureExitCode = -1;
 
+int statusOf(int exitCode) { return exitCode; }
+
 int processId() { return static_cast<int>(GetCurrentProcessId()); }
+
+// The C runtime's descriptors: binary, so that the text is read as it was written.
+bool openPipe(int ends[2]) { return _pipe(ends, 1 << 16, _O_BINARY | _O_NOINHERIT) == 0; }
+
+int duplicateDescriptor(int descriptor) { return _dup(descriptor); }
+
+bool duplicateOnto(int descriptor, int target) { return _dup2(descriptor, target) == 0; }
+
+long readDescriptor(int descriptor, char* buffer, unsigned size) {
+  return _read(descriptor, buffer, size);
+}
+
+void closeDescriptor(int descriptor) { _close(descriptor); }
 
 void setEnvironment(const std::string& name, const std::optional<std::string>& value) {
   SetEnvironmentVariableA(name.c_str(), value ? value->c_str() : nullptr);
@@ -34,6 +52,16 @@ std::string quoted(const std::string& argument) {
   if (!argument.empty() && argument.find_first_of(" \t\"") == std::string::npos) return argument;
   return "\"" + argument + "\"";
 }
+
+}  // namespace
+
+std::string commandLineOf(const std::string& program, const std::vector<std::string>& arguments) {
+  std::string commandLine = "\"" + program + "\"";
+  for (const std::string& argument : arguments) commandLine += " " + quoted(argument);
+  return commandLine;
+}
+
+namespace {
 
 struct OwnedHandle {
   HANDLE handle = nullptr;
@@ -79,8 +107,7 @@ ProcessResult run(const std::string& program, const std::vector<std::string>& ar
   if (!CreatePipe(&readEnd.handle, &writeEnd.handle, &inheritable, 0)) return {-1000, {}, {}};
   SetHandleInformation(readEnd.handle, HANDLE_FLAG_INHERIT, 0);
 
-  std::string commandLine = "\"" + program + "\"";
-  for (const std::string& argument : arguments) commandLine += " " + quoted(argument);
+  std::string commandLine = commandLineOf(program, arguments);
 
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;

@@ -6,6 +6,7 @@
 #include "config/launcher_ini.h"
 #include "jre/registry_search.h"
 #include "platform/registry_view.h"
+#include "support/fake_runtime.h"
 #include "support/test_support.h"
 
 namespace zemra {
@@ -14,13 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
 
-constexpr const char* kJdk = "Software\\JavaSoft\\JDK\\";
-constexpr const char* kJre = "Software\\JavaSoft\\JRE\\";
-
-void makeRuntimeFolder(const fs::path& folder, const std::string& release, bool javac) {
-  test::writeFile(folder / "release", release);
-  if (javac) test::writeFile(folder / "bin" / "javac", "");
-}
+using namespace test::runtime_keys;
+using test::makeRuntimeFolder;
 
 std::string javaHome(const platform::RegistryView& view, const std::string& key) {
   std::string value;
@@ -49,8 +45,8 @@ TEST(PosixRegistryView, ListsEachRuntimeFolderOnceUnderItsKind) {
   EXPECT_EQ(javaHome(*view, std::string(kJdk) + "17.0.15.0 (" + other + ")"), other);
   EXPECT_EQ(javaHome(*view, std::string(kJre) + "11.0.2"), (first.path() / "jre-11").string());
   EXPECT_EQ(javaHome(*view, std::string(kJre) + "17.0.15"), "<none>");
-  EXPECT_EQ(view->listSubkeys("Software\\JavaSoft\\Java Development Kit\\"), Names{});
-  EXPECT_EQ(view->listSubkeys("Software\\JavaSoft\\Java Runtime Environment\\"), Names{});
+  EXPECT_EQ(view->listSubkeys(kSunJdk), Names{});
+  EXPECT_EQ(view->listSubkeys(kSunJre), Names{});
 }
 
 TEST(PosixRegistryView, ReadsTheVersionOfTheReleaseFile) {
