@@ -26,4 +26,10 @@ void reportError(const std::string& message) {
   std::fflush(stdout);
 }
 
+void reportOnErrorStream(const std::string& line) {
+  const std::string text = line + "\n";
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+}
+
 }  // namespace zemra

@@ -48,4 +48,8 @@ std::string loadMessage(unsigned id);
 // Writes "Error: <message> \n" to standard output in one call.
 void reportError(const std::string& message);
 
+// Writes one line to standard error in one call: what a person needs beside an error line
+// whose text the table fixes.
+void reportOnErrorStream(const std::string& line);
+
 }  // namespace zemra

@@ -17,11 +17,14 @@ using test::TempFolder;
 using test::installLauncher;
 using test::kExecutableSuffix;
 
-TEST(LaunchSpine, WithoutIniFileReportsTheMissingMainClass) {
+TEST(LaunchSpine, WithoutIniFileReportsTheMissingMainClassAndNamesTheFile) {
   TempFolder folder;
   const std::string app = installLauncher(folder.path(), "app");
-  const test::ProcessResult result = runProcess(app, {"a", "b"});
+  const test::ProcessResult result = test::runProcessCapturingErrors(app, {"a", "b"});
   EXPECT_EQ(result.output, "Error: Main class in der INI-Datei nicht spezifiziert. \n");
+  const std::string ini =
+      app.substr(0, app.size() - std::string(kExecutableSuffix).size()) + ".ini";
+  EXPECT_EQ(result.errors, "INI file not found: " + ini + "\n");
   EXPECT_EQ(result.exitCode, kFailureExitCode);
 }
 
@@ -54,8 +57,10 @@ TEST(LaunchSpine, CurrentDirectoryDoesNotMatter) {
   TempFolder elsewhere;
   const std::string app = installLauncher(folder.path(), "app");
   test::writeFile(elsewhere.path() / "app.ini", "[Java Runtime Environment]\nMain Class=App\n");
-  const test::ProcessResult result = runProcess(app, {}, elsewhere.path().string());
+  const test::ProcessResult result =
+      test::runProcessCapturingErrors(app, {}, elsewhere.path().string());
   EXPECT_EQ(result.output, "Error: Main class in der INI-Datei nicht spezifiziert. \n");
+  EXPECT_NE(result.errors.find("INI file not found: "), std::string::npos) << result.errors;
 }
 
 }  // namespace
