@@ -88,11 +88,14 @@ std::string readIniString(const std::string& path, const std::string& section,
 bool loadLauncherIni(LauncherState& state) {
   std::string ini;
   if (!getLauncherIniPath(ini)) return false;
-  const bool exists = platform::pathExists(ini);
-  trace("INI file: %s%s", ini.c_str(), exists ? "" : " (missing: every key reads as empty)");
+  // The file is looked at only for the trace, or once the start has failed.
+  if (traceEnabled()) {
+    trace("INI file: %s%s", ini.c_str(),
+          platform::pathExists(ini) ? "" : " (missing: every key reads as empty)");
+  }
   if (loadLauncherSettings(state, ini)) return true;
   // The most common first mistake: the launcher copied under another name than its INI file.
-  if (!exists) reportOnErrorStream("INI file not found: " + ini);
+  if (!platform::pathExists(ini)) reportOnErrorStream("INI file not found: " + ini);
   return false;
 }
 
