@@ -12,6 +12,7 @@
 #include "jvm/jvm_options.h"
 #include "launcher/command_line.h"
 #include "launcher/module_path.h"
+#include "launcher/version.h"
 #include "platform/process.h"
 #include "platform/text.h"
 #include "platform/trace.h"
@@ -60,6 +61,7 @@ void releaseJvmWaiters(LauncherState& state) { state.javaVm.closeForWaiters(); }
 
 int runLauncher(int argc, char** argv) {
   initializeTrace();
+  trace("Zemra %s", ZEMRA_VERSION);
   LauncherState state;
   ServiceHost serviceHost;
   publishServiceHost(&serviceHost);
