@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "jre/library_bitness.h"
 #include "jre/runtime_home.h"
 #include "platform/conventions.h"
 #include "platform/file_system.h"
@@ -155,6 +156,10 @@ bool inspectCandidate(const LauncherState& state, const platform::RegistryView& 
   candidate.library = chooseJvmLibrary(candidate.home, type, &candidate.serverJvm);
   if (candidate.library.empty()) {
     if (traceEnabled()) traceRejection(candidate, whyNoLibrary(candidate.home, type));
+    return false;
+  }
+  if (const std::string mismatch = bitnessMismatch(candidate.library); !mismatch.empty()) {
+    traceRejection(candidate, candidate.library + ": " + mismatch);
     return false;
   }
   if (traceEnabled()) {

@@ -19,6 +19,13 @@ std::filesystem::path javaLibrary();
 // `kinds` ("client server"). No kinds gives a home without a JVM.
 void makeFakeRuntime(const std::filesystem::path& home, const std::string& kinds);
 
+// The first bytes of a library built for a word size of `bits` (32 or 64), as the platform's
+// loader reads them: an ELF identification (its class), or a PE file's DOS header pointing at
+// a PE header with the machine type (i386, x86-64). `libraryStart` is the platform's own form.
+std::string elfLibraryStart(int bits);
+std::string peLibraryStart(int bits);
+std::string libraryStart(int bits);
+
 // The "release" file's line that names a runtime's version: JAVA_VERSION="<version>".
 std::string releaseLine(const std::string& version);
 

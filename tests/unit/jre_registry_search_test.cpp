@@ -2,9 +2,11 @@
 // file and the homes are real folders, so each case runs the whole search as a start would.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <vector>
 
 #include "config/launcher_ini.h"
+#include "jre/library_bitness.h"
 #include "jre/registry_search.h"
 #include "platform/registry_view.h"
 #include "support/fake_runtime.h"
@@ -19,9 +21,13 @@ using namespace test::runtime_keys;
 constexpr const char* kNoValue = nullptr;
 constexpr const char* kEmptyValue = "<empty>";
 
+// A word size for a runtime's libraries other than the launcher's own.
+constexpr int kOtherBits = kLauncherBits == 64 ? 32 : 64;
+
 struct Runtime {
   const char* folder;  // relative to the case's folder
   const char* kinds;   // its JVM libraries
+  int bits = 0;        // the word size their first bytes declare; 0: empty files
 };
 
 struct Entry {
@@ -254,6 +260,16 @@ const SearchCase kSearchCases[] = {
      {{"jre17", "server"}},
      {{kJre, "17.0.2", "jre17"}},
      "jre17/"},
+    {"a library of another word size is passed over",
+     "",
+     {{"jre21", "server", kOtherBits}, {"jre17", "server"}},
+     {{kJre, "21", "jre21"}, {kJre, "17", "jre17"}},
+     "jre17/"},
+    {"a library of the launcher's own word size is taken",
+     "",
+     {{"jre21", "server", kLauncherBits}, {"jre17", "server"}},
+     {{kJre, "21", "jre21"}, {kJre, "17", "jre17"}},
+     "jre21/"},
 };
 
 class RegistrySearch : public testing::TestWithParam<SearchCase> {};
@@ -263,6 +279,13 @@ TEST_P(RegistrySearch, ChoosesTheHomeTheRulesName) {
   test::TempFolder folder;
   for (const Runtime& runtime : c.runtimes) {
     test::makeFakeRuntime(folder.path() / runtime.folder, runtime.kinds);
+    if (runtime.bits != 0) {
+      std::istringstream kinds(runtime.kinds);
+      for (std::string kind; kinds >> kind;) {
+        test::writeFile(folder.path() / runtime.folder / test::jvmLibraryOf(kind),
+                        test::libraryStart(runtime.bits));
+      }
+    }
   }
   platform::MemoryRegistry registry;
   for (const Entry& entry : c.entries) {
