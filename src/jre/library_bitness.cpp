@@ -58,7 +58,9 @@ int peBits(std::string_view start) {
 }  // namespace
 
 int libraryBitsOf(std::string_view start) {
-  if (start.starts_with("\x7F" "ELF")) return elfBits(start);
+  if (start.starts_with("\x7F"
+                        "ELF"))
+    return elfBits(start);
   if (start.starts_with("MZ")) return peBits(start);
   return 0;
 }

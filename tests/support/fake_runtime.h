@@ -44,6 +44,15 @@ inline constexpr const char* kJRockitJdk = "Software\\JRockit\\Java Development 
 inline constexpr const char* kJRockitJre = "Software\\JRockit\\Java Runtime Environment\\";
 inline constexpr const char* kJdk = "Software\\JavaSoft\\JDK\\";
 inline constexpr const char* kJre = "Software\\JavaSoft\\JRE\\";
+inline constexpr const char* kAdoptiumJdk = "Software\\Eclipse Adoptium\\JDK\\";
+inline constexpr const char* kAdoptiumJre = "Software\\Eclipse Adoptium\\JRE\\";
+inline constexpr const char* kAdoptOpenJdkJdk = "Software\\AdoptOpenJDK\\JDK\\";
+inline constexpr const char* kEclipseFoundationJre = "Software\\Eclipse Foundation\\JRE\\";
+inline constexpr const char* kMicrosoftJdk = "Software\\Microsoft\\JDK\\";
+inline constexpr const char* kSemeruJdk = "Software\\Semeru\\JDK\\";
+inline constexpr const char* kSemeruJre = "Software\\Semeru\\JRE\\";
+inline constexpr const char* kZulu = "Software\\Azul Systems\\Zulu\\";
+inline constexpr const char* kLiberica = "Software\\BellSoft\\Liberica\\";
 }  // namespace runtime_keys
 
 }  // namespace zemra::test

@@ -34,8 +34,15 @@ TEST(LibraryBitness, ReadFromTheFirstBytes) {
   } cases[] = {
       {"ELF 32-bit", test::elfLibraryStart(32), 32},
       {"ELF 64-bit", test::elfLibraryStart(64), 64},
-      {"ELF of no class", std::string("\x7F" "ELF\0", 5), 0},
-      {"ELF cut after the magic", "\x7F" "ELF", 0},
+      {"ELF of no class",
+       std::string("\x7F"
+                   "ELF\0",
+                   5),
+       0},
+      {"ELF cut after the magic",
+       "\x7F"
+       "ELF",
+       0},
       {"PE i386", test::peLibraryStart(32), 32},
       {"PE x86-64", test::peLibraryStart(64), 64},
       {"PE ARM64", withMachine(test::peLibraryStart(64), 0xAA64), 64},
@@ -76,9 +83,9 @@ TEST(LibraryBitness, TheTestJvmLibraryIsTheLaunchersOwn) {
   const std::string library = test::installTestRuntime(folder.path() / "jre", "");
   EXPECT_EQ(bitnessMismatch(library), "");
   const int otherBits = kLauncherBits == 64 ? 32 : 64;
-  EXPECT_EQ(bitnessMismatch(library, otherBits),
-            std::to_string(kLauncherBits) + "-bit library, this launcher is " +
-                std::to_string(otherBits) + "-bit");
+  EXPECT_EQ(bitnessMismatch(library, otherBits), std::to_string(kLauncherBits) +
+                                                     "-bit library, this launcher is " +
+                                                     std::to_string(otherBits) + "-bit");
 }
 
 TEST(LibraryBitness, AFileThatSaysNothingIsNoMismatch) {
