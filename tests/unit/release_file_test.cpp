@@ -31,8 +31,8 @@ TEST(ReleaseFile, NamesTheVersionInEachForm) {
 
 TEST(ReleaseFile, IsReadFromTheHomeUpToItsLimit) {
   test::TempFolder folder;
-  const std::string home = folder.path().string() + static_cast<char>(
-                                                         std::filesystem::path::preferred_separator);
+  const std::string home =
+      folder.path().string() + static_cast<char>(std::filesystem::path::preferred_separator);
   EXPECT_EQ(platform::releaseJavaVersion(home), "");
   test::writeFile(folder.file("release"), "JAVA_VERSION=\"25\"\n");
   EXPECT_EQ(platform::releaseJavaVersion(home), "25");
