@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "jre/library_bitness.h"
 #include "jre/runtime_home.h"
 #include "platform/conventions.h"
 #include "platform/file_system.h"
+#include "platform/release_file.h"
 #include "platform/text.h"
 #include "platform/trace.h"
 
@@ -15,16 +17,25 @@ namespace {
 enum class Kind { DevelopmentKit, Runtime };
 enum class Vendor { JavaSoft, JRockit };
 
+// How a key lists its installations.
+enum class Layout {
+  VersionSubkeys,  // a subkey named by the version holds "JavaHome"
+  InstallerMsi,    // <version>\hotspot\MSI or <version>\openj9\MSI holds "Path"
+  InstallNames,    // a subkey such as "zulu-17", "zulu-8-jre" or "jre-21" holds "InstallationPath"
+};
+
 struct RuntimeKey {
   const char* path;
-  Kind kind;
+  Kind kind;  // with InstallNames: the kind of a name that does not say "jre"
   Vendor vendor;
   // The JavaSoft runtime key tests "favor_server" as the default order: a runtime holding
   // both a client and a server library then does not rank as a server JVM.
   bool favorServerTestedAsDefault;
+  Layout layout = Layout::VersionSubkeys;
 };
 
-// The keys in the order in which they are searched; candidates that rank equal keep it.
+// The keys in the order in which they are searched; candidates that rank equal keep it. The
+// runtimes of the installers' own keys after the first six count as JavaSoft runtimes.
 constexpr RuntimeKey kRuntimeKeys[] = {
     {"Software\\JavaSoft\\Java Development Kit\\", Kind::DevelopmentKit, Vendor::JavaSoft, false},
     {"Software\\JavaSoft\\Java Runtime Environment\\", Kind::Runtime, Vendor::JavaSoft, true},
@@ -33,11 +44,36 @@ constexpr RuntimeKey kRuntimeKeys[] = {
     // From Java 11 on, installers register here instead.
     {"Software\\JavaSoft\\JDK\\", Kind::DevelopmentKit, Vendor::JavaSoft, false},
     {"Software\\JavaSoft\\JRE\\", Kind::Runtime, Vendor::JavaSoft, false},
+    // Today's installers write keys of their own.
+    {"Software\\Eclipse Adoptium\\JDK\\", Kind::DevelopmentKit, Vendor::JavaSoft, false,
+     Layout::InstallerMsi},
+    {"Software\\Eclipse Adoptium\\JRE\\", Kind::Runtime, Vendor::JavaSoft, false,
+     Layout::InstallerMsi},
+    {"Software\\AdoptOpenJDK\\JDK\\", Kind::DevelopmentKit, Vendor::JavaSoft, false,
+     Layout::InstallerMsi},
+    {"Software\\AdoptOpenJDK\\JRE\\", Kind::Runtime, Vendor::JavaSoft, false, Layout::InstallerMsi},
+    {"Software\\Eclipse Foundation\\JDK\\", Kind::DevelopmentKit, Vendor::JavaSoft, false,
+     Layout::InstallerMsi},
+    {"Software\\Eclipse Foundation\\JRE\\", Kind::Runtime, Vendor::JavaSoft, false,
+     Layout::InstallerMsi},
+    {"Software\\Microsoft\\JDK\\", Kind::DevelopmentKit, Vendor::JavaSoft, false,
+     Layout::InstallerMsi},
+    {"Software\\Semeru\\JDK\\", Kind::DevelopmentKit, Vendor::JavaSoft, false,
+     Layout::InstallerMsi},
+    {"Software\\Semeru\\JRE\\", Kind::Runtime, Vendor::JavaSoft, false, Layout::InstallerMsi},
+    {"Software\\Azul Systems\\Zulu\\", Kind::DevelopmentKit, Vendor::JavaSoft, false,
+     Layout::InstallNames},
+    {"Software\\BellSoft\\Liberica\\", Kind::DevelopmentKit, Vendor::JavaSoft, false,
+     Layout::InstallNames},
 };
+
+// The virtual machines under a version of an installer's key.
+constexpr const char* kInstallerMachines[] = {"hotspot", "openj9"};
 
 struct JreCandidate {
   const RuntimeKey* key = nullptr;
-  std::string name;  // the subkey name
+  std::string name;  // the path below the key: the version, or "<version>\\hotspot\\MSI"
+  Kind kind = Kind::Runtime;
   JavaVersion version;
   std::string home;
   std::string library;  // kept for the trace only
@@ -67,10 +103,16 @@ bool vendorFavoured(const LauncherState& state, Vendor vendor) {
 }
 
 // Why the key is not searched; null when it is.
+const char* reasonKindRefused(const LauncherState& state, Kind kind) {
+  if (state.favorMode || kindAccepted(state, kind)) return nullptr;
+  return kind == Kind::DevelopmentKit ? "\"JVM Source\" accepts no development kits"
+                                      : "\"JVM Source\" accepts no runtimes";
+}
+
 const char* reasonToSkip(const LauncherState& state, const RuntimeKey& key) {
-  if (!state.favorMode && !kindAccepted(state, key.kind)) {
-    return key.kind == Kind::DevelopmentKit ? "\"JVM Source\" accepts no development kits"
-                                            : "\"JVM Source\" accepts no runtimes";
+  // The names below such a key say their kind each.
+  if (key.layout != Layout::InstallNames) {
+    if (const char* reason = reasonKindRefused(state, key.kind)) return reason;
   }
   if (!vendorAccepted(state, key.vendor)) {
     return key.vendor == Vendor::JavaSoft ? "\"VM Provider\" accepts no JavaSoft runtimes"
@@ -114,7 +156,7 @@ JvmType typeToTest(const LauncherState& state, const RuntimeKey& key) {
 
 std::string describeCandidate(const JreCandidate& candidate) {
   return std::string(candidate.key->path) + candidate.name + ": version " +
-         formatJavaVersion(candidate.version) + ", " + kindName(candidate.key->kind) + ", " +
+         formatJavaVersion(candidate.version) + ", " + kindName(candidate.kind) + ", " +
          vendorName(candidate.key->vendor) + ", " +
          (candidate.preferred ? "preferred" : "not preferred");
 }
@@ -133,28 +175,100 @@ std::string whyNoLibrary(const std::string& home, JvmType type) {
          " (looked for " + jvmLibraryKindsText(type) + ")";
 }
 
-// Fills the candidate's home and library; false (with the reason traced) when the subkey
+const char* homeValueName(Layout layout) {
+  switch (layout) {
+    case Layout::InstallerMsi:
+      return "Path";
+    case Layout::InstallNames:
+      return "InstallationPath";
+    case Layout::VersionSubkeys:
+      break;
+  }
+  return "JavaHome";
+}
+
+// A name such as "zulu-8-jre" or "jre-21" is a runtime's; other names take the key's kind.
+Kind kindOfName(const RuntimeKey& key, std::string_view name) {
+  if (key.layout != Layout::InstallNames) return key.kind;
+  const bool runtime =
+      (name.size() >= 4 && equalsIgnoringCase(name.substr(name.size() - 4), "-jre")) ||
+      (name.size() >= 3 && equalsIgnoringCase(name.substr(0, 3), "jre"));
+  return runtime ? Kind::Runtime : key.kind;
+}
+
+// The installations a key lists, as paths below it.
+std::vector<std::string> installationsOf(const platform::RegistryView& registry,
+                                         const RuntimeKey& key) {
+  std::vector<std::string> names = registry.listSubkeys(key.path);
+  if (key.layout != Layout::InstallerMsi) return names;
+  std::vector<std::string> installations;
+  for (const std::string& version : names) {
+    for (const std::string& machine : registry.listSubkeys(key.path + version)) {
+      for (const char* known : kInstallerMachines) {
+        if (equalsIgnoringCase(machine, known)) {
+          installations.push_back(version + "\\" + machine + "\\MSI");
+        }
+      }
+    }
+  }
+  return installations;
+}
+
+// The version a name gives when it starts with one ("17.0.2", "21.0.1.12\\hotspot\\MSI");
+// false for names such as "zulu-17", whose version the runtime's "release" file gives.
+bool versionOfName(std::string_view name, JavaVersion& version) {
+  if (name.empty() || name.front() < '0' || name.front() > '9') return false;
+  const std::size_t separator = findCharacter(name, '\\');
+  version = parseJavaVersion(std::string(name.substr(0, separator)), 0);
+  return true;
+}
+
+bool rejectOutsideBounds(const LauncherState& state, const JreCandidate& candidate) {
+  const char* outside = reasonOutsideBounds(state, candidate.version);
+  if (outside == nullptr) return false;
+  traceRejection(candidate, std::string("version ") + outside + " (" + describeBounds(state) + ")");
+  return true;
+}
+
+// Fills the candidate's home and library; false (with the reason traced) when the path
 // names no usable runtime.
 bool inspectCandidate(const LauncherState& state, const platform::RegistryView& registry,
                       JreCandidate& candidate) {
   const RuntimeKey& key = *candidate.key;
-  if (const char* outside = reasonOutsideBounds(state, candidate.version)) {
-    traceRejection(candidate,
-                   std::string("version ") + outside + " (" + describeBounds(state) + ")");
+  if (const char* refused = reasonKindRefused(state, candidate.kind)) {
+    traceRejection(candidate, refused);
     return false;
   }
+  const bool versionNamed =
+      versionOfName(candidate.name, candidate.version) || key.layout == Layout::VersionSubkeys;
+  if (key.layout == Layout::VersionSubkeys) candidate.version = parseJavaVersion(candidate.name, 0);
+  if (versionNamed && rejectOutsideBounds(state, candidate)) return false;
+  const char* valueName = homeValueName(key.layout);
   std::string javaHome;
-  if (!registry.readString(key.path + candidate.name, "JavaHome", javaHome) || javaHome.empty()) {
+  if (!registry.readString(key.path + candidate.name, valueName, javaHome) || javaHome.empty()) {
     // An empty value would make the root of the current drive the home.
-    traceRejection(candidate, "no \"JavaHome\" value");
+    traceRejection(candidate, std::string("no \"") + valueName + "\" value");
     return false;
   }
   candidate.home = withFinalPathSeparator(javaHome);
-  if (key.kind == Kind::DevelopmentKit) candidate.home = developmentKitHome(candidate.home);
+  if (!versionNamed) {
+    const std::string release = platform::releaseJavaVersion(candidate.home);
+    if (release.empty()) {
+      traceRejection(candidate, "no JAVA_VERSION in " + candidate.home + "release");
+      return false;
+    }
+    candidate.version = parseJavaVersion(release, 0);
+    if (rejectOutsideBounds(state, candidate)) return false;
+  }
+  if (candidate.kind == Kind::DevelopmentKit) candidate.home = developmentKitHome(candidate.home);
   const JvmType type = typeToTest(state, key);
   candidate.library = chooseJvmLibrary(candidate.home, type, &candidate.serverJvm);
   if (candidate.library.empty()) {
     if (traceEnabled()) traceRejection(candidate, whyNoLibrary(candidate.home, type));
+    return false;
+  }
+  if (const std::string mismatch = bitnessMismatch(candidate.library); !mismatch.empty()) {
+    traceRejection(candidate, candidate.library + ": " + mismatch);
     return false;
   }
   if (traceEnabled()) {
@@ -165,18 +279,44 @@ bool inspectCandidate(const LauncherState& state, const platform::RegistryView& 
   return true;
 }
 
+bool sameHome(std::string_view a, std::string_view b) {
+  const auto withoutSeparator = [](std::string_view home) {
+    return home.ends_with(platform::kPathSeparator) ? home.substr(0, home.size() - 1) : home;
+  };
+  return equalsIgnoringCase(withoutSeparator(a), withoutSeparator(b));
+}
+
+// The candidate found earlier with the same home; null when there is none.
+const JreCandidate* foundBefore(const std::vector<JreCandidate>& candidates,
+                                const JreCandidate& candidate) {
+  for (const JreCandidate& earlier : candidates) {
+    if (sameHome(earlier.home, candidate.home)) return &earlier;
+  }
+  return nullptr;
+}
+
 void collectCandidates(const LauncherState& state, const platform::RegistryView& registry,
                        const RuntimeKey& key, std::vector<JreCandidate>& candidates) {
-  const std::vector<std::string> names = registry.listSubkeys(key.path);
-  trace("installed runtimes: key %s (%s, %s): %d subkeys", key.path, kindName(key.kind),
+  const std::vector<std::string> names = installationsOf(registry, key);
+  trace("installed runtimes: key %s (%s, %s): %d installations", key.path,
+        key.layout == Layout::InstallNames ? "kind by name" : kindName(key.kind),
         vendorName(key.vendor), static_cast<int>(names.size()));
   for (const std::string& name : names) {
     JreCandidate candidate;
     candidate.key = &key;
     candidate.name = name;
-    candidate.version = parseJavaVersion(name, 0);
-    candidate.preferred = kindAccepted(state, key.kind) && vendorFavoured(state, key.vendor);
-    if (inspectCandidate(state, registry, candidate)) candidates.push_back(std::move(candidate));
+    candidate.kind = kindOfName(key, name);
+    candidate.preferred = kindAccepted(state, candidate.kind) && vendorFavoured(state, key.vendor);
+    if (!inspectCandidate(state, registry, candidate)) continue;
+    // The installers' own keys often repeat a runtime that an earlier key lists.
+    if (key.layout != Layout::VersionSubkeys) {
+      if (const JreCandidate* earlier = foundBefore(candidates, candidate)) {
+        trace("candidate %s%s: counted once, under %s%s", key.path, name.c_str(),
+              earlier->key->path, earlier->name.c_str());
+        continue;
+      }
+    }
+    candidates.push_back(std::move(candidate));
   }
 }
 

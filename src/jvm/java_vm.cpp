@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "jre/library_bitness.h"
 #include "jvm/stream_redirection.h"
 #include "platform/dynamic_library.h"
 #include "platform/text.h"
@@ -52,6 +53,9 @@ bool loadJvmLibrary(LauncherState& state) {
   platform::SystemError error;
   if (!library.load(state.jvmLibraryPath, error)) {
     trace("JVM library: %s", error.text.c_str());
+    if (const std::string mismatch = bitnessMismatch(state.jvmLibraryPath); !mismatch.empty()) {
+      trace("JVM library: %s", mismatch.c_str());
+    }
     reportError(formatMessage(loadMessage(kMsgJvmLibraryNotLoaded).c_str(),
                               state.jvmLibraryPath.c_str(), error.code));
     return false;

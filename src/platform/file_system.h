@@ -1,7 +1,10 @@
 // Files and folders.
 #pragma once
 
+#include <cstddef>
 #include <string>
+
+#include "platform/system_error.h"
 
 namespace zemra::platform {
 
@@ -12,5 +15,10 @@ bool pathExists(const std::string& path);
 bool createDirectory(const std::string& path);
 
 bool setCurrentDirectory(const std::string& path);
+
+// The first `limit` bytes of a regular file (all of it when it is shorter), read without
+// waiting on a device or a pipe: anything but a regular file is refused.
+bool readFileStart(const std::string& path, std::size_t limit, std::string& bytes,
+                   SystemError& error);
 
 }  // namespace zemra::platform

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "e2e/launch_support.h"
+#include "jre/library_bitness.h"
 #include "support/fake_runtime.h"
 #include "support/test_support.h"
 
@@ -175,6 +176,22 @@ TEST_F(RuntimeDiscoveryTrace, SaysWhyEachSourceGaveNothing) {
       << result.errors;
   EXPECT_TRUE(test::traceHasLine(result.errors, {"no runtime found"})) << result.errors;
   EXPECT_EQ(result.output, "");
+  EXPECT_EQ(result.exitCode, test::kFailureExitCode);
+}
+
+TEST_F(RuntimeDiscoveryTrace, SaysWhyALibraryOfAnotherWordSizeDoesNotLoad) {
+  const int otherBits = kLauncherBits == 64 ? 32 : 64;
+  test::makeFakeRuntime(folder_.path() / "jre", "client server");
+  for (const char* kind : {"client", "server"}) {
+    test::writeFile(folder_.path() / "jre" / test::jvmLibraryOf(kind),
+                    test::libraryStart(otherBits));
+  }
+  const test::ProcessResult result = run(resolved("JRE Path={root}/jre", folder_.path()));
+  EXPECT_TRUE(test::contains(result.output, "Konnte Java VM Bibliothek: ")) << result.output;
+  EXPECT_TRUE(test::traceHasLine(
+      result.errors, {"JVM library: " + std::to_string(otherBits) +
+                      "-bit library, this launcher is " + std::to_string(kLauncherBits) + "-bit"}))
+      << result.errors;
   EXPECT_EQ(result.exitCode, test::kFailureExitCode);
 }
 

@@ -19,6 +19,13 @@ std::filesystem::path javaLibrary();
 // `kinds` ("client server"). No kinds gives a home without a JVM.
 void makeFakeRuntime(const std::filesystem::path& home, const std::string& kinds);
 
+// The first bytes of a library built for a word size of `bits` (32 or 64), as the platform's
+// loader reads them: an ELF identification (its class), or a PE file's DOS header pointing at
+// a PE header with the machine type (i386, x86-64). `libraryStart` is the platform's own form.
+std::string elfLibraryStart(int bits);
+std::string peLibraryStart(int bits);
+std::string libraryStart(int bits);
+
 // The "release" file's line that names a runtime's version: JAVA_VERSION="<version>".
 std::string releaseLine(const std::string& version);
 
@@ -37,6 +44,15 @@ inline constexpr const char* kJRockitJdk = "Software\\JRockit\\Java Development 
 inline constexpr const char* kJRockitJre = "Software\\JRockit\\Java Runtime Environment\\";
 inline constexpr const char* kJdk = "Software\\JavaSoft\\JDK\\";
 inline constexpr const char* kJre = "Software\\JavaSoft\\JRE\\";
+inline constexpr const char* kAdoptiumJdk = "Software\\Eclipse Adoptium\\JDK\\";
+inline constexpr const char* kAdoptiumJre = "Software\\Eclipse Adoptium\\JRE\\";
+inline constexpr const char* kAdoptOpenJdkJdk = "Software\\AdoptOpenJDK\\JDK\\";
+inline constexpr const char* kEclipseFoundationJre = "Software\\Eclipse Foundation\\JRE\\";
+inline constexpr const char* kMicrosoftJdk = "Software\\Microsoft\\JDK\\";
+inline constexpr const char* kSemeruJdk = "Software\\Semeru\\JDK\\";
+inline constexpr const char* kSemeruJre = "Software\\Semeru\\JRE\\";
+inline constexpr const char* kZulu = "Software\\Azul Systems\\Zulu\\";
+inline constexpr const char* kLiberica = "Software\\BellSoft\\Liberica\\";
 }  // namespace runtime_keys
 
 }  // namespace zemra::test

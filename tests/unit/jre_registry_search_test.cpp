@@ -2,32 +2,43 @@
 // file and the homes are real folders, so each case runs the whole search as a start would.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <vector>
 
 #include "config/launcher_ini.h"
+#include "jre/library_bitness.h"
 #include "jre/registry_search.h"
 #include "platform/registry_view.h"
+#include "platform/trace.h"
+#include "support/captured_output.h"
 #include "support/fake_runtime.h"
 #include "support/test_support.h"
 
 namespace zemra {
 namespace {
 
+namespace fs = std::filesystem;
 using namespace test::runtime_keys;
 
 // "JavaHome" values that are not folders of the case.
 constexpr const char* kNoValue = nullptr;
 constexpr const char* kEmptyValue = "<empty>";
 
+// A word size for a runtime's libraries other than the launcher's own.
+constexpr int kOtherBits = kLauncherBits == 64 ? 32 : 64;
+
 struct Runtime {
-  const char* folder;  // relative to the case's folder
-  const char* kinds;   // its JVM libraries
+  const char* folder;             // relative to the case's folder
+  const char* kinds;              // its JVM libraries
+  int bits = 0;                   // the word size their first bytes declare; 0: empty files
+  const char* release = nullptr;  // the JAVA_VERSION of its "release" file; null: no file
 };
 
 struct Entry {
   const char* key;
   const char* subkey;
-  const char* javaHome;  // relative to the case's folder ("/" becomes the separator)
+  const char* javaHome;            // relative to the case's folder ("/" becomes the separator)
+  const char* value = "JavaHome";  // the value that names the home
 };
 
 struct SearchCase {
@@ -254,6 +265,79 @@ const SearchCase kSearchCases[] = {
      {{"jre17", "server"}},
      {{kJre, "17.0.2", "jre17"}},
      "jre17/"},
+    {"a library of another word size is passed over",
+     "",
+     {{"jre21", "server", kOtherBits}, {"jre17", "server"}},
+     {{kJre, "21", "jre21"}, {kJre, "17", "jre17"}},
+     "jre17/"},
+    {"a library of the launcher's own word size is taken",
+     "",
+     {{"jre21", "server", kLauncherBits}, {"jre17", "server"}},
+     {{kJre, "21", "jre21"}, {kJre, "17", "jre17"}},
+     "jre21/"},
+    {"an installer key of today names its home in Path",
+     "",
+     {{"temurin21", "server"}},
+     {{kAdoptiumJdk, "21.0.1.12\\hotspot\\MSI", "temurin21", "Path"}},
+     "temurin21/"},
+    {"an installer key holds OpenJ9 beside HotSpot",
+     "Maximum Version=17.99",
+     {{"semeru21", "server"}, {"semeru17", "server"}},
+     {{kSemeruJre, "21.0.1.12\\openj9\\MSI", "semeru21", "Path"},
+      {kSemeruJdk, "17.0.9.9\\openj9\\MSI", "semeru17", "Path"}},
+     "semeru17/"},
+    {"runtimes of every vendor rank by version",
+     "",
+     {{"jdk17", "server"},
+      {"temurin21", "server"},
+      {"microsoft11", "server"},
+      {"zulu22", "server", 0, "22.0.1"},
+      {"liberica19", "server", 0, "19"}},
+     {{kJdk, "17.0.2", "jdk17"},
+      {kAdoptiumJdk, "21.0.1.12\\hotspot\\MSI", "temurin21", "Path"},
+      {kMicrosoftJdk, "11.0.21.9\\hotspot\\MSI", "microsoft11", "Path"},
+      {kZulu, "zulu-22", "zulu22", "InstallationPath"},
+      {kLiberica, "jdk-19", "liberica19", "InstallationPath"}},
+     "zulu22/"},
+    {"a name that is no version takes the version of the release file",
+     "Maximum Version=17.99",
+     {{"zulu21", "server", 0, "21.0.1"}, {"zulu8", "server", 0, "1.8.0_392"}},
+     {{kZulu, "zulu-21", "zulu21", "InstallationPath"},
+      {kZulu, "zulu-8", "zulu8", "InstallationPath"}},
+     "zulu8/"},
+    {"a name without a release file is passed over",
+     "",
+     {{"zulu21", "server"}},
+     {{kZulu, "zulu-21", "zulu21", "InstallationPath"}},
+     ""},
+    {"a name ending in -jre is a runtime",
+     "JVM Source=only_JRE",
+     {{"zulu21", "server", 0, "21"}, {"zulu17jre", "server", 0, "17"}},
+     {{kZulu, "zulu-21", "zulu21", "InstallationPath"},
+      {kZulu, "zulu-17-jre", "zulu17jre", "InstallationPath"}},
+     "zulu17jre/"},
+    {"a name starting with jdk is a development kit",
+     "JVM Source=only_JDK",
+     {{"liberica21", "server", 0, "21"}, {"liberica17", "server", 0, "17"}},
+     {{kLiberica, "jre-21", "liberica21", "InstallationPath"},
+      {kLiberica, "jdk-17", "liberica17", "InstallationPath"}},
+     "liberica17/"},
+    {"the older installer keys are searched",
+     "",
+     {{"adopt11", "server"}, {"foundation17", "server"}},
+     {{kAdoptOpenJdkJdk, "11.0.2.7\\hotspot\\MSI", "adopt11", "Path"},
+      {kEclipseFoundationJre, "17.0.1.12\\hotspot\\MSI", "foundation17", "Path"}},
+     "foundation17/"},
+    {"the installer keys are JavaSoft runtimes to VM Provider",
+     "VM Provider=jrockit",
+     {{"temurin21", "server"}},
+     {{kAdoptiumJdk, "21.0.1.12\\hotspot\\MSI", "temurin21", "Path"}},
+     ""},
+    {"a machine other than HotSpot or OpenJ9 is not searched",
+     "",
+     {{"temurin21", "server"}},
+     {{kAdoptiumJdk, "21.0.1.12\\other\\MSI", "temurin21", "Path"}},
+     ""},
 };
 
 class RegistrySearch : public testing::TestWithParam<SearchCase> {};
@@ -263,6 +347,17 @@ TEST_P(RegistrySearch, ChoosesTheHomeTheRulesName) {
   test::TempFolder folder;
   for (const Runtime& runtime : c.runtimes) {
     test::makeFakeRuntime(folder.path() / runtime.folder, runtime.kinds);
+    if (runtime.release != nullptr) {
+      test::writeFile(folder.path() / runtime.folder / "release",
+                      test::releaseLine(runtime.release));
+    }
+    if (runtime.bits != 0) {
+      std::istringstream kinds(runtime.kinds);
+      for (std::string kind; kinds >> kind;) {
+        test::writeFile(folder.path() / runtime.folder / test::jvmLibraryOf(kind),
+                        test::libraryStart(runtime.bits));
+      }
+    }
   }
   platform::MemoryRegistry registry;
   for (const Entry& entry : c.entries) {
@@ -270,9 +365,9 @@ TEST_P(RegistrySearch, ChoosesTheHomeTheRulesName) {
     if (entry.javaHome == kNoValue) {
       registry.addKey(key);
     } else if (entry.javaHome == std::string(kEmptyValue)) {
-      registry.setString(key, "JavaHome", "");
+      registry.setString(key, entry.value, "");
     } else {
-      registry.setString(key, "JavaHome", folder.file(entry.javaHome));
+      registry.setString(key, entry.value, folder.file(entry.javaHome));
     }
   }
   const std::string ini = folder.file("app.ini");
@@ -292,6 +387,36 @@ TEST_P(RegistrySearch, ChoosesTheHomeTheRulesName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RegistrySearch, testing::ValuesIn(kSearchCases), test::CaseName());
+
+TEST(RegistrySearchTrace, AHomeUnderSeveralKeysCountsOnceUnderTheFirst) {
+  test::TempFolder folder;
+  test::makeFakeRuntime(folder.path() / "jdk21", "server");
+  platform::MemoryRegistry registry;
+  registry.setString(std::string(kJdk) + "21.0.1", "JavaHome", folder.file("jdk21"));
+  registry.setString(std::string(kAdoptiumJdk) + "21.0.1.12\\hotspot\\MSI", "Path",
+                     folder.file("jdk21") + static_cast<char>(fs::path::preferred_separator));
+  const std::string ini = folder.file("app.ini");
+  test::writeFile(ini, "[Java Runtime Environment]\nMain Class=App\n");
+  LauncherState state;
+  ASSERT_TRUE(loadLauncherSettings(state, ini));
+
+  std::string traced;
+  {
+    test::ScopedEnvironment enabled("ZEMRA_TRACE", "1");
+    initializeTrace();
+    test::CapturedOutput errors(test::CapturedOutput::kStandardError);
+    std::string home;
+    EXPECT_TRUE(findRegistryRuntime(state, registry, home));
+    traced = errors.text();
+  }
+  initializeTrace();
+  EXPECT_TRUE(test::contains(traced, std::string("candidate ") + kAdoptiumJdk +
+                                         "21.0.1.12\\hotspot\\MSI: counted once, under " + kJdk +
+                                         "21.0.1"))
+      << traced;
+  EXPECT_TRUE(test::contains(traced, "  1. ")) << traced;
+  EXPECT_FALSE(test::contains(traced, "  2. ")) << traced;
+}
 
 }  // namespace
 }  // namespace zemra

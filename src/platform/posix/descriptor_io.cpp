@@ -39,4 +39,21 @@ bool readExactly(int fd, void* buffer, std::size_t size) {
   return transferAll(size, [&](std::size_t done) { return read(fd, bytes + done, size - done); });
 }
 
+bool readUpTo(int fd, std::size_t limit, std::string& bytes) {
+  bytes.resize(limit);
+  std::size_t done = 0;
+  while (done < limit) {
+    const ssize_t got = read(fd, bytes.data() + done, limit - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      bytes.clear();
+      return false;
+    }
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  bytes.resize(done);
+  return true;
+}
+
 }  // namespace zemra::platform

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace zemra::platform {
@@ -14,5 +15,8 @@ bool writeAll(int fd, std::string_view bytes);
 bool sendAll(int fd, std::string_view bytes);
 
 bool readExactly(int fd, void* buffer, std::size_t size);
+
+// Reads until `limit` bytes are in `bytes` or the input ends; false only on an error.
+bool readUpTo(int fd, std::size_t limit, std::string& bytes);
 
 }  // namespace zemra::platform

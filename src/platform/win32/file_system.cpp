@@ -2,6 +2,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
+#include "platform/win32/unique_handle.h"
+
 namespace zemra::platform {
 
 bool pathExists(const std::string& path) {
@@ -18,6 +22,38 @@ bool createDirectory(const std::string& path) {
 
 bool setCurrentDirectory(const std::string& path) {
   return SetCurrentDirectoryA(path.c_str()) != 0;
+}
+
+bool readFileStart(const std::string& path, std::size_t limit, std::string& bytes,
+                   SystemError& error) {
+  bytes.clear();
+  HANDLE opened = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) {
+    error = lastSystemError();
+    return false;
+  }
+  const UniqueHandle file(opened);
+  // A pipe or a device would make the read wait.
+  if (GetFileType(file.get()) != FILE_TYPE_DISK) {
+    error = {ERROR_INVALID_PARAMETER, "not a regular file"};
+    return false;
+  }
+  bytes.resize(limit);
+  std::size_t done = 0;
+  while (done < limit) {
+    DWORD got = 0;
+    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(limit - done, 1 << 20));
+    if (!ReadFile(file.get(), bytes.data() + done, wanted, &got, nullptr)) {
+      error = lastSystemError();
+      bytes.clear();
+      return false;
+    }
+    if (got == 0) break;
+    done += got;
+  }
+  bytes.resize(done);
+  return true;
 }
 
 }  // namespace zemra::platform

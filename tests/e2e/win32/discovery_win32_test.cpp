@@ -18,12 +18,14 @@ using namespace test::runtime_keys;
 struct Runtime {
   const char* folder;
   const char* kinds;
+  const char* release = nullptr;  // the JAVA_VERSION of its "release" file; null: no file
 };
 
 struct Entry {
   const char* key;
   const char* subkey;
-  const char* javaHome;  // relative to the case's folder; null: the key has no "JavaHome"
+  const char* javaHome;            // relative to the case's folder; null: the key has no home value
+  const char* value = "JavaHome";  // the value that names the home
 };
 
 struct WineCase {
@@ -98,13 +100,77 @@ const WineCase kWineCases[] = {
      {{kSunJre, "1.5", "jre5"}},
      "",
      ""},
+    {"Eclipse Adoptium's kit",
+     "",
+     {{"temurin21", "server"}},
+     {{kAdoptiumJdk, "21.0.1.12\\hotspot\\MSI", "temurin21", "Path"}},
+     "temurin21",
+     "server"},
+    {"Eclipse Adoptium's runtime",
+     "",
+     {{"temurin17jre", "server"}},
+     {{kAdoptiumJre, "17.0.9.9\\hotspot\\MSI", "temurin17jre", "Path"}},
+     "temurin17jre",
+     "server"},
+    {"AdoptOpenJDK's kit of old",
+     "",
+     {{"adopt11", "server"}},
+     {{kAdoptOpenJdkJdk, "11.0.10.9\\hotspot\\MSI", "adopt11", "Path"}},
+     "adopt11",
+     "server"},
+    {"Eclipse Foundation's runtime of old",
+     "",
+     {{"foundation16", "server"}},
+     {{kEclipseFoundationJre, "16.0.2.7\\hotspot\\MSI", "foundation16", "Path"}},
+     "foundation16",
+     "server"},
+    {"Microsoft's kit",
+     "",
+     {{"microsoft21", "server"}},
+     {{kMicrosoftJdk, "21.0.5.11\\hotspot\\MSI", "microsoft21", "Path"}},
+     "microsoft21",
+     "server"},
+    {"Semeru's OpenJ9 runtime",
+     "",
+     {{"semeru17", "server"}},
+     {{kSemeruJre, "17.0.9.9\\openj9\\MSI", "semeru17", "Path"}},
+     "semeru17",
+     "server"},
+    {"Zulu's kit, its version from the release file",
+     "Minimum Version=17",
+     {{"zulu17", "server", "17.0.13"}},
+     {{kZulu, "zulu-17", "zulu17", "InstallationPath"}},
+     "zulu17",
+     "server"},
+    {"Liberica's runtime, its version from the release file",
+     "JVM Source=only_JRE",
+     {{"liberica21", "server", "21.0.5"}},
+     {{kLiberica, "jre-21", "liberica21", "InstallationPath"}},
+     "liberica21",
+     "server"},
+    {"two vendors rank by version",
+     "",
+     {{"zulu21", "server", "21.0.5"}, {"temurin17", "server"}},
+     {{kAdoptiumJdk, "17.0.13.11\\hotspot\\MSI", "temurin17", "Path"},
+      {kZulu, "zulu-21", "zulu21", "InstallationPath"}},
+     "zulu21",
+     "server"},
+    {"two vendors with Preferred versions",
+     "Preferred versions=17",
+     {{"zulu21", "server", "21.0.5"}, {"temurin17", "server"}},
+     {{kAdoptiumJdk, "17.0.13.11\\hotspot\\MSI", "temurin17", "Path"},
+      {kZulu, "zulu-21", "zulu21", "InstallationPath"}},
+     "temurin17",
+     "server"},
 };
 
 // No runtime may be registered but the test's own, so that it neither sees nor removes
 // others'. Empty vendor keys do no harm.
 bool noRuntimeRegistered() {
   const auto registry = platform::machineRegistryView();
-  for (const char* key : {kSunJdk, kSunJre, kJRockitJre, kJRockitJdk, kJdk, kJre}) {
+  for (const char* key : {kSunJdk, kSunJre, kJRockitJre, kJRockitJdk, kJdk, kJre, kAdoptiumJdk,
+                          kAdoptiumJre, kAdoptOpenJdkJdk, kEclipseFoundationJre, kMicrosoftJdk,
+                          kSemeruJdk, kSemeruJre, kZulu, kLiberica}) {
     if (!registry->listSubkeys(key).empty()) return false;
   }
   return true;
@@ -123,6 +189,10 @@ TEST_P(WineDiscovery, FindsRanksAndChoosesTheRegisteredRuntimes) {
   const WineCase& c = GetParam();
   for (const Runtime& runtime : c.runtimes) {
     test::makeFakeRuntime(folder_.path() / runtime.folder, runtime.kinds);
+    if (runtime.release != nullptr) {
+      test::writeFile(folder_.path() / runtime.folder / "release",
+                      test::releaseLine(runtime.release));
+    }
   }
   test::ProcessResult result;
   {
@@ -131,7 +201,7 @@ TEST_P(WineDiscovery, FindsRanksAndChoosesTheRegisteredRuntimes) {
       const std::string key = std::string(entry.key) + entry.subkey;
       ASSERT_TRUE(entry.javaHome == nullptr
                       ? keys.make(key)
-                      : keys.set(key, "JavaHome", folder_.file(entry.javaHome)));
+                      : keys.set(key, entry.value, folder_.file(entry.javaHome)));
     }
     result = run(c.settings);
   }
@@ -186,6 +256,35 @@ TEST_F(WineDiscoveryTrace, SaysWhyEachCandidateWasRejected) {
       << trace;
   EXPECT_TRUE(test::traceHasLine(trace, {"installed runtimes: no candidate accepted"})) << trace;
   EXPECT_EQ(test::chosenLibrary(trace), "");
+}
+
+TEST_F(WineDiscoveryTrace, NamesTheKeyEachCandidateCameFrom) {
+  if (!noRuntimeRegistered()) GTEST_SKIP() << "the registry holds runtimes of its own";
+  test::makeFakeRuntime(folder_.path() / "zulu21", "server");
+  test::writeFile(folder_.path() / "zulu21" / "release", test::releaseLine("21.0.5"));
+  test::makeFakeRuntime(folder_.path() / "temurin17", "server");
+  test::ProcessResult result;
+  {
+    test::MachineKeys keys;
+    ASSERT_TRUE(
+        keys.set(std::string(kZulu) + "zulu-21", "InstallationPath", folder_.file("zulu21")));
+    ASSERT_TRUE(keys.set(std::string(kAdoptiumJdk) + "17.0.13.11\\hotspot\\MSI", "Path",
+                         folder_.file("temurin17")));
+    // The same kit under the key of old counts there, not twice.
+    ASSERT_TRUE(keys.set(std::string(kJdk) + "17.0.13", "JavaHome", folder_.file("temurin17")));
+    result = run("");
+  }
+  const std::string& trace = result.errors;
+  EXPECT_TRUE(test::traceHasLine(
+      trace, {"candidate Software\\Azul Systems\\Zulu\\zulu-21: version 21.0.5", "accepted"}))
+      << trace;
+  EXPECT_TRUE(test::traceHasLine(
+      trace, {"candidate Software\\Eclipse Adoptium\\JDK\\17.0.13.11\\hotspot\\MSI",
+              "counted once, under Software\\JavaSoft\\JDK\\17.0.13"}))
+      << trace;
+  EXPECT_EQ(test::chosenLibrary(trace),
+            (folder_.path() / "zulu21" / test::jvmLibraryOf("server")).string())
+      << trace;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WineDiscovery, testing::ValuesIn(kWineCases), test::CaseName());

@@ -1,0 +1,46 @@
+// A runtime's "release" file: the JAVA_VERSION line in the forms runtimes write, and a file
+// that is no file to read.
+#include "platform/release_file.h"
+
+#include <gtest/gtest.h>
+
+#include "support/test_support.h"
+
+namespace zemra {
+namespace {
+
+TEST(ReleaseFile, NamesTheVersionInEachForm) {
+  const struct {
+    const char* text;
+    const char* version;
+  } cases[] = {
+      {"JAVA_VERSION=\"21.0.1\"\n", "21.0.1"},
+      {"IMPLEMENTOR=\"Eclipse Adoptium\"\r\nJAVA_VERSION=\"1.8.0_272\"\r\nOS_NAME=\"Windows\"\r\n",
+       "1.8.0_272"},
+      {"JAVA_VERSION=\"15\"", "15"},
+      {"JAVA_VERSION=17.0.2  \n", "17.0.2"},
+      {"JAVA_RUNTIME_VERSION=\"21.0.1+12\"\nJAVA_VERSION=\"21.0.1\"\n", "21.0.1"},
+      {" JAVA_VERSION=\"21\"\n", ""},
+      {"IMPLEMENTOR=\"N\"\n", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::javaVersionInRelease(c.text), c.version) << c.text;
+  }
+}
+
+TEST(ReleaseFile, IsReadFromTheHomeUpToItsLimit) {
+  test::TempFolder folder;
+  const std::string home =
+      folder.path().string() + static_cast<char>(std::filesystem::path::preferred_separator);
+  EXPECT_EQ(platform::releaseJavaVersion(home), "");
+  test::writeFile(folder.file("release"), "JAVA_VERSION=\"25\"\n");
+  EXPECT_EQ(platform::releaseJavaVersion(home), "25");
+  // A line beyond the limit is not read.
+  test::writeFile(folder.file("release"),
+                  std::string(platform::kReleaseFileLimit, '#') + "\nJAVA_VERSION=\"25\"\n");
+  EXPECT_EQ(platform::releaseJavaVersion(home), "");
+}
+
+}  // namespace
+}  // namespace zemra
