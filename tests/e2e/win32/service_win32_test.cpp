@@ -196,7 +196,7 @@ method stop ()V
                                  test::TestJvmVariant::Complete);
   ASSERT_TRUE(service.installed()) << GetLastError();
   ASSERT_TRUE(service.start({})) << GetLastError();
-  ASSERT_TRUE(service.recordedInTime("call ServiceApp main ([Ljava/lang/String;)V 1"));
+  ASSERT_TRUE(service.recordedInTime("call ServiceApp main ([Ljava/lang/String;)V 2"));
   EXPECT_EQ(service.control(SERVICE_CONTROL_STOP).dwCurrentState,
             static_cast<DWORD>(SERVICE_STOP_PENDING));
 
