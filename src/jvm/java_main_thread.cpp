@@ -1,5 +1,7 @@
 #include "jvm/java_main_thread.h"
 
+#include <cstddef>
+
 #include "jvm/java_strings.h"
 #include "jvm/java_vm.h"
 #include "jvm/jdk11_init_args.h"
@@ -12,6 +14,14 @@
 
 namespace zemra {
 namespace {
+
+// The smallest stack the Java main thread gets. The JVM is created on this thread and only
+// then checks "-Xss": on a stack below what the runtime requires of a Java thread (136 KiB
+// on 64-bit HotSpot, less on 32-bit) its creation overflows the stack before it can refuse
+// the value. 256 KiB is almost twice that minimum, enough for the runtime's start on this
+// thread, and still below the small sizes chosen on purpose (512 KiB and up), which the
+// thread keeps as given.
+constexpr std::size_t kMainThreadStackFloor = 256 * 1024;
 
 int javaMainThread(void* parameter) {
   LauncherState& state = *static_cast<LauncherState*>(parameter);
@@ -81,15 +91,21 @@ int runJavaMainThread(LauncherState& state) {
   }
   trace("Java main thread: stack size %ld bytes (%s)", static_cast<long>(state.mainThreadStackSize),
         source);
+  std::size_t stackSize = static_cast<std::size_t>(state.mainThreadStackSize);
+  if (stackSize != 0 && stackSize < kMainThreadStackFloor) {
+    // The JVM sees the option as given and judges it itself.
+    stackSize = kMainThreadStackFloor;
+    trace("Java main thread: made with %ld bytes, the least the JVM is created on",
+          static_cast<long>(stackSize));
+  }
   platform::Thread thread;
   platform::SystemError error;
-  if (thread.start(static_cast<std::size_t>(state.mainThreadStackSize), javaMainThread, &state,
-                   error)) {
-    return thread.join();
-  }
+  if (thread.start(stackSize, javaMainThread, &state, error)) return thread.join();
   // No thread: the JVM is created and main runs on the calling thread's own stack.
-  trace("Java main thread: none could be made (%s); running on the calling thread",
-        error.text.c_str());
+  trace(
+      "Java main thread: none could be made with %ld bytes (error %d: %s); the JVM is "
+      "created and main runs on the launcher's own thread and stack",
+      static_cast<long>(stackSize), error.code, error.text.c_str());
   return javaMainThread(&state);
 }
 

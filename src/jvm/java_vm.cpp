@@ -96,6 +96,10 @@ void destroyJavaVm(LauncherState& state) {
   if (JavaVM* vm = state.javaVm.get()) {
     trace("JVM: waiting for the application's last non-daemon thread");
     vm->DestroyJavaVM();
+    trace("JVM: destroyed");
+    // Destroyed once: a service destroys it before it reports "stopped", and the shutdown
+    // that follows finds none.
+    state.javaVm.withdraw();
   }
 }
 

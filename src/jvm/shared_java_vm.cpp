@@ -23,6 +23,15 @@ void SharedJavaVm::closeForWaiters() {
   changed_.notify_all();
 }
 
+void SharedJavaVm::withdraw() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    vm_ = nullptr;
+    closed_ = true;
+  }
+  changed_.notify_all();
+}
+
 JavaVM* SharedJavaVm::waitForVm() {
   std::unique_lock<std::mutex> lock(mutex_);
   changed_.wait(lock, [this] { return vm_ != nullptr || closed_; });

@@ -21,6 +21,9 @@ class SharedJavaVm {
   // No JVM will come any more (creation failed, or the run has ended): waiters give up.
   void closeForWaiters();
 
+  // The JVM has been destroyed: from now on there is none, and waiters give up.
+  void withdraw();
+
   // Waits until the JVM exists (returns it) or until no JVM will come (returns null).
   JavaVM* waitForVm();
 

@@ -2,9 +2,11 @@
 
 #include <jni.h>
 
+#include <chrono>
 #include <system_error>
 
 #include "jvm/attached_thread.h"
+#include "jvm/java_vm.h"
 #include "jvm/jni_calls.h"
 #include "launcher/module_path.h"
 #include "platform/text.h"
@@ -25,6 +27,9 @@ using platform::kServiceStopPending;
 using platform::ServiceStatus;
 
 constexpr std::uint32_t kStopWaitHintMilliseconds = 3000;
+// While a stop is pending the check point advances this often, well within the wait hint:
+// the manager takes a service whose check point stands still past the hint for hung.
+constexpr std::chrono::milliseconds kCheckPointInterval{1000};
 
 ServiceHost* publishedHost = nullptr;
 
@@ -67,9 +72,9 @@ bool reportStatus(const ServiceHost& host) {
     trace("service: the service manager was not told of the state %s (error %d: %s)",
           stateName(status.currentState), error.code, error.text.c_str());
   } else {
-    trace("service: reported %s (exit code %u, service-specific %u, wait hint %u)",
+    trace("service: reported %s (exit code %u, service-specific %u, wait hint %u, check point %u)",
           stateName(status.currentState), status.win32ExitCode, status.serviceSpecificExitCode,
-          status.waitHint);
+          status.waitHint, status.checkPoint);
   }
   return true;
 }
@@ -89,13 +94,15 @@ void callStaticStop(JNIEnv* env, const std::string& mainClass) {
   describePendingException(env);
 }
 
-// A request that comes before the JVM exists waits for it; one that comes after the run
-// has ended finds none.
-void serveStopRequest(LauncherState& state) {
+// A request that comes before the JVM exists waits for it. One that comes after the run
+// has ended is not served: stop threads must be gone before the JVM is destroyed, since a
+// thread that attaches or detaches while the destruction ends is never let go by the JVM.
+void serveStopRequest(ServiceHost& host) {
+  LauncherState& state = *host.launcherState;
   if (state.javaVm.get() == nullptr) trace("service: the stop request waits for the JVM");
   JavaVM* vm = state.javaVm.waitForVm();
-  if (vm == nullptr) {
-    trace("service: no JVM any more: nothing to stop");
+  if (vm == nullptr || host.runEnded) {
+    trace("service: the run has ended: stop() is not called any more");
     return;
   }
   AttachedThread thread(vm);
@@ -108,9 +115,31 @@ void serveStopRequest(LauncherState& state) {
 
 void startStopThread(ServiceHost& host) {
   try {
-    host.stopThreads.emplace_back(serveStopRequest, std::ref(*host.launcherState));
+    host.stopThreads.emplace_back(serveStopRequest, std::ref(host));
   } catch (const std::system_error& failure) {
     trace("service: no stop thread (%s)", failure.what());
+  }
+}
+
+// Until the service is reported stopped, the check point advances: the stop may take long
+// (stop() itself, the rest of main, shutdown hooks, the application's last threads).
+void reportStopProgress(ServiceHost& host) {
+  std::unique_lock<std::mutex> lock(host.statusMutex);
+  while (!host.statusChanged.wait_for(lock, kCheckPointInterval, [&host] {
+    return host.serviceStatus.currentState == kServiceStopped;
+  })) {
+    ++host.serviceStatus.checkPoint;
+    reportStatus(host);
+  }
+}
+
+// The caller holds the status mutex.
+void startStopProgress(ServiceHost& host) {
+  if (host.stopProgressThread.joinable()) return;
+  try {
+    host.stopProgressThread = std::thread(reportStopProgress, std::ref(host));
+  } catch (const std::system_error& failure) {
+    trace("service: no thread reports the stop's progress (%s)", failure.what());
   }
 }
 
@@ -125,11 +154,16 @@ void handleControl(std::uint32_t control) {
     reportStatus(host);
     return;
   }
+  // A further request while the stop is pending keeps the progress made: the check point
+  // never goes back.
+  if (status.currentState != kServiceStopPending) status.checkPoint = 0;
   status.win32ExitCode = 0;
   status.currentState = kServiceStopPending;
-  status.checkPoint = 0;
   status.waitHint = kStopWaitHintMilliseconds;
-  if (reportStatus(host)) startStopThread(host);
+  if (reportStatus(host)) {
+    startStopThread(host);
+    startStopProgress(host);
+  }
 }
 
 // The run's result is what the service manager's recovery actions act on: a failed run
@@ -140,7 +174,11 @@ void reportStopped(ServiceHost& host, int runResult) {
   status.currentState = kServiceStopped;
   status.win32ExitCode = runResult == 0 ? 0 : kErrorServiceSpecificError;
   status.serviceSpecificExitCode = static_cast<std::uint32_t>(runResult);
+  // No operation is pending any more.
+  status.checkPoint = 0;
+  status.waitHint = 0;
   reportStatus(host);
+  host.statusChanged.notify_all();
 }
 
 bool reportRunning(ServiceHost& host) {
@@ -149,6 +187,16 @@ bool reportRunning(ServiceHost& host) {
   host.serviceStatus.currentState = kServiceRunning;
   host.serviceStatus.controlsAccepted = kServiceAcceptStop | kServiceAcceptShutdown;
   return reportStatus(host);
+}
+
+// Stop threads started from now on see that the run has ended and end at once.
+void joinStopThreads(ServiceHost& host) {
+  std::vector<std::thread> threads;
+  {
+    std::lock_guard<std::mutex> lock(host.statusMutex);
+    threads.swap(host.stopThreads);
+  }
+  for (std::thread& thread : threads) thread.join();
 }
 
 void serviceMain(const std::vector<std::string>& arguments) {
@@ -167,16 +215,21 @@ void serviceMain(const std::vector<std::string>& arguments) {
   const int result = host.runStep(state);
   host.runResult = result;
   trace("service: the run has ended with %d", result);
+  host.runEnded = true;
+  joinStopThreads(host);
+  // The manager may end the process as soon as it hears "stopped": the JVM is destroyed
+  // first, so that the shutdown hooks and the application's last non-daemon threads finish.
+  destroyJavaVm(state);
   reportStopped(host, result);
 }
 
-void joinStopThreads(ServiceHost& host) {
-  std::vector<std::thread> threads;
+void joinStopProgress(ServiceHost& host) {
+  std::thread progress;
   {
     std::lock_guard<std::mutex> lock(host.statusMutex);
-    threads.swap(host.stopThreads);
+    progress.swap(host.stopProgressThread);
   }
-  for (std::thread& thread : threads) thread.join();
+  if (progress.joinable()) progress.join();
 }
 
 }  // namespace
@@ -200,6 +253,7 @@ int runServiceDispatcher(ServiceHost& host) {
           error.text.c_str());
   }
   joinStopThreads(host);
+  joinStopProgress(host);
   return platform::managerReadsExitCode() ? host.runResult.load() : 0;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -24,9 +25,13 @@ struct ServiceHost {
   // the mutex keeps each change and its report together, in order.
   platform::ServiceStatus serviceStatus;
   std::mutex statusMutex;
-  // One per stop request; joined before the JVM is destroyed, which must not happen under
-  // a thread that is about to attach to it.
+  std::condition_variable statusChanged;  // told when the service is reported stopped
+  // One per stop request; all have ended before the JVM is destroyed.
   std::vector<std::thread> stopThreads;
+  // Set when the run has ended: later stop requests no longer reach the JVM.
+  std::atomic<bool> runEnded{false};
+  // Advances the check point from the first stop request until the service has stopped.
+  std::thread stopProgressThread;
   std::atomic<int> runResult{-1};  // the result of the run, -1 until it has ended
 };
 

@@ -64,8 +64,12 @@ class ServiceDispatch {
     }
     changed_.notify_all();
     notDelivered = SystemError{};
+    // A state is told once: the manager knows no check points, and a repeated STOPPING=1
+    // says nothing new.
+    const bool newState = status.currentState != notifiedState_;
+    notifiedState_ = status.currentState;
     const char* message = notificationOfState(status.currentState);
-    if (!notifying_ || message == nullptr) return;
+    if (!notifying_ || message == nullptr || !newState) return;
     if (notifyError_.code != 0) {
       notDelivered = notifyError_;
     } else {
@@ -105,6 +109,7 @@ class ServiceDispatch {
   std::mutex mutex_;
   std::condition_variable changed_;
   ServiceControlCallback handler_ = nullptr;
+  std::uint32_t notifiedState_ = 0;  // reported from one thread at a time (the host's lock)
   bool acceptsStop_ = false;
   bool ended_ = false;
 };
@@ -112,21 +117,37 @@ class ServiceDispatch {
 // The service's callbacks find the dispatcher here while it runs.
 ServiceDispatch* activeDispatch = nullptr;
 
-}  // namespace
-
-bool runServiceDispatcher(const std::string& serviceName, ServiceMainCallback serviceMain,
-                          SystemError& error) {
-  // Blocked before the service thread exists, so that it and every thread it starts inherit
-  // the block: the signals stay pending until this thread waits for them, and the kernel
-  // hands a signal to the main thread first while it waits. The JVM unblocks them again in
-  // its own threads and installs its handlers; those see a stop signal only if it comes
-  // while this thread is busy with the one before. The block is never lifted: a signal after
-  // the service has ended finds nothing to stop.
-  const sigset_t signals = stopSignals();
+// The stop signals are this process's own, not the JVM's. Blocked before the service thread
+// exists, they stay blocked in it and in every thread it starts, and they stay pending until
+// the dispatcher thread takes them with sigwaitinfo. Ignored as well, before the JVM is
+// created: the JVM installs no handler for a signal that is ignored when it starts and does
+// not unblock it in its own threads (it would, for one that is only blocked, and a storm of
+// stop signals then ends the process through the JVM's handlers, without stop()). Linux keeps
+// a blocked signal pending even while it is ignored. Unlike -Xrs, this leaves the JVM every
+// other signal: SIGQUIT still prints thread dumps and starts the attach listener.
+bool takeStopSignals(const sigset_t& signals, SystemError& error) {
   if (const int code = pthread_sigmask(SIG_BLOCK, &signals, nullptr); code != 0) {
     error = systemError(code);
     return false;
   }
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
+    if (sigaction(number, &ignore, nullptr) != 0) {
+      error = systemError(errno);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool runServiceDispatcher(const std::string& serviceName, ServiceMainCallback serviceMain,
+                          SystemError& error) {
+  // The block is never lifted: a signal after the service has ended finds nothing to stop.
+  const sigset_t signals = stopSignals();
+  if (!takeStopSignals(signals, error)) return false;
 
   ServiceDispatch dispatch(pthread_self());
   activeDispatch = &dispatch;

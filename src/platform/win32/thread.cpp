@@ -26,8 +26,10 @@ Thread::~Thread() {
 bool Thread::start(std::size_t stackSize, Procedure procedure, void* parameter,
                    SystemError& error) {
   Handle* handle = new Handle{nullptr, procedure, parameter};
-  // The size is the stack's initial commit; the system reserves at least that much.
-  handle->thread = CreateThread(nullptr, stackSize, runProcedure, handle, 0, nullptr);
+  // The size is the stack's reservation: the system commits pages as the stack grows, as
+  // the JVM expects of a thread stack, rather than the whole size at once.
+  handle->thread = CreateThread(nullptr, stackSize, runProcedure, handle,
+                                STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
   if (handle->thread == nullptr) {
     error = lastSystemError();
     delete handle;

@@ -55,7 +55,8 @@ std::vector<std::string> stopTrace(const std::string& mainClass) {
   return {
       "service: reported running",
       "service: control request 1 (stop)",
-      "service: reported stop pending (exit code 0, service-specific 0, wait hint 3000)",
+      "service: reported stop pending (exit code 0, service-specific 0, wait hint 3000, check "
+      "point 0)",
       "service: calling " + mainClass + ".stop()",
       "service: the run has ended with 0",
       "service: reported stopped (exit code 0, service-specific 0,",

@@ -115,6 +115,21 @@ TEST_P(RealRuntime, XssSetsTheStackOfTheJavaMainThread) {
   EXPECT_EQ(run({"recurse", "200000"}).output, "overflow\n");
 }
 
+TEST_P(RealRuntime, XssBelowTheRuntimesMinimumIsRefusedByTheJvm) {
+  // The Java main thread keeps a stack the JVM can start on: the JVM itself names the bad
+  // value, and the launcher ends on its error path rather than by a signal.
+  for (const char* tooSmall : {"-Xss16k", "-Xss1k"}) {
+    SCOPED_TRACE(tooSmall);
+    settings_.vmParameters = tooSmall;
+    app_.configure(settings_);
+    const ProcessResult result = app_.runCapturingErrors({"echo"});
+    EXPECT_EQ(result.exitCode, test::kFailureExitCode) << result.output << result.errors;
+    EXPECT_TRUE(contains(result.output + result.errors, "stack size specified is too small"))
+        << result.output << result.errors;
+    EXPECT_TRUE(contains(result.output, "Error: JNI exception: ")) << result.output;
+  }
+}
+
 TEST_P(RealRuntime, QuotedParameterIsOneOptionAndReferencesAreExpanded) {
   test::ScopedEnvironment value("ZEMRA_TEST_VALUE", "expanded value");
   settings_.vmParameters = "\"-Dapp.title=My App\"  -Dapp.value=%ZEMRA_TEST_VALUE%";

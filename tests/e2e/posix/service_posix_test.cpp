@@ -2,6 +2,8 @@
 // manager sends.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -31,6 +33,9 @@ class RealJvmService : public test::ServiceUnderManager {
     ServiceUnderManager::install(mainClass, runtime, ZEMRA_SERVICE_FIXTURE_CLASSES, vmParameters);
   }
 };
+
+class RealJvmServiceOnEachRuntime : public RealJvmService,
+                                    public ::testing::WithParamInterface<test::RealRuntime> {};
 
 struct StopCase {
   const char* name;
@@ -69,6 +74,103 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"HupOpenJdk17AbstractSocket", test::kOpenJdk17, NotifyAddress::Abstract, SIGHUP},
         StopCase{"TermTemurin25NoManagerSocket", test::kTemurin25, NotifyAddress::None, SIGTERM}),
     test::CaseName());
+
+// Stop signals from `senders` processes at once, each sending `signals` in order, as a
+// manager that sends SIGTERM and SIGHUP together, or several users and tools, do.
+void sendStorm(int target, int senders, const std::vector<int>& signals) {
+  int go[2];
+  ASSERT_EQ(pipe(go), 0);
+  std::vector<pid_t> children;
+  for (int n = 0; n < senders; ++n) {
+    const pid_t child = fork();
+    if (child == 0) {
+      close(go[1]);
+      char byte;
+      // All senders are released together when the write end closes.
+      while (read(go[0], &byte, 1) < 0) {
+      }
+      for (const int number : signals) kill(target, number);
+      _exit(0);
+    }
+    children.push_back(child);
+  }
+  close(go[0]);
+  close(go[1]);
+  for (const pid_t child : children) waitpid(child, nullptr, 0);
+}
+
+struct StormCase {
+  const char* name;
+  test::RealRuntime runtime;
+  int senders;
+  std::vector<int> signals;
+};
+
+void PrintTo(const StormCase& c, std::ostream* out) { *out << c.name; }
+
+class ServiceStopStorm : public RealJvmService, public ::testing::WithParamInterface<StormCase> {};
+
+// The JVM takes none of the stop signals: each storm ends in stop() and in the run's own
+// result, with the shutdown hooks run when the JVM is destroyed.
+TEST_P(ServiceStopStorm, EndsThroughStopWithTheRunsResult) {
+  const StormCase& c = GetParam();
+  if (!test::isInstalled(c.runtime)) GTEST_SKIP() << c.runtime.home << " is not installed";
+  for (int run = 1; run <= 3; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    fs::remove(folder_.path() / "record");
+    const NotifyListener manager(NotifyAddress::None, folder_);
+    install(c.runtime.home, "ServiceApp");
+    start(manager);
+    ASSERT_TRUE(test::eventually([&] { return recorded("main a1 app"); })) << trace();
+
+    sendStorm(process_->processId(), c.senders, c.signals);
+    EXPECT_EQ(exitCode(), 0) << trace();
+    const std::vector<std::string> lines = record();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "main a1 app");
+    EXPECT_EQ(lines.back(), "shutdown hook");
+    const auto stop = std::find(lines.begin(), lines.end(), "stop");
+    EXPECT_NE(stop, lines.end());
+    EXPECT_NE(std::find(stop, lines.end(), "main returns"), lines.end());
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "main returns"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "shutdown hook"), 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Storms, ServiceStopStorm,
+    ::testing::Values(
+        StormCase{"TermThenHupOpenJdk17", test::kOpenJdk17, 1, {SIGTERM, SIGHUP}},
+        StormCase{"TermThenHupTemurin25", test::kTemurin25, 1, {SIGTERM, SIGHUP}},
+        StormCase{
+            "SeveralSendersOpenJdk17", test::kOpenJdk17, 4, {SIGTERM, SIGHUP, SIGINT, SIGTERM}},
+        StormCase{
+            "SeveralSendersTemurin25", test::kTemurin25, 4, {SIGTERM, SIGHUP, SIGINT, SIGTERM}}),
+    test::CaseName());
+
+// The runtime's attach tools reach a running service: the launcher takes the stop signals
+// and leaves the JVM the rest.
+TEST_P(RealJvmServiceOnEachRuntime, AttachToolsAnswerWhileTheServiceRuns) {
+  const test::RealRuntime& runtime = GetParam();
+  if (!test::isInstalled(runtime)) GTEST_SKIP() << runtime.home << " is not installed";
+  const NotifyListener manager(NotifyAddress::File, folder_);
+  install(runtime.home, "ServiceApp");
+  start(manager);
+  ASSERT_TRUE(test::eventually([&] { return recorded("main a1 app"); })) << trace();
+
+  const test::ProcessResult jcmd =
+      test::runProcessCapturingErrors(std::string(runtime.home) + "/bin/jcmd",
+                                      {std::to_string(process_->processId()), "VM.version"});
+  EXPECT_EQ(jcmd.exitCode, 0) << jcmd.output << jcmd.errors;
+  EXPECT_TRUE(test::contains(jcmd.output, "JDK")) << jcmd.output << jcmd.errors;
+
+  EXPECT_EQ(stopAndWait(manager, SIGTERM), 0) << trace();
+  EXPECT_EQ(record(),
+            (std::vector<std::string>{"main a1 app", "stop", "main returns", "shutdown hook"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Runtimes, RealJvmServiceOnEachRuntime,
+                         ::testing::ValuesIn(test::kRealRuntimes), test::CaseName());
 
 TEST_F(RealJvmService, StopBeforeTheJvmExistsIsServedOnceItExists) {
   const NotifyListener manager(NotifyAddress::File, folder_);

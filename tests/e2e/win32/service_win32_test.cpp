@@ -182,6 +182,50 @@ method stop ()V
   EXPECT_NE(std::find(stop, lines.end(), "detach"), lines.end());
 }
 
+TEST(WindowsService, StaysStopPendingUntilTheJvmIsDestroyed) {
+  // A slow stop() and a non-daemon thread that outlives main: the JVM is destroyed (shutdown
+  // hooks, last threads) only seconds after the stop request.
+  const InstalledService service(R"(
+class ServiceApp
+method main ([Ljava/lang/String;)V
+  thread 5000
+  wait-call stop
+method stop ()V
+  sleep 2000
+)",
+                                 test::TestJvmVariant::Complete);
+  ASSERT_TRUE(service.installed()) << GetLastError();
+  ASSERT_TRUE(service.start({})) << GetLastError();
+  ASSERT_TRUE(service.recordedInTime("call ServiceApp main ([Ljava/lang/String;)V 2"));
+  EXPECT_EQ(service.control(SERVICE_CONTROL_STOP).dwCurrentState,
+            static_cast<DWORD>(SERVICE_STOP_PENDING));
+
+  // What a manager polling the status sees until the service has stopped.
+  std::vector<DWORD> checkPoints;
+  bool destroyedBeforeStopped = false;
+  ASSERT_TRUE(test::eventually([&] {
+    const SERVICE_STATUS status = service.status();
+    if (status.dwCurrentState == SERVICE_STOPPED) {
+      destroyedBeforeStopped = service.count("destroy") == 1;
+      return true;
+    }
+    EXPECT_EQ(status.dwCurrentState, static_cast<DWORD>(SERVICE_STOP_PENDING));
+    EXPECT_EQ(status.dwWaitHint, 3000u);
+    if (checkPoints.empty() || checkPoints.back() != status.dwCheckPoint) {
+      checkPoints.push_back(status.dwCheckPoint);
+    }
+    return false;
+  }));
+  EXPECT_TRUE(destroyedBeforeStopped);
+  // The check point advances while the stop takes its time, and never goes back.
+  EXPECT_GE(checkPoints.size(), 3u);
+  EXPECT_TRUE(std::is_sorted(checkPoints.begin(), checkPoints.end()));
+  EXPECT_EQ(service.status().dwWin32ExitCode, 0u);
+  const std::vector<std::string> lines = service.record();
+  const auto threadEnd = std::find(lines.begin(), lines.end(), "thread-end");
+  EXPECT_NE(std::find(threadEnd, lines.end(), "destroy"), lines.end());
+}
+
 TEST(WindowsService, MainClassWithoutStopStopsWhenMainEnds) {
   const InstalledService service(R"(
 class ServiceApp
