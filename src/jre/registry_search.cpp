@@ -37,7 +37,8 @@ constexpr RuntimeKey kRuntimeKeys[] = {
 
 struct JreCandidate {
   const RuntimeKey* key = nullptr;
-  std::string name;  // the subkey name
+  std::string name;      // the subkey name
+  std::string location;  // what the trace names: the key, or the folder
   JavaVersion version;
   std::string home;
   std::string library;  // kept for the trace only
@@ -51,6 +52,24 @@ const char* kindName(Kind kind) {
 
 const char* vendorName(Vendor vendor) {
   return vendor == Vendor::JavaSoft ? "JavaSoft" : "JRockit";
+}
+
+// The key as the trace names it: by its path where runtimes are registered, else by what it
+// holds.
+std::string describeKey(const RuntimeKey& key) {
+  if (!platform::kRuntimesAreFolders) return std::string("key ") + key.path;
+  return std::string(key.kind == Kind::DevelopmentKit ? "development kits" : "runtimes") + " (" +
+         vendorName(key.vendor) + ")";
+}
+
+// Where the trace says a candidate is: its subkey, or where runtimes are folders, its folder.
+std::string candidateLocation(const platform::RegistryView& registry, const RuntimeKey& key,
+                              const std::string& name) {
+  std::string folder;
+  if (platform::kRuntimesAreFolders && registry.readString(key.path + name, "JavaHome", folder)) {
+    return folder;
+  }
+  return key.path + name;
 }
 
 bool kindAccepted(const LauncherState& state, Kind kind) {
@@ -113,9 +132,8 @@ JvmType typeToTest(const LauncherState& state, const RuntimeKey& key) {
 }
 
 std::string describeCandidate(const JreCandidate& candidate) {
-  return std::string(candidate.key->path) + candidate.name + ": version " +
-         formatJavaVersion(candidate.version) + ", " + kindName(candidate.key->kind) + ", " +
-         vendorName(candidate.key->vendor) + ", " +
+  return candidate.location + ": version " + formatJavaVersion(candidate.version) + ", " +
+         kindName(candidate.key->kind) + ", " + vendorName(candidate.key->vendor) + ", " +
          (candidate.preferred ? "preferred" : "not preferred");
 }
 
@@ -168,12 +186,18 @@ bool inspectCandidate(const LauncherState& state, const platform::RegistryView& 
 void collectCandidates(const LauncherState& state, const platform::RegistryView& registry,
                        const RuntimeKey& key, std::vector<JreCandidate>& candidates) {
   const std::vector<std::string> names = registry.listSubkeys(key.path);
-  trace("installed runtimes: key %s (%s, %s): %d subkeys", key.path, kindName(key.kind),
-        vendorName(key.vendor), static_cast<int>(names.size()));
+  if (!platform::kRuntimesAreFolders) {
+    trace("installed runtimes: key %s (%s, %s): %d subkeys", key.path, kindName(key.kind),
+          vendorName(key.vendor), static_cast<int>(names.size()));
+  } else if (!names.empty()) {  // the folders were traced as they were found
+    trace("installed runtimes: %s: %d found", describeKey(key).c_str(),
+          static_cast<int>(names.size()));
+  }
   for (const std::string& name : names) {
     JreCandidate candidate;
     candidate.key = &key;
     candidate.name = name;
+    if (traceEnabled()) candidate.location = candidateLocation(registry, key, name);
     candidate.version = parseJavaVersion(name, 0);
     candidate.preferred = kindAccepted(state, key.kind) && vendorFavoured(state, key.vendor);
     if (inspectCandidate(state, registry, candidate)) candidates.push_back(std::move(candidate));
@@ -212,8 +236,8 @@ const JreCandidate& chooseCandidate(const std::vector<JreCandidate>& candidates,
     const JavaVersion wanted = parseJavaVersion(entry, 0);
     for (const JreCandidate& candidate : candidates) {
       if (!matchesPreferredVersion(candidate.version, wanted)) continue;
-      trace("installed runtimes: \"Preferred versions\" entry \"%s\" matches %s%s", entry.c_str(),
-            candidate.key->path, candidate.name.c_str());
+      trace("installed runtimes: \"Preferred versions\" entry \"%s\" matches %s", entry.c_str(),
+            candidate.location.c_str());
       return candidate;
     }
     trace("installed runtimes: \"Preferred versions\" entry \"%s\" matches no candidate",
@@ -239,7 +263,7 @@ bool findRegistryRuntime(const LauncherState& state, const platform::RegistryVie
   std::vector<JreCandidate> candidates;
   for (const RuntimeKey& key : kRuntimeKeys) {
     if (const char* reason = reasonToSkip(state, key)) {
-      trace("installed runtimes: key %s not searched, %s", key.path, reason);
+      trace("installed runtimes: %s not searched, %s", describeKey(key).c_str(), reason);
       continue;
     }
     collectCandidates(state, registry, key, candidates);
