@@ -8,7 +8,8 @@ namespace {
 // An event source, deregistered with its owner.
 class EventSource {
  public:
-  explicit EventSource(const std::string& name) : handle_(RegisterEventSourceA(nullptr, name.c_str())) {}
+  explicit EventSource(const std::string& name)
+      : handle_(RegisterEventSourceA(nullptr, name.c_str())) {}
   ~EventSource() {
     if (handle_ != nullptr) DeregisterEventSource(handle_);
   }
