@@ -72,7 +72,8 @@ constexpr const char* kInstallerMachines[] = {"hotspot", "openj9"};
 
 struct JreCandidate {
   const RuntimeKey* key = nullptr;
-  std::string name;  // the path below the key: the version, or "<version>\\hotspot\\MSI"
+  std::string name;      // the path below the key: the version, or "<version>\\hotspot\\MSI"
+  std::string location;  // what the trace names: the key, or the folder
   Kind kind = Kind::Runtime;
   JavaVersion version;
   std::string home;
@@ -87,6 +88,24 @@ const char* kindName(Kind kind) {
 
 const char* vendorName(Vendor vendor) {
   return vendor == Vendor::JavaSoft ? "JavaSoft" : "JRockit";
+}
+
+// The key as the trace names it: by its path where runtimes are registered, else by what it
+// holds.
+std::string describeKey(const RuntimeKey& key) {
+  if (!platform::kRuntimesAreFolders) return std::string("key ") + key.path;
+  return std::string(key.kind == Kind::DevelopmentKit ? "development kits" : "runtimes") + " (" +
+         vendorName(key.vendor) + ")";
+}
+
+// Where the trace says a candidate is: its subkey, or where runtimes are folders, its folder.
+std::string candidateLocation(const platform::RegistryView& registry, const RuntimeKey& key,
+                              const std::string& name) {
+  std::string folder;
+  if (platform::kRuntimesAreFolders && registry.readString(key.path + name, "JavaHome", folder)) {
+    return folder;
+  }
+  return key.path + name;
 }
 
 bool kindAccepted(const LauncherState& state, Kind kind) {
@@ -155,9 +174,8 @@ JvmType typeToTest(const LauncherState& state, const RuntimeKey& key) {
 }
 
 std::string describeCandidate(const JreCandidate& candidate) {
-  return std::string(candidate.key->path) + candidate.name + ": version " +
-         formatJavaVersion(candidate.version) + ", " + kindName(candidate.kind) + ", " +
-         vendorName(candidate.key->vendor) + ", " +
+  return candidate.location + ": version " + formatJavaVersion(candidate.version) + ", " +
+         kindName(candidate.kind) + ", " + vendorName(candidate.key->vendor) + ", " +
          (candidate.preferred ? "preferred" : "not preferred");
 }
 
@@ -298,21 +316,27 @@ const JreCandidate* foundBefore(const std::vector<JreCandidate>& candidates,
 void collectCandidates(const LauncherState& state, const platform::RegistryView& registry,
                        const RuntimeKey& key, std::vector<JreCandidate>& candidates) {
   const std::vector<std::string> names = installationsOf(registry, key);
-  trace("installed runtimes: key %s (%s, %s): %d installations", key.path,
-        key.layout == Layout::InstallNames ? "kind by name" : kindName(key.kind),
-        vendorName(key.vendor), static_cast<int>(names.size()));
+  if (!platform::kRuntimesAreFolders) {
+    trace("installed runtimes: key %s (%s, %s): %d installations", key.path,
+          key.layout == Layout::InstallNames ? "kind by name" : kindName(key.kind),
+          vendorName(key.vendor), static_cast<int>(names.size()));
+  } else if (!names.empty()) {  // the folders were traced as they were found
+    trace("installed runtimes: %s: %d found", describeKey(key).c_str(),
+          static_cast<int>(names.size()));
+  }
   for (const std::string& name : names) {
     JreCandidate candidate;
     candidate.key = &key;
     candidate.name = name;
+    if (traceEnabled()) candidate.location = candidateLocation(registry, key, name);
     candidate.kind = kindOfName(key, name);
     candidate.preferred = kindAccepted(state, candidate.kind) && vendorFavoured(state, key.vendor);
     if (!inspectCandidate(state, registry, candidate)) continue;
     // The installers' own keys often repeat a runtime that an earlier key lists.
     if (key.layout != Layout::VersionSubkeys) {
       if (const JreCandidate* earlier = foundBefore(candidates, candidate)) {
-        trace("candidate %s%s: counted once, under %s%s", key.path, name.c_str(),
-              earlier->key->path, earlier->name.c_str());
+        trace("candidate %s: counted once, under %s", candidate.location.c_str(),
+              earlier->location.c_str());
         continue;
       }
     }
@@ -352,8 +376,8 @@ const JreCandidate& chooseCandidate(const std::vector<JreCandidate>& candidates,
     const JavaVersion wanted = parseJavaVersion(entry, 0);
     for (const JreCandidate& candidate : candidates) {
       if (!matchesPreferredVersion(candidate.version, wanted)) continue;
-      trace("installed runtimes: \"Preferred versions\" entry \"%s\" matches %s%s", entry.c_str(),
-            candidate.key->path, candidate.name.c_str());
+      trace("installed runtimes: \"Preferred versions\" entry \"%s\" matches %s", entry.c_str(),
+            candidate.location.c_str());
       return candidate;
     }
     trace("installed runtimes: \"Preferred versions\" entry \"%s\" matches no candidate",
@@ -378,8 +402,10 @@ bool findRegistryRuntime(const LauncherState& state, const platform::RegistryVie
   }
   std::vector<JreCandidate> candidates;
   for (const RuntimeKey& key : kRuntimeKeys) {
+    // The installers' own keys are the Windows registry's; runtime folders have none.
+    if (platform::kRuntimesAreFolders && key.layout != Layout::VersionSubkeys) continue;
     if (const char* reason = reasonToSkip(state, key)) {
-      trace("installed runtimes: key %s not searched, %s", key.path, reason);
+      trace("installed runtimes: %s not searched, %s", describeKey(key).c_str(), reason);
       continue;
     }
     collectCandidates(state, registry, key, candidates);

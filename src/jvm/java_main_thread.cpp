@@ -25,8 +25,9 @@ constexpr std::size_t kMainThreadStackFloor = 256 * 1024;
 
 int javaMainThread(void* parameter) {
   LauncherState& state = *static_cast<LauncherState*>(parameter);
-  if (!createJavaVm(state)) return 1;
-  return invokeMainClass(state) ? 0 : 1;
+  const JavaMainOutcome outcome =
+      createJavaVm(state) ? invokeMainClass(state) : JavaMainOutcome::Failed;
+  return static_cast<int>(outcome);
 }
 
 // The main class; null after the line or the description that says why.
@@ -45,25 +46,28 @@ jclass findMainClass(const LauncherState& state) {
   return nullptr;
 }
 
-// Calls main(String[]) of the main class; false when the class, the method or the argument
+// Calls main(String[]) of the main class; Failed when the class, the method or the argument
 // array cannot be had (with the line or description that says why).
-bool callMainMethod(LauncherState& state) {
+JavaMainOutcome callMainMethod(LauncherState& state) {
   JNIEnv* env = state.jniEnv;
   jclass mainClass = findMainClass(state);
-  if (mainClass == nullptr) return false;
+  if (mainClass == nullptr) return JavaMainOutcome::Failed;
   jmethodID mainMethod = env->GetStaticMethodID(mainClass, "main", "([Ljava/lang/String;)V");
   if (mainMethod == nullptr) {
     if (!describePendingException(env)) reportError(loadMessage(kMsgMainMethodNotFound));
-    return false;
+    return JavaMainOutcome::Failed;
   }
   jobjectArray arguments = newJavaStringArray(env, state.arguments);
   if (arguments == nullptr) {
     describePendingException(env);
-    return false;
+    return JavaMainOutcome::Failed;
   }
   env->CallStaticVoidMethod(mainClass, mainMethod, arguments);
-  if (jthrowable exception = env->ExceptionOccurred()) handleUncaughtException(state, exception);
-  return true;
+  jthrowable exception = env->ExceptionOccurred();
+  if (exception == nullptr) return JavaMainOutcome::Returned;
+  trace("Java main thread: main ended with an uncaught exception");
+  handleUncaughtException(state, exception);
+  return JavaMainOutcome::Threw;
 }
 
 }  // namespace
@@ -75,14 +79,14 @@ std::int32_t defaultJavaStackSize(const LauncherState& state) {
   return arguments.javaStackSize > 0 ? static_cast<std::int32_t>(arguments.javaStackSize) : 0;
 }
 
-bool invokeMainClass(LauncherState& state) {
-  const bool called = callMainMethod(state);
+JavaMainOutcome invokeMainClass(LauncherState& state) {
+  const JavaMainOutcome outcome = callMainMethod(state);
   // Threads that main started go on; this one leaves the JVM to them.
   const bool detached = state.javaVm.get()->DetachCurrentThread() == JNI_OK;
-  return called && detached;
+  return detached ? outcome : JavaMainOutcome::Failed;
 }
 
-int runJavaMainThread(LauncherState& state) {
+JavaMainOutcome runJavaMainThread(LauncherState& state) {
   const char* source = "-Xss";
   if (state.mainThreadStackSize == 0) {
     state.mainThreadStackSize = defaultJavaStackSize(state);
@@ -100,13 +104,15 @@ int runJavaMainThread(LauncherState& state) {
   }
   platform::Thread thread;
   platform::SystemError error;
-  if (thread.start(stackSize, javaMainThread, &state, error)) return thread.join();
+  if (thread.start(stackSize, javaMainThread, &state, error)) {
+    return static_cast<JavaMainOutcome>(thread.join());
+  }
   // No thread: the JVM is created and main runs on the calling thread's own stack.
   trace(
       "Java main thread: none could be made with %ld bytes (error %d: %s); the JVM is "
       "created and main runs on the launcher's own thread and stack",
       static_cast<long>(stackSize), error.code, error.text.c_str());
-  return javaMainThread(&state);
+  return static_cast<JavaMainOutcome>(javaMainThread(&state));
 }
 
 }  // namespace zemra

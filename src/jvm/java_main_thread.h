@@ -7,18 +7,24 @@
 
 namespace zemra {
 
-// Starts the Java main thread and waits for it: 0 when `main` was called and the thread
-// detached cleanly, 1 otherwise. Without a stack size from "-Xss" the JVM library's default
-// is used, else the platform's.
-int runJavaMainThread(LauncherState& state);
+// How the Java main thread ended; its value is the thread's exit code.
+enum class JavaMainOutcome : int {
+  Returned = 0,  // `main` returned and the thread detached cleanly
+  Failed = 1,    // no JVM, no `main` to call, or the detach failed
+  Threw = 2,     // `main` ended with an uncaught exception; the thread detached cleanly
+};
+
+// Starts the Java main thread and waits for it. Without a stack size from "-Xss" the JVM
+// library's default is used, else the platform's.
+JavaMainOutcome runJavaMainThread(LauncherState& state);
 
 // The JVM library's default thread stack size in bytes; 0 when it names none.
 std::int32_t defaultJavaStackSize(const LauncherState& state);
 
 // On the Java main thread, after the JVM exists: finds the main class, calls its
-// main(String[]) with the arguments, hands an uncaught exception on and detaches. False
+// main(String[]) with the arguments, hands an uncaught exception on and detaches. Failed
 // (with its error line or the JVM's description) when `main` could not be called or the
 // detach failed.
-bool invokeMainClass(LauncherState& state);
+JavaMainOutcome invokeMainClass(LauncherState& state);
 
 }  // namespace zemra

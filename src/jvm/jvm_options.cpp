@@ -20,6 +20,13 @@ using platform::kPathSeparator;
 
 constexpr char kBlank = ' ';
 constexpr char kQuote = '"';
+constexpr std::string_view kJavaCommandPrefix = "-Dsun.java.command=";
+
+bool setsJavaCommand(const std::vector<std::string>& options) {
+  return std::any_of(options.begin(), options.end(), [](const std::string& option) {
+    return option.compare(0, kJavaCommandPrefix.size(), kJavaCommandPrefix) == 0;
+  });
+}
 
 std::string withoutComponents(std::string path, int count) {
   for (int i = 0; i < count; ++i) {
@@ -192,6 +199,14 @@ std::vector<std::string> splitVmParameters(std::string_view text,
   return tokens;
 }
 
+std::string javaCommandOption(const std::string& mainClass,
+                              const std::vector<std::string>& arguments) {
+  std::string command = mainClass;
+  std::replace(command.begin(), command.end(), '/', '.');
+  for (const std::string& argument : arguments) command += kBlank + argument;
+  return std::string(kJavaCommandPrefix) + command;
+}
+
 std::string runtimeHomeOf(const std::string& jvmLibraryPath) {
   // The library lies in a folder named after its kind, where the platform's layout of that
   // kind says; the home is what comes before that layout.
@@ -225,13 +240,27 @@ std::string composeLibraryPath(const std::string& libraryPath, const std::string
   return value;
 }
 
+std::string applicationFolderOf(const std::string& launcherFolder) {
+  if (launcherFolder.empty() || launcherFolder.back() != kPathSeparator) return launcherFolder;
+  const std::string folder = launcherFolder.substr(0, launcherFolder.size() - 1);
+  // A root folder ("/", "C:\") keeps its separator: without it, it would name no folder or
+  // the drive's current one.
+  const bool root = folder.empty() ||
+                    (folder.back() == ':' && findCharacter(folder, kPathSeparator) == kNotFound);
+  return root ? launcherFolder : folder;
+}
+
 void prepareJvmEnvironment(LauncherState& state) {
   const std::string home = runtimeHomeOf(state.jvmLibraryPath);
+  std::string launcherFolder;
+  // Before any reference of the INI file is expanded: class path entries and options can
+  // then name the application's files from whatever folder the launcher was started in.
+  if (getExecutableFolder(launcherFolder)) {
+    platform::setEnvironmentVariable("ZEMRA_APP_DIR", applicationFolderOf(launcherFolder));
+  }
   platform::setEnvironmentVariable("ZEMRA_JVM_PATH", state.jvmLibraryPath);
   platform::setEnvironmentVariable("ZEMRA_JVM_HOME", home);
   if (!state.libraryPath.empty()) {
-    std::string launcherFolder;
-    getExecutableFolder(launcherFolder);
     state.libraryPath = composeLibraryPath(state.libraryPath, launcherFolder, home);
     platform::expandEnvironmentReferences(state.libraryPath);
     state.jvmOptions.push_back("-Djava.library.path=" + state.libraryPath);
@@ -241,7 +270,8 @@ void prepareJvmEnvironment(LauncherState& state) {
   searchPath += searchPathReference() + kListSeparator + home + kPathSeparator + "bin";
   platform::expandEnvironmentReferences(searchPath);
   platform::setEnvironmentVariable(platform::kPathVariable, searchPath);
-  trace("JVM environment: ZEMRA_JVM_HOME=%s, %s=%s", home.c_str(), platform::kPathVariable,
+  trace("JVM environment: ZEMRA_APP_DIR=%s, ZEMRA_JVM_HOME=%s, %s=%s",
+        applicationFolderOf(launcherFolder).c_str(), home.c_str(), platform::kPathVariable,
         searchPath.c_str());
 }
 
@@ -261,6 +291,12 @@ bool assembleJvmOptions(LauncherState& state) {
   for (std::string& option : options) {
     platform::expandEnvironmentReferences(option);
     state.jvmOptions.push_back(std::move(option));
+  }
+  // The tools that list Java processes (jps, jconsole, jcmd) name each by this property, as
+  // the runtime's own launcher sets it; the arguments are the application's and are not
+  // expanded.
+  if (!setsJavaCommand(state.jvmOptions)) {
+    state.jvmOptions.push_back(javaCommandOption(state.mainClass, state.arguments));
   }
   state.outputFile = readIniString(ini, kSectionApplication, "Output File");
   state.errorFile = readIniString(ini, kSectionApplication, "Error File");

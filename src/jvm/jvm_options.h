@@ -11,11 +11,17 @@
 
 namespace zemra {
 
-// The launcher's environment variables, the library-path option and the new search path.
+// The launcher's environment variables (ZEMRA_APP_DIR, ZEMRA_JVM_PATH, ZEMRA_JVM_HOME), the
+// library-path option and the new search path.
 void prepareJvmEnvironment(LauncherState& state);
 
-// The class-path option, the VM parameters, the stack size and the redirection files;
-// false when the INI path cannot be formed or "Class Path" is empty.
+// ZEMRA_APP_DIR: the executable's folder without its final separator, except for a root
+// folder, which keeps it.
+std::string applicationFolderOf(const std::string& launcherFolder);
+
+// The class-path option, the VM parameters, the command property (unless a VM parameter sets
+// it), the stack size and the redirection files; false when the INI path cannot be formed
+// or "Class Path" is empty.
 bool assembleJvmOptions(LauncherState& state);
 
 // The tokens of "Virtual Machine Parameters" in order, each through processVmParameter.
@@ -27,6 +33,11 @@ std::vector<std::string> splitVmParameters(std::string_view text,
 // `mainThreadStackSize`. Environment references are left for later.
 std::string processVmParameter(std::string token, const platform::MemoryStatus& memory,
                                std::int32_t& mainThreadStackSize);
+
+// "-Dsun.java.command=" with the main class in its dotted form and the arguments, each after
+// one blank, as the runtime's own launcher gives it.
+std::string javaCommandOption(const std::string& mainClass,
+                              const std::vector<std::string>& arguments);
 
 // The runtime home that holds a JVM library, without a final separator.
 std::string runtimeHomeOf(const std::string& jvmLibraryPath);

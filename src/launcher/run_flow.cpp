@@ -23,6 +23,9 @@ namespace zemra {
 namespace {
 
 constexpr int kFailure = -1;
+// The run's result when main ended with an uncaught exception, as the runtime's own launcher
+// gives it: scripts and service managers must not take a crash for success.
+constexpr int kMainThrew = 1;
 
 bool isLaterInstance(const LauncherState& state) {
   return state.singleInstance && !state.isFirstInstance;
@@ -112,11 +115,20 @@ bool resolveJvmLibrary(LauncherState& state) {
 int runApplication(LauncherState& state) {
   if (isLaterInstance(state)) return waitForFirstInstance(state);
   prepareJvmEnvironment(state);
-  const bool ran =
-      loadJvmLibrary(state) && assembleJvmOptions(state) && runJavaMainThread(state) == 0;
+  const JavaMainOutcome outcome = loadJvmLibrary(state) && assembleJvmOptions(state)
+                                      ? runJavaMainThread(state)
+                                      : JavaMainOutcome::Failed;
   // A JVM that exists keeps serving until it is destroyed; without one nobody need wait.
   if (state.javaVm.get() == nullptr) releaseJvmWaiters(state);
-  return ran ? 0 : kFailure;
+  switch (outcome) {
+    case JavaMainOutcome::Returned:
+      return 0;
+    case JavaMainOutcome::Threw:
+      return kMainThrew;
+    case JavaMainOutcome::Failed:
+      break;
+  }
+  return kFailure;
 }
 
 void shutDownLauncher(LauncherState& state) {

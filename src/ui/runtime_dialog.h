@@ -9,8 +9,10 @@
 namespace zemra {
 
 // Shows the runtime-not-found dialog with `message`; true when the user confirmed a folder,
-// which `choice` then holds with its JVM library. False when the user did not confirm, or
-// when nobody can be asked (a service): nothing is written then, not even an error line.
+// which `choice` then holds with its JVM library. False when the user did not confirm
+// (nothing is written then, not even an error line), or when nobody can be asked: the
+// dialog's caption, message and download page then go to standard error, or for a service
+// to the service's log (Windows: the event log, with the service's name as its source).
 bool askUserForRuntime(const LauncherState& state, const std::string& message,
                        RuntimeFolderChoice& choice);
 

@@ -199,7 +199,10 @@ TEST_F(RuntimeDiscoveryTrace, WithoutTheVariableNothingIsWritten) {
   test::makeFakeRuntime(folder_.path() / "jre6", "client");
   for (const std::optional<std::string>& value : {std::optional<std::string>(), {""}}) {
     test::ScopedEnvironment trace("ZEMRA_TRACE", value);
-    EXPECT_EQ(run("").errors, "");
+    // No runtime and nobody to ask: the question alone, without a trace line.
+    const std::string unasked = run("").errors;
+    EXPECT_EQ(unasked.find("zemra: "), std::string::npos) << unasked;
+    EXPECT_EQ(unasked.rfind("JRE nicht gefunden\n", 0), 0u) << unasked;
     EXPECT_EQ(run(resolved("JRE Path={root}/jre6", folder_.path())).errors, "");
   }
 }

@@ -38,6 +38,11 @@ ProcessResult Application::run(const std::vector<std::string>& arguments) const 
   return runProcess(launcher_, arguments, folder().string());
 }
 
+ProcessResult Application::runIn(const std::string& workingDirectory,
+                                 const std::vector<std::string>& arguments) const {
+  return runProcess(launcher_, arguments, workingDirectory);
+}
+
 ProcessResult Application::runCapturingErrors(const std::vector<std::string>& arguments) const {
   return runProcessCapturingErrors(launcher_, arguments, folder().string());
 }

@@ -37,6 +37,9 @@ class Application {
 
   // Runs the launcher in its own folder.
   ProcessResult run(const std::vector<std::string>& arguments = {}) const;
+  // Runs the launcher in another folder.
+  ProcessResult runIn(const std::string& workingDirectory,
+                      const std::vector<std::string>& arguments = {}) const;
   // The same with standard error captured as well.
   ProcessResult runCapturingErrors(const std::vector<std::string>& arguments = {}) const;
 

@@ -221,10 +221,57 @@ method main ([Ljava/lang/String;)V
                 "-Djava.library.path=native" + sep + folder + sep + "." + sep + joinedPath + lib,
                 "-Djava.class.path=app.jar" + sep + "expanded", "-Xms131072K", "-Xmx65536K",
                 "-Dapp.title=My App", "-Dapp.value=expanded", "-XMX50p\t-Dtab",
-                "-Dunset=%ZEMRA_NOT_SET%"}));
+                "-Dunset=%ZEMRA_NOT_SET%", "-Dsun.java.command=com.example.App"}));
   EXPECT_EQ(result.output, "ZEMRA_JVM_PATH=" + library_ + "\nZEMRA_JVM_HOME=" + home + "\n" +
                                test::kPathVariable + "=tools" + sep + searchPath + sep + bin +
                                "\n");
+}
+
+TEST_F(TestJvmRun, ApplicationFolderIsSetBeforeReferencesAreExpanded) {
+  install(R"(
+class com.example.App
+method main ([Ljava/lang/String;)V
+  env ZEMRA_APP_DIR
+)");
+  const std::string sep(1, test::kPathSeparator);
+  settings_.classPath = "%ZEMRA_APP_DIR%" + sep + "lib" + sep + "app.jar";
+  settings_.vmParameters = "-Dapp.home=%ZEMRA_APP_DIR%";
+  settings_.libraryPath = "%ZEMRA_APP_DIR%" + sep + "native";
+  app_.configure(settings_);
+  std::string folder = app_.file("");
+  folder.pop_back();  // without its final separator
+  const test::TempFolder elsewhere;
+  const ProcessResult result = app_.runIn(elsewhere.path().string());
+  EXPECT_EQ(result.output, "ZEMRA_APP_DIR=" + folder + "\n");
+  const std::vector<std::string> options = linesStartingWith(record(), "option ");
+  ASSERT_EQ(options.size(), 4u);
+  EXPECT_EQ(options[0].rfind("-Djava.library.path=" + folder + sep + "native", 0), 0u)
+      << options[0];
+  EXPECT_EQ(options[1], "-Djava.class.path=" + folder + sep + "lib" + sep + "app.jar");
+  EXPECT_EQ(options[2], "-Dapp.home=" + folder);
+}
+
+TEST_F(TestJvmRun, JavaCommandNamesTheMainClassAndTheArgumentsUnexpanded) {
+  install(kMainScript);
+  const test::ScopedEnvironment value("ZEMRA_TEST_VALUE", "expanded");
+  struct Case {
+    const char* vmParameters;
+    std::vector<std::string> options;
+  };
+  const Case cases[] = {
+      {"-Xint", {"-Xint", "-Dsun.java.command=com.example.App one two words %ZEMRA_TEST_VALUE%"}},
+      // The INI file's own value stands alone.
+      {"\"-Dsun.java.command=My App\" -Xint", {"-Dsun.java.command=My App", "-Xint"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.vmParameters);
+    settings_.vmParameters = c.vmParameters;
+    fs::remove(test::testJvmRecordPath(library_));
+    EXPECT_EQ(run({"one", "two words", "%ZEMRA_TEST_VALUE%"}).exitCode, 0);
+    std::vector<std::string> options = linesStartingWith(record(), "option ");
+    options.erase(options.begin());  // the class path
+    EXPECT_EQ(options, c.options);
+  }
 }
 
 struct StackCase {
@@ -333,7 +380,7 @@ TEST_F(TestJvmRun, NoArgumentsGiveAnEmptyArray) {
   EXPECT_TRUE(hasLine(record(), "call com/example/App main ([Ljava/lang/String;)V 0"));
 }
 
-TEST_F(TestJvmRun, UncaughtExceptionIsDescribedAndTheRunSucceeds) {
+TEST_F(TestJvmRun, UncaughtExceptionIsDescribedAndTheRunFailsWithOne) {
   install(R"(
 class com.example.App
 method main ([Ljava/lang/String;)V
@@ -341,7 +388,9 @@ method main ([Ljava/lang/String;)V
 )");
   for (const char* failureCheck : {"", "yes"}) {
     settings_.failureCheck = failureCheck;
-    EXPECT_EQ(run().exitCode, 0) << "Failure Check " << failureCheck;
+    const ProcessResult result = run();
+    EXPECT_EQ(result.exitCode, 1) << "Failure Check " << failureCheck;
+    EXPECT_EQ(result.output, "") << "Failure Check " << failureCheck;
   }
   EXPECT_EQ(linesStartingWith(record(), "describe "),
             (std::vector<std::string>{"java/lang/IllegalStateException",
@@ -358,16 +407,24 @@ method main ([Ljava/lang/String;)V
 }
 
 TEST_F(TestJvmRun, NonDaemonThreadKeepsTheProcessInShutdown) {
-  install(R"(
-class com.example.App
-method main ([Ljava/lang/String;)V
-  thread 300
-)");
-  EXPECT_EQ(run().exitCode, 0);
-  const std::vector<std::string> lines = record();
-  EXPECT_LT(positionOf(lines, "destroy-begin"), positionOf(lines, "thread-end"));
-  EXPECT_LT(positionOf(lines, "thread-end"), positionOf(lines, "destroy"));
-  EXPECT_LT(positionOf(lines, "destroy"), lines.size());
+  // Whether main returns or throws, the JVM waits for the thread before the process ends
+  // with the run's result.
+  struct Case {
+    const char* mainEnd;
+    int exitCode;
+  };
+  for (const Case& c : {Case{"", 0}, Case{"  throw java/lang/IllegalStateException broken\n", 1}}) {
+    SCOPED_TRACE(c.mainEnd);
+    install(std::string("class com.example.App\nmethod main ([Ljava/lang/String;)V\n"
+                        "  thread 300\n") +
+            c.mainEnd);
+    fs::remove(test::testJvmRecordPath(library_));
+    EXPECT_EQ(run().exitCode, c.exitCode);
+    const std::vector<std::string> lines = record();
+    EXPECT_LT(positionOf(lines, "destroy-begin"), positionOf(lines, "thread-end"));
+    EXPECT_LT(positionOf(lines, "thread-end"), positionOf(lines, "destroy"));
+    EXPECT_LT(positionOf(lines, "destroy"), lines.size());
+  }
 }
 
 TEST_F(TestJvmRun, StreamsGoToTheConfiguredFilesEmptiedFirst) {

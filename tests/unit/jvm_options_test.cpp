@@ -122,6 +122,24 @@ TEST(RuntimeHome, IsTheFolderAboveTheLibrarysLayout) {
 #endif
 }
 
+TEST(ApplicationFolder, LosesItsFinalSeparatorUnlessItIsARoot) {
+#ifdef _WIN32
+  EXPECT_EQ(applicationFolderOf("C:\\Apps\\Tool\\"), "C:\\Apps\\Tool");
+  EXPECT_EQ(applicationFolderOf("C:\\"), "C:\\");  // "C:" would be the drive's current folder
+  EXPECT_EQ(applicationFolderOf("\\\\server\\share\\app\\"), "\\\\server\\share\\app");
+#else
+  EXPECT_EQ(applicationFolderOf("/opt/tool/"), "/opt/tool");
+  EXPECT_EQ(applicationFolderOf("/"), "/");
+  EXPECT_EQ(applicationFolderOf("/mnt/c:/"), "/mnt/c:");
+#endif
+}
+
+TEST(JavaCommand, IsTheDottedMainClassAndTheArgumentsAfterOneBlankEach) {
+  EXPECT_EQ(javaCommandOption("com/example/App", {}), "-Dsun.java.command=com.example.App");
+  EXPECT_EQ(javaCommandOption("App", {"a", "two words", ""}),
+            "-Dsun.java.command=App a two words ");
+}
+
 TEST(LibraryPath, JoinsItsPiecesWithOneSeparator) {
   const std::string s(1, test::kListSeparator);
   const std::string f(1, test::kPathSeparator);

@@ -115,9 +115,9 @@ class RuntimeFolderView {
     const std::string name = uniqueSubkeyName(version, folder, taken);
     taken.insert(name);
     registry_->setString(key + name, "JavaHome", folder.string());
-    trace("installed runtimes: folder %s: version %s, %s, listed as %s%s", folder.c_str(),
-          version.c_str(), developmentKit ? "development kit (bin/javac)" : "runtime", key.c_str(),
-          name.c_str());
+    trace("installed runtimes: folder %s: version %s (JAVA_VERSION of %s), %s", folder.c_str(),
+          version.c_str(), (folder / "release").c_str(),
+          developmentKit ? "development kit (bin/javac)" : "runtime");
   }
 
   std::unique_ptr<MemoryRegistry> take() { return std::move(registry_); }

@@ -15,6 +15,15 @@ namespace fs = std::filesystem;
 using test::LauncherRun;
 using TerminalDialog = test::TerminalDialog;
 
+// Standard error without the lines of the trace, which these starts write as well.
+std::string withoutTrace(const std::string& errors) {
+  std::string rest;
+  for (const std::string& line : test::linesOf(errors)) {
+    if (line.rfind("zemra: ", 0) != 0) rest += line + "\n";
+  }
+  return rest;
+}
+
 TEST_F(TerminalDialog, AnEmptyAnswerOrTheEndOfInputCancelsAndWritesNothing) {
   const std::pair<const char*, const char*> answers[] = {
       {"empty line", "\n"}, {"end of input", "\x04"},  // Ctrl-D at the start of a line
@@ -59,17 +68,27 @@ TEST_F(TerminalDialog, AnswersNameFoldersAsTheShellWould) {
   }
 }
 
-TEST_F(TerminalDialog, NobodyIsAskedWithoutATerminalOrInAService) {
+TEST_F(TerminalDialog, WithoutATerminalOrInAServiceTheQuestionGoesToStandardError) {
+  // What the dialog would have shown, so that a start from cron, a desktop file or a pipe
+  // still says what is missing; no error line, nothing remembered.
+  const std::string question =
+      "JRE nicht gefunden\n"
+      "Die Java Runtime Environment (JRE) wurde nicht gefunden. Bitte downloaden und installieren "
+      "Sie eine JRE (neueste Version) von:\n"
+      "https://adoptium.net\n";
   LauncherRun withoutTerminal = start(false);
   EXPECT_EQ(withoutTerminal.finish(), test::kFailureExitCode);
   EXPECT_EQ(withoutTerminal.output(), "");
+  EXPECT_EQ(withoutTrace(withoutTerminal.errors()), question);
   EXPECT_TRUE(nothingWritten());
 
-  // A service has a terminal only when started by hand, and even then nobody answers it.
+  // A service has a terminal only when started by hand, and even then nobody answers it: its
+  // standard error is the service manager's log.
   LauncherRun service = start(true, "[Application]\nApplication Type=service\n");
   EXPECT_EQ(service.finish(), test::kFailureExitCode);
   EXPECT_EQ(service.screen(), "");
   EXPECT_EQ(service.output(), "");
+  EXPECT_EQ(withoutTrace(service.errors()), question);
   EXPECT_EQ(fs::is_empty(root() / "config"), true);
 }
 

@@ -19,7 +19,7 @@ TEST_F(MachineRuntimes, TheDefaultRootsFindTheMachinesOpenJdk17) {
 
   const test::ProcessResult any = run("");
   EXPECT_TRUE(
-      test::traceHasLine(any.errors, {"candidate Software\\JavaSoft\\JDK\\17.", "development kit",
+      test::traceHasLine(any.errors, {"candidate " + openJdk17 + ": version 17.", "development kit",
                                       "accepted", "home " + openJdk17 + "/"}))
       << any.errors;
   const test::ProcessResult seventeen = run("Maximum Version=17");

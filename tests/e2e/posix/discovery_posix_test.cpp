@@ -122,18 +122,24 @@ TEST_F(LinuxDiscoveryTrace, SaysWhyEachFolderAndCandidateWasLeftOut) {
   EXPECT_TRUE(test::traceHasLine(trace, {"folder " + (root / "no-release").string(),
                                          "no \"release\" file with JAVA_VERSION, left out"}))
       << trace;
-  EXPECT_TRUE(
-      test::traceHasLine(trace, {"folder " + (root / "jre-8").string(), "version 1.8.0_392",
-                                 "runtime", "listed as Software\\JavaSoft\\JRE\\1.8.0_392"}))
+  EXPECT_TRUE(test::traceHasLine(
+      trace, {"folder " + (root / "jre-8").string(), "version 1.8.0_392",
+              "(JAVA_VERSION of " + (root / "jre-8" / "release").string() + "), runtime"}))
       << trace;
   EXPECT_TRUE(
-      test::traceHasLine(trace, {"candidate Software\\JavaSoft\\JRE\\1.8.0_392",
+      test::traceHasLine(trace, {"candidate " + (root / "jre-8").string() + ": version 1.8.0.392",
                                  "rejected, version below \"Minimum Version\" (from 11.0 to any)"}))
       << trace;
-  EXPECT_TRUE(test::traceHasLine(
-      trace, {"candidate Software\\JavaSoft\\JDK\\17.0.15", "development kit, JavaSoft, preferred",
-              "rejected", "holds no JVM library for \"JVM Type\" server"}))
+  EXPECT_TRUE(
+      test::traceHasLine(trace, {"candidate " + (root / "jdk-17").string() + ": version 17.0.15",
+                                 "development kit, JavaSoft, preferred", "rejected",
+                                 "holds no JVM library for \"JVM Type\" server"}))
       << trace;
+  EXPECT_TRUE(
+      test::traceHasLine(trace, {"installed runtimes: development kits (JavaSoft): 1 found"}))
+      << trace;
+  // The trace speaks of folders and release files only, never of registry keys.
+  EXPECT_FALSE(test::traceHasLine(trace, {"Software\\"})) << trace;
   EXPECT_TRUE(test::traceHasLine(trace, {"no runtime found"})) << trace;
 }
 

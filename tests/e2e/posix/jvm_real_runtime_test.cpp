@@ -84,6 +84,28 @@ std::uint64_t physicalMemoryKiB() {
   return kib;
 }
 
+TEST_P(RealRuntime, ApplicationFolderNamesItsFilesFromAnyCurrentFolder) {
+  std::filesystem::create_directory_symlink(ZEMRA_JVM_FIXTURE_CLASSES, app_.folder() / "lib");
+  settings_.classPath = "%ZEMRA_APP_DIR%/lib";
+  settings_.vmParameters = "-Dapp.home=%ZEMRA_APP_DIR%";
+  app_.configure(settings_);
+  const test::TempFolder elsewhere;
+  const std::string folder = app_.folder().string();
+  EXPECT_EQ(
+      app_.runIn(elsewhere.path().string(), {"property", "app.home", "java.class.path", "user.dir"})
+          .output,
+      "app.home=" + folder + "\njava.class.path=" + folder +
+          "/lib\nuser.dir=" + elsewhere.path().string() + "\n");
+}
+
+TEST_P(RealRuntime, ToolsNameTheMainClassAndItsArguments) {
+  EXPECT_EQ(run({"listed", "one", "two words"}).output,
+            "jps fixtures.Probe\njava_command: fixtures.Probe listed one two words\n");
+  // A name of the application's own choice stands alone.
+  settings_.vmParameters = "-Dsun.java.command=MyApplication";
+  EXPECT_EQ(run({"listed"}).output, "jps MyApplication\njava_command: MyApplication\n");
+}
+
 TEST_P(RealRuntime, MemorySharesGiveTheHeapTheJvmReports) {
   struct Case {
     std::string parameter;
@@ -147,10 +169,11 @@ TEST_P(RealRuntime, StreamsGoToTheConfiguredFilesEmptiedFirst) {
   EXPECT_EQ(read("err.log"), "to standard error\n");
 }
 
-TEST_P(RealRuntime, UncaughtExceptionPrintsItsTraceAndTheRunSucceeds) {
+TEST_P(RealRuntime, UncaughtExceptionPrintsItsTraceAndTheRunFailsWithOne) {
   settings_.errorFile = "err.log";
   const ProcessResult result = run({"throw"});
-  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.output, "");
   const std::string trace = read("err.log");
   EXPECT_TRUE(contains(trace,
                        "java.lang.IllegalStateException: broken on purpose\n"
@@ -163,9 +186,18 @@ TEST_P(RealRuntime, SystemExitEndsTheProcessWithItsStatus) {
 }
 
 TEST_P(RealRuntime, NonDaemonThreadKeepsTheProcessAliveAfterMain) {
-  const ProcessResult result = run({"linger", app_.file("late.txt"), "300"});
-  EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(read("late.txt"), "written after main returned");
+  // The thread's file is there only when the JVM waited for it before the process ended.
+  struct Case {
+    const char* mainEnd;
+    int exitCode;
+  };
+  for (const Case& c : {Case{"return", 0}, Case{"throw", 1}}) {
+    SCOPED_TRACE(c.mainEnd);
+    std::filesystem::remove(app_.folder() / "late.txt");
+    const ProcessResult result = run({"linger", app_.file("late.txt"), "300", c.mainEnd});
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_EQ(read("late.txt"), "written after main returned");
+  }
 }
 
 TEST_P(RealRuntime, MissingClassIsDescribedAndNamed) {

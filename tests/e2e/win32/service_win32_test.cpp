@@ -249,12 +249,17 @@ struct FailedRun {
   const char* name;
   const char* script;
   test::TestJvmVariant variant;
+  DWORD serviceSpecificExitCode;  // the run's result
 };
 
 const FailedRun kFailedRuns[] = {
-    {"JvmNotCreated", "create -1\n", test::TestJvmVariant::Complete},
-    {"LibraryWithoutCreateEntry", "", test::TestJvmVariant::WithoutCreate},
-    {"NoMainClass", "", test::TestJvmVariant::Complete},
+    {"JvmNotCreated", "create -1\n", test::TestJvmVariant::Complete, 0xFFFFFFFFu},
+    {"LibraryWithoutCreateEntry", "", test::TestJvmVariant::WithoutCreate, 0xFFFFFFFFu},
+    {"NoMainClass", "", test::TestJvmVariant::Complete, 0xFFFFFFFFu},
+    {"MainThrows",
+     "class ServiceApp\nmethod main ([Ljava/lang/String;)V\n"
+     "  throw java/lang/IllegalStateException broken\n",
+     test::TestJvmVariant::Complete, 1},
 };
 
 TEST(WindowsService, FailedRunReportsTheServiceSpecificError) {
@@ -266,8 +271,32 @@ TEST(WindowsService, FailedRunReportsTheServiceSpecificError) {
     ASSERT_TRUE(service.stoppedInTime());
     const SERVICE_STATUS status = service.status();
     EXPECT_EQ(status.dwWin32ExitCode, static_cast<DWORD>(ERROR_SERVICE_SPECIFIC_ERROR));
-    EXPECT_EQ(status.dwServiceSpecificExitCode, 0xFFFFFFFFu);
+    EXPECT_EQ(status.dwServiceSpecificExitCode, run.serviceSpecificExitCode);
   }
+}
+
+TEST(WindowsService, WithoutARuntimeTheQuestionGoesToTheEventLogNotToTheStreams) {
+  // The start from a console takes the service's way up to the dispatcher, which comes after
+  // the runtime choice. Wine keeps no event log to read back (ReadEventLog is a stub): its
+  // ReportEventA prints an error event's strings on the "eventlog" debug channel, on the
+  // Linux standard error of the process, which no Windows pipe of this test receives (with
+  // WINEDEBUG=err+eventlog it shows in the test's own output). What the test can see: the
+  // trace says the event was written, the question is on neither stream, the start fails.
+  test::TempFolder folder;
+  const std::string launcher = test::installLauncher(folder.path(), "svcapp");
+  test::writeFile(
+      folder.path() / "svcapp.ini",
+      "[Java Runtime Environment]\r\nMain Class=ServiceApp\r\nJRE Path=" + folder.file("none") +
+          "\r\nMinimum Version=11\r\nMaximum Version=any\r\n"
+          "[Application]\r\nApplication Type=service\r\n");
+  const test::ScopedEnvironment trace("ZEMRA_TRACE", "1");
+  const test::ProcessResult result = test::runProcessCapturingErrors(launcher, {});
+  EXPECT_EQ(result.exitCode, -1);
+  EXPECT_EQ(result.output, "");
+  EXPECT_TRUE(test::traceHasLine(
+      result.errors, {"runtime dialog: the question is in the service log of svcapp.exe"}))
+      << result.errors;
+  EXPECT_FALSE(test::contains(result.errors, "JRE nicht gefunden")) << result.errors;
 }
 
 TEST(WindowsService, ConsoleStartExitsWithZeroAndRunsNothing) {
