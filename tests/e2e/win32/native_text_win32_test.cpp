@@ -44,7 +44,7 @@ std::vector<std::string> recordedArguments(const std::string& record) {
   return arguments;
 }
 
-// "Müller" and "Grüße", which the usual ANSI code pages hold and UTF-8 decodes differently.
+// "Müller" and "Grüße", which code page 1252 holds and UTF-8 decodes differently.
 const std::vector<std::string> kTexts{"M\xC3\xBCller", "Gr\xC3\xBC\xC3\x9F\x65"};
 
 std::vector<std::string> narrowed(const std::vector<std::string>& utf8Texts) {
@@ -56,7 +56,8 @@ std::vector<std::string> narrowed(const std::vector<std::string>& utf8Texts) {
 class Java18Runtime : public testing::Test {
  protected:
   void SetUp() override {
-    if (narrow(kTexts.front()) == kTexts.front()) GTEST_SKIP() << "the ANSI code page is UTF-8";
+    // Code page 1252 and its like; UTF-8 or a double-byte code page would not show the fault.
+    if (narrow(kTexts.front()) != "M\xFCller") GTEST_SKIP() << "the ANSI code page has no 0xFC";
   }
   test::TempFolder folder_;
   const std::string record_ = folder_.file("testjvm.record");
@@ -81,10 +82,10 @@ TEST_F(Java18Runtime, SecondaryMainArgumentsArriveAsWritten) {
                        "  wait-call secondaryMain\n"
                        "method secondaryMain ([Ljava/lang/String;)I\n  return 3\n");
   const std::string app = test::installLauncher(folder_.path(), "app");
-  test::writeFile(folder_.path() / "app.ini",
-                  "[Java Runtime Environment]\nMain Class=com.example.App\nJRE Path=" +
-                      folder_.file("jre") +
-                      "\n[Class Path]\nClass Path=app.jar\n[Application]\nSingle Instance=yes\n");
+  test::writeFile(
+      folder_.path() / "app.ini",
+      "[Java Runtime Environment]\nMain Class=com.example.App\nJRE Path=" + folder_.file("jre") +
+          "\n[Class Path]\nClass Path=app.jar\n[Application]\nSingle Instance=yes\n");
   test::BackgroundProcess first(app, {}, folder_.path() / "first.out",
                                 folder_.path() / "first.err");
   ASSERT_TRUE(test::eventually([&] {
@@ -104,7 +105,8 @@ class CodePage932 : public testing::Test {
  protected:
   void SetUp() override {
     if (narrow(kTable) != "\x95\x5C") GTEST_SKIP() << "the ANSI code page is not 932";
-    installJava18Runtime(app_.folder() / fs::path(u8"runtimes/\u8868"), record_, kMainScript);
+    installJava18Runtime(app_.folder() / fs::path(u8"runtimes") / fs::path(u8"\u8868"), record_,
+                         kMainScript);
     home_ = app_.file("runtimes") + "\\" + narrow(kTable);
   }
   test::TempFolder folder_;
