@@ -27,8 +27,9 @@ void serveRequest(LauncherState& state, const std::string& requester,
     trace("single instance: no JVM for the request of %s, no answer", requester.c_str());
     return;
   }
-  // `mainClass` was written before the JVM was published, so reading it now is safe.
-  callSecondaryMain(vm, state.mainClass, arguments, answer);
+  // `mainClass` and `javaStrings` were written before the JVM was published, so reading them
+  // now is safe.
+  callSecondaryMain(vm, state.javaStrings, state.mainClass, arguments, answer);
 }
 
 }  // namespace

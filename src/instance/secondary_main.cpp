@@ -1,7 +1,6 @@
 #include "instance/secondary_main.h"
 
 #include "jvm/attached_thread.h"
-#include "jvm/java_strings.h"
 #include "jvm/jni_calls.h"
 #include "platform/trace.h"
 
@@ -25,10 +24,10 @@ bool findSecondaryMain(JNIEnv* env, jclass mainClass, SecondaryMain& found) {
   return found.method != nullptr;
 }
 
-void callOn(JNIEnv* env, const std::string& mainClass, const std::vector<std::string>& arguments,
-            const platform::AnswerSender& answer) {
+void callOn(JNIEnv* env, const JavaStrings& strings, const std::string& mainClass,
+            const std::vector<std::string>& arguments, const platform::AnswerSender& answer) {
   std::string javaName;
-  jclass mainType = findClassByNativeName(env, mainClass, javaName);
+  jclass mainType = findClassByNativeName(env, strings, mainClass, javaName);
   if (mainType == nullptr) {
     if (javaName.empty()) {
       trace("single instance: the main class's name cannot be made a Java string, no answer");
@@ -42,7 +41,7 @@ void callOn(JNIEnv* env, const std::string& mainClass, const std::vector<std::st
     trace("single instance: %s has no secondaryMain(String[]), no answer", mainClass.c_str());
     return;
   }
-  jobjectArray array = newJavaStringArray(env, arguments);
+  jobjectArray array = strings.newStringArray(env, arguments);
   if (array == nullptr) {
     trace("single instance: the arguments cannot be made Java strings, no answer");
     return;
@@ -63,7 +62,7 @@ void callOn(JNIEnv* env, const std::string& mainClass, const std::vector<std::st
 
 }  // namespace
 
-void callSecondaryMain(JavaVM* vm, const std::string& mainClass,
+void callSecondaryMain(JavaVM* vm, const JavaStrings& strings, const std::string& mainClass,
                        const std::vector<std::string>& arguments,
                        const platform::AnswerSender& answer) {
   AttachedThread thread(vm);
@@ -72,7 +71,7 @@ void callSecondaryMain(JavaVM* vm, const std::string& mainClass,
     trace("single instance: the request's thread cannot be attached to the JVM, no answer");
     return;
   }
-  callOn(env, mainClass, arguments, answer);
+  callOn(env, strings, mainClass, arguments, answer);
   describePendingException(env);
 }
 

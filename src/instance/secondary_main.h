@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "jvm/java_strings.h"
 #include "platform/instance_transport.h"
 
 namespace zemra {
@@ -15,8 +16,8 @@ namespace zemra {
 // answered with 0 before it is called; the int form is answered after the call with what
 // it returned, or with -1 when it threw. No answer when the thread cannot be attached, the
 // class or both forms are missing, or the array cannot be built. Exceptions are described
-// by the JVM.
-void callSecondaryMain(JavaVM* vm, const std::string& mainClass,
+// by the JVM. `strings` makes Java strings of the class name and the arguments.
+void callSecondaryMain(JavaVM* vm, const JavaStrings& strings, const std::string& mainClass,
                        const std::vector<std::string>& arguments,
                        const platform::AnswerSender& answer);
 

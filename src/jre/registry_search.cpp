@@ -184,9 +184,16 @@ void traceRejection(const JreCandidate& candidate, const std::string& reason) {
   trace("candidate %s: rejected, %s", describeCandidate(candidate).c_str(), reason.c_str());
 }
 
+// The home without its final separator, which the file search of Windows does not accept.
+// The last byte alone may be the trail byte of a double-byte character ("\x95\x5C" is one
+// character in code page 932), so the separator is looked for as a character.
+std::string withoutFinalSeparator(const std::string& home) {
+  const std::size_t separator = findLastCharacter(home, platform::kPathSeparator);
+  return separator != kNotFound && separator + 1 == home.size() ? home.substr(0, separator) : home;
+}
+
 std::string whyNoLibrary(const std::string& home, JvmType type) {
-  // The home ends in the separator, which the file search of Windows does not accept.
-  if (!platform::pathExists(home.substr(0, home.size() - 1))) {
+  if (!platform::pathExists(withoutFinalSeparator(home))) {
     return "home " + home + " does not exist";
   }
   return "home " + home + " holds no JVM library for \"JVM Type\" " + jvmTypeName(type) +

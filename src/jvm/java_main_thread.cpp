@@ -34,7 +34,7 @@ int javaMainThread(void* parameter) {
 jclass findMainClass(const LauncherState& state) {
   JNIEnv* env = state.jniEnv;
   std::string javaName;
-  jclass mainClass = findClassByNativeName(env, state.mainClass, javaName);
+  jclass mainClass = findClassByNativeName(env, state.javaStrings, state.mainClass, javaName);
   if (mainClass != nullptr) return mainClass;
   if (javaName.empty()) {
     reportError(
@@ -57,7 +57,7 @@ JavaMainOutcome callMainMethod(LauncherState& state) {
     if (!describePendingException(env)) reportError(loadMessage(kMsgMainMethodNotFound));
     return JavaMainOutcome::Failed;
   }
-  jobjectArray arguments = newJavaStringArray(env, state.arguments);
+  jobjectArray arguments = state.javaStrings.newStringArray(env, state.arguments);
   if (arguments == nullptr) {
     describePendingException(env);
     return JavaMainOutcome::Failed;

@@ -1,5 +1,7 @@
-// Native texts as Java strings: the bytes go through the String byte-array constructor, so
-// the JVM's default charset decodes them.
+// Native texts as Java strings. The runtime itself reads command-line arguments and file names
+// in its native encoding, the system property "sun.jnu.encoding". Since Java 18 that is no
+// longer the default charset (UTF-8 there, whatever the locale or code page), so the launcher
+// decodes with the native encoding too: its texts then arrive as `java` would hand them over.
 #pragma once
 
 #include <jni.h>
@@ -9,11 +11,25 @@
 
 namespace zemra {
 
-// A new local reference to a java.lang.String, or null (an exception may be pending).
-jstring newJavaString(JNIEnv* env, const std::string& text);
+// How one JVM makes Java strings of native text. Read once, right after the JVM is created,
+// and shared read-only by every thread that calls into it. Native text is bytes in the
+// platform's encoding; text that is UTF-16 already would need no encoding and would go
+// through NewString, beside newString here.
+class JavaStrings {
+ public:
+  // The JVM's native encoding. When the JVM names none, or one it cannot decode, its default
+  // charset decodes instead, as the runtime itself does; the trace says which was taken.
+  static JavaStrings forJvm(JNIEnv* env);
 
-// A new local reference to a String[] of the texts in order (length 0 for none), or null.
-jobjectArray newJavaStringArray(JNIEnv* env, const std::vector<std::string>& texts);
+  // A new local reference to a java.lang.String, or null (an exception may be pending).
+  jstring newString(JNIEnv* env, const std::string& nativeText) const;
+
+  // A new local reference to a String[] of the texts in order (length 0 for none), or null.
+  jobjectArray newStringArray(JNIEnv* env, const std::vector<std::string>& nativeTexts) const;
+
+ private:
+  jstring encoding_ = nullptr;  // a global reference; null: the default charset
+};
 
 // The modified UTF-8 characters of a Java string, released when the scope ends; get() is
 // null (an exception may be pending) when the JVM could not provide them.

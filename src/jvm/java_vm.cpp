@@ -85,6 +85,7 @@ bool createJavaVm(LauncherState& state) {
                               creationFailureReason(result).c_str()));
     return false;
   }
+  state.javaStrings = JavaStrings::forJvm(state.jniEnv);
   redirectStandardStreams(state);
   // Only now may other threads call into the application: its output already goes where
   // the configuration says.

@@ -1,7 +1,5 @@
 #include "jvm/jni_calls.h"
 
-#include "jvm/java_strings.h"
-
 namespace zemra {
 
 jobject newJavaObject(JNIEnv* env, const char* className, const char* descriptor,
@@ -14,9 +12,10 @@ jobject newJavaObject(JNIEnv* env, const char* className, const char* descriptor
                              : env->NewObject(type, constructor, argument);
 }
 
-jclass findClassByNativeName(JNIEnv* env, const std::string& nativeName, std::string& javaName) {
+jclass findClassByNativeName(JNIEnv* env, const JavaStrings& strings, const std::string& nativeName,
+                             std::string& javaName) {
   javaName.clear();
-  jstring name = newJavaString(env, nativeName);
+  jstring name = strings.newString(env, nativeName);
   if (name == nullptr) return nullptr;
   const JavaStringChars chars(env, name);
   if (chars.get() == nullptr) return nullptr;

@@ -5,8 +5,9 @@
 
 namespace zemra {
 
-bool redirectStream(JNIEnv* env, const std::string& fileName, StandardStream stream) {
-  jstring name = newJavaString(env, fileName);
+bool redirectStream(JNIEnv* env, const JavaStrings& strings, const std::string& fileName,
+                    StandardStream stream) {
+  jstring name = strings.newString(env, fileName);
   if (name == nullptr) return false;
   // Straight on the file stream: every print reaches the file without a flush.
   jobject fileStream =
@@ -27,11 +28,11 @@ bool redirectStream(JNIEnv* env, const std::string& fileName, StandardStream str
 void redirectStandardStreams(LauncherState& state) {
   // Output first, so that a failure of either file is described on the original error stream.
   if (!state.outputFile.empty() &&
-      !redirectStream(state.jniEnv, state.outputFile, StandardStream::Output)) {
+      !redirectStream(state.jniEnv, state.javaStrings, state.outputFile, StandardStream::Output)) {
     describePendingException(state.jniEnv);
   }
   if (!state.errorFile.empty() &&
-      !redirectStream(state.jniEnv, state.errorFile, StandardStream::Error)) {
+      !redirectStream(state.jniEnv, state.javaStrings, state.errorFile, StandardStream::Error)) {
     describePendingException(state.jniEnv);
   }
 }

@@ -16,8 +16,9 @@ enum class StandardStream { Output, Error };
 // stream keeps its target and the run goes on.
 void redirectStandardStreams(LauncherState& state);
 
-// Replaces one standard stream by a print stream on the named file (created or emptied);
-// false when any step fails.
-bool redirectStream(JNIEnv* env, const std::string& fileName, StandardStream stream);
+// Replaces one standard stream by a print stream on the named file (created or emptied), its
+// name made a Java string by `strings`; false when any step fails.
+bool redirectStream(JNIEnv* env, const JavaStrings& strings, const std::string& fileName,
+                    StandardStream stream);
 
 }  // namespace zemra

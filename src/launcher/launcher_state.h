@@ -11,6 +11,7 @@
 
 #include "jre/java_version.h"
 #include "jre/jvm_type.h"
+#include "jvm/java_strings.h"
 #include "jvm/shared_java_vm.h"
 #include "platform/instance_transport.h"
 
@@ -26,6 +27,8 @@ struct LauncherState {
   // later starts and stop requests.
   SharedJavaVm javaVm;
   JNIEnv* jniEnv = nullptr;
+  // How the JVM makes Java strings of native text; written before the JVM is published.
+  JavaStrings javaStrings;
   std::string mainClass;  // "Main Class" with every "." replaced by "/"
   JavaVersion minVersion;
   JavaVersion maxVersion;

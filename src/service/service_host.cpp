@@ -80,9 +80,9 @@ bool reportStatus(const ServiceHost& host) {
 }
 
 // A missing class or method leaves its exception pending; the JVM describes it.
-void callStaticStop(JNIEnv* env, const std::string& mainClass) {
+void callStaticStop(JNIEnv* env, const JavaStrings& strings, const std::string& mainClass) {
   std::string javaName;
-  jclass mainClassObject = findClassByNativeName(env, mainClass, javaName);
+  jclass mainClassObject = findClassByNativeName(env, strings, mainClass, javaName);
   jmethodID stop =
       mainClassObject == nullptr ? nullptr : env->GetStaticMethodID(mainClassObject, "stop", "()V");
   if (stop != nullptr) {
@@ -110,7 +110,7 @@ void serveStopRequest(ServiceHost& host) {
     trace("service: the stop thread cannot attach to the JVM");
     return;
   }
-  callStaticStop(thread.env(), state.mainClass);
+  callStaticStop(thread.env(), state.javaStrings, state.mainClass);
 }
 
 void startStopThread(ServiceHost& host) {

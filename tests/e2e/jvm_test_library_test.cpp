@@ -60,10 +60,10 @@ class TestJvmRun : public ::testing::Test {
     return app_.run(arguments);
   }
   // The same with the trace on, in the result's `errors`.
-  ProcessResult runTraced() {
+  ProcessResult runTraced(const std::vector<std::string>& arguments = {}) {
     const test::ScopedEnvironment trace("ZEMRA_TRACE", "1");
     app_.configure(settings_);
-    return app_.runCapturingErrors();
+    return app_.runCapturingErrors(arguments);
   }
   std::vector<std::string> record() const { return test::readTestJvmRecord(library_); }
 
@@ -372,6 +372,32 @@ TEST_F(TestJvmRun, ArgumentsArriveUnchanged) {
   EXPECT_EQ(run(narrowed).exitCode, 0);
   EXPECT_EQ(linesStartingWith(record(), "arg "), arguments);
   EXPECT_TRUE(hasLine(record(), "call com/example/App main ([Ljava/lang/String;)V 6"));
+}
+
+TEST_F(TestJvmRun, NativeTextIsDecodedWithTheNativeEncodingOrElseTheDefaultCharset) {
+  struct Case {
+    const char* scriptLine;
+    const char* traceLine;
+  };
+  const Case cases[] = {
+      {"", "zemra: native text: decoded as "},
+      {"native-encoding none\n",
+       "zemra: native text: the JVM has no sun.jnu.encoding; its default charset decodes native "
+       "text"},
+      {"native-encoding x-no-such-charset\n",
+       "zemra: native text: the JVM cannot decode its sun.jnu.encoding x-no-such-charset; its "
+       "default charset decodes native text"}};
+  const std::vector<std::string> arguments{"plain", "Gr\xC3\xBC\xC3\x9F\x65"};
+  for (const Case& c : cases) {
+    install(c.scriptLine + std::string(kMainScript));
+    const ProcessResult result = runTraced({narrow(arguments[0]), narrow(arguments[1])});
+    EXPECT_EQ(result.exitCode, 0) << c.scriptLine;
+    EXPECT_TRUE(contains(result.errors, c.traceLine)) << result.errors;
+  }
+  // The platform's default charset is the native encoding of the test JVM library's runtime.
+  const std::vector<std::string> recorded = linesStartingWith(record(), "arg ");
+  EXPECT_EQ(recorded, (std::vector<std::string>{arguments[0], arguments[1], arguments[0],
+                                                arguments[1], arguments[0], arguments[1]}));
 }
 
 TEST_F(TestJvmRun, NoArgumentsGiveAnEmptyArray) {

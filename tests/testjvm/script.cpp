@@ -75,6 +75,13 @@ bool loadScript(const std::string& path, const std::string& folder, Script& scri
       understood = readNumber(rest, script.detachResult);
     } else if (word == "fail-strings-from") {
       understood = readNumber(rest, script.failStringsFrom);
+    } else if (word == "default-charset") {
+      understood = rest == "utf-8" || rest == "platform";
+      script.utf8DefaultCharset = rest == "utf-8";
+    } else if (word == "native-encoding") {
+      understood = !rest.empty();
+      script.noNativeEncoding = rest == "none";
+      if (!script.noNativeEncoding) script.nativeEncoding = rest;
     } else if (word == "lookup-exceptions") {
       script.lookupExceptions = rest != "no";
     } else if (word == "record") {

@@ -26,7 +26,10 @@ struct Script {
   int detachResult = 0;          // what DetachCurrentThread returns
   bool lookupExceptions = true;  // failed FindClass/Get*MethodID leave an exception pending
   int failStringsFrom = 0;       // the n-th String made from bytes and all later ones fail; 0: none
-  std::string recordPath;        // where calls are recorded
+  bool utf8DefaultCharset = false;  // String(byte[]) decodes UTF-8, as from Java 18 on
+  std::string nativeEncoding;       // sun.jnu.encoding; empty: the platform's
+  bool noNativeEncoding = false;    // sun.jnu.encoding is not set
+  std::string recordPath;           // where calls are recorded
   std::vector<std::string> classes;
   std::vector<ScriptedMethod> methods;
 };

@@ -49,6 +49,9 @@ struct Object {
 enum class Builtin {
   None,
   StringFromBytes,
+  StringFromBytesIn,
+  GetProperty,
+  CharsetSupported,
   OpenFileStream,
   PrintStreamOn,
   NewByteStream,
@@ -70,6 +73,12 @@ struct Method {
 
 const Method kBuiltins[] = {
     {"java/lang/String", "<init>", "([B)V", false, Builtin::StringFromBytes, nullptr},
+    {"java/lang/String", "<init>", "([BLjava/lang/String;)V", false, Builtin::StringFromBytesIn,
+     nullptr},
+    {"java/lang/System", "getProperty", "(Ljava/lang/String;)Ljava/lang/String;", true,
+     Builtin::GetProperty, nullptr},
+    {"java/nio/charset/Charset", "isSupported", "(Ljava/lang/String;)Z", true,
+     Builtin::CharsetSupported, nullptr},
     {"java/io/FileOutputStream", "<init>", "(Ljava/lang/String;)V", false, Builtin::OpenFileStream,
      nullptr},
     {"java/io/PrintStream", "<init>", "(Ljava/io/OutputStream;)V", false, Builtin::PrintStreamOn,
@@ -83,10 +92,11 @@ const Method kBuiltins[] = {
     {"java/lang/System", "exit", "(I)V", true, Builtin::Exit, nullptr},
 };
 
-const char* const kPlatformClasses[] = {"java/lang/Object",     "java/lang/String",
-                                        "java/lang/System",     "java/lang/Throwable",
-                                        "java/io/OutputStream", "java/io/FileOutputStream",
-                                        "java/io/PrintStream",  "java/io/ByteArrayOutputStream"};
+const char* const kPlatformClasses[] = {"java/lang/Object",        "java/lang/String",
+                                        "java/lang/System",        "java/lang/Throwable",
+                                        "java/io/OutputStream",    "java/io/FileOutputStream",
+                                        "java/io/PrintStream",     "java/io/ByteArrayOutputStream",
+                                        "java/nio/charset/Charset"};
 
 // Everything the library knows. Made once and never destroyed, so that threads still running
 // at process exit find it intact.
@@ -306,7 +316,15 @@ Object* asObject(jobject reference) { return reinterpret_cast<Object*>(reference
 jobject asReference(Object* object) { return reinterpret_cast<jobject>(object); }
 const Method* asMethod(jmethodID id) { return reinterpret_cast<const Method*>(id); }
 
-Object* makeString(Object* bytes) {
+// The text of String(byte[]): the default charset, UTF-8 from Java 18 on.
+std::string decodeWithDefaultCharset(const std::string& bytes) {
+  std::string text;
+  if (machine().script.utf8DefaultCharset && decodeCharset(bytes, "UTF-8", text)) return text;
+  return decodeDefaultCharset(bytes);
+}
+
+// String(byte[]) when `charsetName` is null, else String(byte[], String).
+Object* makeString(Object* bytes, const Object* charsetName) {
   Machine& m = machine();
   int made = 0;
   {
@@ -317,7 +335,21 @@ Object* makeString(Object* bytes) {
     raise("java/lang/OutOfMemoryError", "Java heap space");
     return nullptr;
   }
-  return newString(decodeDefaultCharset(bytes->bytes));
+  if (charsetName == nullptr) return newString(decodeWithDefaultCharset(bytes->bytes));
+  std::string text;
+  if (!decodeCharset(bytes->bytes, charsetName->text, text)) {
+    raise("java/io/UnsupportedEncodingException", charsetName->text);
+    return nullptr;
+  }
+  return newString(text);
+}
+
+// System.getProperty: only the native encoding is known.
+Object* systemProperty(const Object* key) {
+  const Script& script = machine().script;
+  if (key == nullptr || key->text != "sun.jnu.encoding" || script.noNativeEncoding) return nullptr;
+  return newString(script.nativeEncoding.empty() ? platformNativeEncoding()
+                                                 : script.nativeEncoding);
 }
 
 Object* openFileStream(Object* name) {
@@ -342,8 +374,19 @@ jvalue invoke(Object* self, const Method& method, const std::vector<jvalue>& arg
       result.i = runScripted(method, arguments);
       break;
     case Builtin::StringFromBytes:
-      result.l = asReference(makeString(first));
+      result.l = asReference(makeString(first, nullptr));
       break;
+    case Builtin::StringFromBytesIn:
+      result.l = asReference(makeString(first, asObject(arguments.at(1).l)));
+      break;
+    case Builtin::GetProperty:
+      result.l = asReference(systemProperty(first));
+      break;
+    case Builtin::CharsetSupported: {
+      std::string ignored;
+      result.z = first != nullptr && decodeCharset("", first->text, ignored) ? JNI_TRUE : JNI_FALSE;
+      break;
+    }
     case Builtin::OpenFileStream:
       result.l = asReference(openFileStream(first));
       break;
@@ -554,6 +597,7 @@ jobject JNICALL NewObject(JNIEnv* env, jclass type, jmethodID id, ...) {
 
 TESTJVM_CALLS(Object, jobject, .l)
 TESTJVM_CALLS(Int, jint, .i)
+TESTJVM_CALLS(Boolean, jboolean, .z)
 #undef TESTJVM_CALLS
 
 void JNICALL CallVoidMethodV(JNIEnv*, jobject self, jmethodID id, va_list list) {
@@ -698,6 +742,9 @@ JNINativeInterface_ makeFunctionTable() {
   table.CallObjectMethodV = CallObjectMethodV;
   table.CallObjectMethodA = CallObjectMethodA;
   table.CallIntMethod = CallIntMethod;
+  table.CallBooleanMethod = CallBooleanMethod;
+  table.CallBooleanMethodV = CallBooleanMethodV;
+  table.CallBooleanMethodA = CallBooleanMethodA;
   table.CallIntMethodV = CallIntMethodV;
   table.CallIntMethodA = CallIntMethodA;
   table.CallVoidMethod = CallVoidMethod;
@@ -708,6 +755,9 @@ JNINativeInterface_ makeFunctionTable() {
   table.CallStaticObjectMethodV = CallStaticObjectMethodV;
   table.CallStaticObjectMethodA = CallStaticObjectMethodA;
   table.CallStaticIntMethod = CallStaticIntMethod;
+  table.CallStaticBooleanMethod = CallStaticBooleanMethod;
+  table.CallStaticBooleanMethodV = CallStaticBooleanMethodV;
+  table.CallStaticBooleanMethodA = CallStaticBooleanMethodA;
   table.CallStaticIntMethodV = CallStaticIntMethodV;
   table.CallStaticIntMethodA = CallStaticIntMethodA;
   table.CallStaticVoidMethod = CallStaticVoidMethod;

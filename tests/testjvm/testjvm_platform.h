@@ -24,4 +24,12 @@ std::string environmentVariable(const std::string& name);
 // Decodes bytes with the platform's default charset (the ANSI code page on Windows) to UTF-8.
 std::string decodeDefaultCharset(const std::string& bytes);
 
+// The name a runtime gives the platform's native encoding ("sun.jnu.encoding"): the ANSI code
+// page's on Windows ("Cp1252", "MS932"), "UTF-8" on Linux.
+std::string platformNativeEncoding();
+
+// Decodes bytes in the charset a runtime knows by `name` to UTF-8, malformed bytes replaced by
+// U+FFFD; false when the name is unknown.
+bool decodeCharset(const std::string& bytes, const std::string& name, std::string& utf8);
+
 }  // namespace testjvm

@@ -7,12 +7,12 @@
 
 #include <filesystem>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "e2e/instance_process.h"
 #include "e2e/posix/foreground_service.h"
+#include "support/posix/compiled_locale.h"
 #include "support/real_runtimes.h"
 #include "support/test_support.h"
 
@@ -24,42 +24,21 @@ using test::NotifyListener;
 
 // "Dienstä" in Latin-1.
 constexpr const char* kMainClass = "Dienst\xE4";
-constexpr const char* kLocale = "de_DE.ISO-8859-1";
-constexpr const char* kLocaleCompiler = "/usr/bin/localedef";
-const fs::path kLocaleSources = "/usr/share/i18n/locales/de_DE";
-const fs::path kCharacterMap = "/usr/share/i18n/charmaps/ISO-8859-1.gz";
-
-struct RuntimeCase {
-  const char* name;
-  test::RealRuntime runtime;
-  // Since Java 18 the default charset, which makes a String of the class name's bytes, is
-  // UTF-8 unless "COMPAT" asks for the locale's: a Latin-1 application sets it.
-  const char* vmParameters;
-};
-
-void PrintTo(const RuntimeCase& c, std::ostream* out) { *out << c.name; }
 
 class NonAsciiMainClass : public test::ServiceUnderManager,
-                          public testing::WithParamInterface<RuntimeCase> {
+                          public testing::WithParamInterface<test::RealRuntime> {
  protected:
   // Skips here skip the whole test. The locale is compiled into a folder of the test's own,
   // which LOCPATH names: the system's locales stay as they are.
   void SetUp() override {
-    if (!test::isInstalled(GetParam().runtime)) {
-      GTEST_SKIP() << GetParam().runtime.home << " is not installed";
-    }
-    for (const fs::path& needed : {fs::path(kLocaleCompiler), kLocaleSources, kCharacterMap}) {
-      if (!fs::exists(needed)) GTEST_SKIP() << "no " << needed << " to make a Latin-1 locale";
-    }
+    if (!test::isInstalled(GetParam())) GTEST_SKIP() << GetParam().home << " is not installed";
+    const std::string missing = test::missingForLocale(test::kGermanLatin1);
+    if (!missing.empty()) GTEST_SKIP() << missing;
     const fs::path locales = folder_.path() / "locales";
-    fs::create_directories(locales);
-    const test::ProcessResult made = test::runProcessCapturingErrors(
-        kLocaleCompiler, {"-i", "de_DE", "-f", "ISO-8859-1", (locales / kLocale).string()});
-    ASSERT_TRUE(fs::exists(locales / kLocale / "LC_CTYPE"))
-        << "localedef: " << made.exitCode << "\n"
-        << made.output << made.errors;
+    std::string errors;
+    ASSERT_TRUE(test::compileLocale(test::kGermanLatin1, locales, errors)) << errors;
     localePath_.emplace("LOCPATH", locales.string());
-    locale_.emplace("LC_ALL", kLocale);
+    locale_.emplace("LC_ALL", test::localeName(test::kGermanLatin1));
   }
 
   std::optional<test::ScopedEnvironment> localePath_;
@@ -68,7 +47,7 @@ class NonAsciiMainClass : public test::ServiceUnderManager,
 
 TEST_P(NonAsciiMainClass, StopSignalCallsTheClassesStop) {
   const NotifyListener manager(test::NotifyAddress::None, folder_);
-  install(kMainClass, GetParam().runtime.home, ZEMRA_SERVICE_FIXTURE_JAR, GetParam().vmParameters);
+  install(kMainClass, GetParam().home, ZEMRA_SERVICE_FIXTURE_JAR);
   start(manager);
   ASSERT_TRUE(test::eventually([&] { return recorded("main a1 app") || !process_->running(); }))
       << trace();
@@ -81,10 +60,7 @@ TEST_P(NonAsciiMainClass, StopSignalCallsTheClassesStop) {
   EXPECT_EQ(test::firstMissingInOrder(trace(), test::stopTrace(kMainClass)), "") << trace();
 }
 
-INSTANTIATE_TEST_SUITE_P(Latin1Locale, NonAsciiMainClass,
-                         testing::Values(RuntimeCase{"OpenJdk17", test::kOpenJdk17, ""},
-                                         RuntimeCase{"Temurin25", test::kTemurin25,
-                                                     "-Dfile.encoding=COMPAT"}),
+INSTANTIATE_TEST_SUITE_P(Latin1Locale, NonAsciiMainClass, testing::ValuesIn(test::kRealRuntimes),
                          test::CaseName());
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "testjvm/testjvm_platform.h"
 
 #include <dlfcn.h>
+#include <iconv.h>
 #include <pthread.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace testjvm {
@@ -39,5 +41,30 @@ std::string environmentVariable(const std::string& name) {
 }
 
 std::string decodeDefaultCharset(const std::string& bytes) { return bytes; }
+
+std::string platformNativeEncoding() { return "UTF-8"; }
+
+bool decodeCharset(const std::string& bytes, const std::string& name, std::string& utf8) {
+  iconv_t converter = iconv_open("UTF-8", name.c_str());
+  if (converter == reinterpret_cast<iconv_t>(-1)) return false;
+  utf8.clear();
+  std::string input = bytes;
+  char* in = input.data();
+  std::size_t inLeft = input.size();
+  while (inLeft > 0) {
+    char buffer[256];
+    char* out = buffer;
+    std::size_t outLeft = sizeof buffer;
+    const std::size_t converted = iconv(converter, &in, &inLeft, &out, &outLeft);
+    utf8.append(buffer, static_cast<std::size_t>(out - buffer));
+    if (converted == static_cast<std::size_t>(-1) && errno != E2BIG) {
+      utf8 += "\xEF\xBF\xBD";  // U+FFFD for a malformed or incomplete byte
+      ++in;
+      --inLeft;
+    }
+  }
+  iconv_close(converter);
+  return true;
+}
 
 }  // namespace testjvm

@@ -14,6 +14,39 @@ std::wstring wide(const std::string& text, UINT codePage) {
   return result;
 }
 
+std::string utf8Of(const std::wstring& text) {
+  const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                         nullptr, 0, nullptr, nullptr);
+  std::string result(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), length,
+                      nullptr, nullptr);
+  return result;
+}
+
+// The names a Windows runtime gives the code pages that have no "Cp<number>" name.
+struct NamedCodePage {
+  const char* name;
+  UINT codePage;
+};
+const NamedCodePage kNamedCodePages[] = {{"MS932", 932}, {"GBK", 936},       {"MS949", 949},
+                                         {"MS950", 950}, {"UTF-8", CP_UTF8}, {"ISO-8859-1", 28591}};
+
+// The code page of a charset name: one of the table, or "Cp<number>"; 0 when unknown.
+UINT codePageNamed(const std::string& name) {
+  for (const NamedCodePage& named : kNamedCodePages) {
+    if (lstrcmpiA(name.c_str(), named.name) == 0) return named.codePage;
+  }
+  if (name.size() < 3 || (name.compare(0, 2, "Cp") != 0 && name.compare(0, 2, "CP") != 0)) {
+    return 0;
+  }
+  UINT number = 0;
+  for (std::size_t i = 2; i < name.size(); ++i) {
+    if (name[i] < '0' || name[i] > '9') return 0;
+    number = number * 10 + static_cast<UINT>(name[i] - '0');
+  }
+  return IsValidCodePage(number) ? number : 0;
+}
+
 }  // namespace
 
 std::string libraryFolder() {
@@ -59,14 +92,21 @@ std::string environmentVariable(const std::string& name) {
   return decodeDefaultCharset(value);
 }
 
-std::string decodeDefaultCharset(const std::string& bytes) {
-  const std::wstring text = wide(bytes, CP_ACP);
-  const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
-  std::string result(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), length,
-                      nullptr, nullptr);
-  return result;
+std::string decodeDefaultCharset(const std::string& bytes) { return utf8Of(wide(bytes, CP_ACP)); }
+
+std::string platformNativeEncoding() {
+  const UINT codePage = GetACP();
+  for (const NamedCodePage& named : kNamedCodePages) {
+    if (named.codePage == codePage) return named.name;
+  }
+  return "Cp" + std::to_string(codePage);
+}
+
+bool decodeCharset(const std::string& bytes, const std::string& name, std::string& utf8) {
+  const UINT codePage = codePageNamed(name);
+  if (codePage == 0) return false;
+  utf8 = utf8Of(wide(bytes, codePage));
+  return true;
 }
 
 }  // namespace testjvm
