@@ -13,4 +13,7 @@ bool createDirectory(const std::string& path);
 
 bool setCurrentDirectory(const std::string& path);
 
+// True when both names lead to one existing file, also through different spellings or links.
+bool sameFile(const std::string& first, const std::string& second);
+
 }  // namespace zemra::platform

@@ -1,0 +1,24 @@
+// The "release" file of a runtime folder, which names the runtime's version. The folders are
+// anyone's: the file is read only when it is a regular file of a sensible size, so that a
+// device, a FIFO or a huge file can neither block the search nor fill the memory.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/system_error.h"
+
+namespace zemra::platform {
+
+// A real "release" file has a few hundred bytes.
+inline constexpr std::size_t kLargestReleaseFile = 64 * 1024;
+
+// The whole file; false with the reason when it is missing, not a regular file, larger than
+// kLargestReleaseFile or cannot be read.
+bool readReleaseFile(const std::string& path, std::string& content, SystemError& error);
+
+// The value of the first JAVA_VERSION line, without its quotes; empty when there is none.
+std::string javaVersionOfRelease(std::string_view content);
+
+}  // namespace zemra::platform
