@@ -2,8 +2,8 @@
 // double-byte character can be a backslash. CTest runs these tests in a start of their own
 // (unit_tests_cp932) with LC_ALL=ja_JP.UTF-8, from which Wine takes code page 932; in the
 // program's other start they are skipped.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -42,7 +42,8 @@ TEST_F(CodePage932, RememberedJrePathIsFoundAgainInTheProductsFolder) {
   LauncherState state;
   ASSERT_TRUE(loadLauncherSettings(state, ini));
   rememberRuntimeFolder(state, "C:\\Java\\jre\\");
-  EXPECT_TRUE(platform::pathExists(data.path().string() + "\\" + product + "\\P-100\\unit_tests.ini"));
+  EXPECT_TRUE(
+      platform::pathExists(data.path().string() + "\\" + product + "\\P-100\\unit_tests.ini"));
   LauncherState next;
   ASSERT_TRUE(loadLauncherSettings(next, ini));
   EXPECT_EQ(next.jrePath, "C:\\Java\\jre\\");
