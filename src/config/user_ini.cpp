@@ -55,7 +55,7 @@ std::string getUserIniPath(const LauncherState& state, bool createFolders) {
   const std::string productFolder =
       dataFolder + platform::kPathSeparator + productFolderName(state.productName);
   const std::string codeFolder = productFolder + platform::kPathSeparator + state.productCode;
-  const std::string path = codeFolder + platform::kPathSeparator + userIniFileName(executable);
+  std::string path = codeFolder + platform::kPathSeparator + userIniFileName(executable);
   // One rule for reading and writing: a choice written is found again.
   if (!userIniPathFits(path)) {
     trace("per-user file: none, %s is longer than 259 characters", path.c_str());

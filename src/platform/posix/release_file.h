@@ -12,7 +12,7 @@
 namespace zemra::platform {
 
 // A real "release" file has a few hundred bytes.
-inline constexpr std::size_t kLargestReleaseFile = 64 * 1024;
+inline constexpr std::size_t kLargestReleaseFile = std::size_t{64} * 1024;
 
 // The whole file; false with the reason when it is missing, not a regular file, larger than
 // kLargestReleaseFile or cannot be read.
