@@ -45,11 +45,24 @@ JvmType jvmTypeFromSetting(const std::string& type) {
   return JvmType::Default;
 }
 
+// No setting prefers nothing. Split, the empty text would be one empty entry, which matches
+// a subkey without digits (version 0.0.0.0) ahead of every real version.
+std::vector<std::string> preferredVersionsFromSetting(const std::string& value) {
+  if (value.empty()) return {};
+  return splitText(value, ";");
+}
+
 // "JRE Path" comes from the per-user file alone once that file exists.
 std::string readJrePath(const LauncherState& state, const std::string& launcherIni) {
   if (platform::isWindowsNt()) {
     const std::string userIni = getUserIniPath(state, false);
-    if (userIniExists(userIni)) return readIniString(userIni, kSectionRuntime, kKeyJrePath);
+    if (userIniExists(userIni)) {
+      std::string jrePath = readIniString(userIni, kSectionRuntime, kKeyJrePath);
+      trace("per-user file %s exists and decides \"JRE Path\": %s", userIni.c_str(),
+            jrePath.empty() ? "not set there (the INI file's is not consulted)" : jrePath.c_str());
+      return jrePath;
+    }
+    if (!userIni.empty()) trace("per-user file %s: missing", userIni.c_str());
   }
   return readIniString(launcherIni, kSectionRuntime, kKeyJrePath);
 }
@@ -106,7 +119,8 @@ bool loadLauncherSettings(LauncherState& state, const std::string& ini) {
   state.minVersion = lowerBoundFromSetting(read(kSectionRuntime, "Minimum Version"));
   state.maxVersion = upperBoundFromSetting(read(kSectionRuntime, "Maximum Version"));
   state.isService = read(kSectionApplication, "Application Type") == "service";
-  state.preferredVersions = splitText(read(kSectionRuntime, "Preferred versions"), ";");
+  state.preferredVersions =
+      preferredVersionsFromSetting(read(kSectionRuntime, "Preferred versions"));
   state.productCode = read("Product Information", "Product Code");
   state.productName = read("Product Information", "Product Name");
   state.jrePath = readJrePath(state, ini);

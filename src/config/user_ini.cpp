@@ -14,8 +14,14 @@ namespace zemra {
 std::string productFolderName(std::string_view productName) {
   constexpr std::string_view kRemoved = "\\?\"|><:/*";
   std::string folder;
-  for (char c : productName) {
-    if (kRemoved.find(c) == std::string_view::npos) folder += c;
+  for (std::size_t i = 0; i < productName.size(); ++i) {
+    // A double-byte character stays whole: its trail byte may be a backslash.
+    if (platform::isLeadByte(productName[i]) && i + 1 < productName.size()) {
+      folder += productName.substr(i, 2);
+      ++i;
+    } else if (kRemoved.find(productName[i]) == std::string_view::npos) {
+      folder += productName[i];
+    }
   }
   return folder;
 }
@@ -27,31 +33,50 @@ std::string userIniFileName(std::string_view executable) {
   return std::string(name) + ".ini";
 }
 
+namespace {
+
+bool userIniPathFits(std::string_view path) {
+  constexpr std::size_t kLongestPath = 259;
+  return !path.empty() && path.size() <= kLongestPath;
+}
+
+}  // namespace
+
 std::string getUserIniPath(const LauncherState& state, bool createFolders) {
   std::string executable;
   if (!getModulePath(executable)) return {};
-  std::string path = platform::userDataFolder();
-  // The data folder itself may be missing on a fresh POSIX account ($HOME/.config).
-  if (createFolders) platform::createDirectory(path);
-  path += platform::kPathSeparator;
-  path += productFolderName(state.productName);
-  if (createFolders) platform::createDirectory(path);
-  path += platform::kPathSeparator;
-  path += state.productCode;
-  if (createFolders) platform::createDirectory(path);
-  path += platform::kPathSeparator;
-  return path + userIniFileName(executable);
+  // Without a data folder the path would start at the root of the drive, where anyone may
+  // have put a file that names a runtime.
+  const std::string dataFolder = platform::userDataFolder();
+  if (dataFolder.empty()) {
+    trace("per-user file: none, the environment names no per-user data folder");
+    return {};
+  }
+  const std::string productFolder =
+      dataFolder + platform::kPathSeparator + productFolderName(state.productName);
+  const std::string codeFolder = productFolder + platform::kPathSeparator + state.productCode;
+  std::string path = codeFolder + platform::kPathSeparator + userIniFileName(executable);
+  // One rule for reading and writing: a choice written is found again.
+  if (!userIniPathFits(path)) {
+    trace("per-user file: none, %s is longer than 259 characters", path.c_str());
+    return {};
+  }
+  if (createFolders) {
+    // The data folder itself may be missing on a fresh POSIX account ($HOME/.config).
+    platform::createDirectory(dataFolder);
+    platform::createDirectory(productFolder);
+    platform::createDirectory(codeFolder);
+  }
+  return path;
 }
 
 bool userIniExists(const std::string& path) {
-  constexpr std::size_t kLongestPath = 259;
-  return path.size() <= kLongestPath && platform::pathExists(path);
+  return userIniPathFits(path) && platform::pathExists(path);
 }
 
 std::string rememberedRuntimeFile(const LauncherState& state, bool windowsNt,
                                   const std::string& launcherIni) {
   if (!windowsNt) return launcherIni;
-  if (platform::userDataFolder().empty()) return {};
   return getUserIniPath(state, true);
 }
 
@@ -60,7 +85,7 @@ void rememberRuntimeFolder(const LauncherState& state, const std::string& folder
   if (!getLauncherIniPath(launcherIni)) return;
   const std::string file = rememberedRuntimeFile(state, platform::isWindowsNt(), launcherIni);
   if (file.empty()) {
-    trace("runtime dialog: the choice is not remembered, there is no per-user data folder");
+    trace("runtime dialog: the choice is not remembered, there is no per-user file");
     return;
   }
   platform::SystemError error;

@@ -49,36 +49,53 @@ std::string searchPathReference() { return std::string("%") + platform::kPathVar
 
 // ---- "Virtual Machine Parameters" -------------------------------------------------------
 
+// The position after the character at `i`: a double-byte character is stepped over whole.
+std::size_t nextCharacter(std::string_view text, std::size_t i) {
+  return platform::isLeadByte(text[i]) && i + 1 < text.size() ? i + 2 : i + 1;
+}
+
 // Where the token that starts at `start` ends: at a blank outside double quotes, or at the
-// end of the text. A quote without a partner protects the text only up to the next blank.
+// end of the text. A quote opens a section that runs to the next quote (a doubled closing
+// quote closes it too, and stays); a quote without a partner protects the text only up to
+// the next blank. Each search stops where its answer is, so the whole text is read once.
 std::size_t tokenEnd(std::string_view text, std::size_t start) {
-  std::size_t blank = findCharacter(text, kBlank, start);
-  std::size_t quote = findCharacter(text, kQuote, start);
-  while (quote != kNotFound) {
-    if (blank == kNotFound) return text.size();
-    if (blank < quote) return blank;
-    std::size_t closing = findCharacter(text, kQuote, quote + 1);
-    if (closing == kNotFound) return blank;
+  std::size_t position = start;
+  while (true) {
+    std::size_t next = position;
+    while (next < text.size() && text[next] != kBlank && text[next] != kQuote) {
+      next = nextCharacter(text, next);
+    }
+    if (next == text.size() || text[next] == kBlank) return next;
+    // An opening quote: find its partner, noting the first blank on the way.
+    std::size_t firstBlank = kNotFound;
+    std::size_t closing = next + 1;
+    while (closing < text.size() && text[closing] != kQuote) {
+      if (text[closing] == kBlank && firstBlank == kNotFound) firstBlank = closing;
+      closing = nextCharacter(text, closing);
+    }
+    if (closing >= text.size()) return firstBlank == kNotFound ? text.size() : firstBlank;
     if (closing + 1 < text.size() && text[closing + 1] == kQuote) ++closing;
-    quote = findCharacter(text, kQuote, closing + 1);
-    blank = findCharacter(text, kBlank, closing + 1);
+    position = closing + 1;
   }
-  return blank == kNotFound ? text.size() : blank;
 }
 
 // Removes each pair of double quotes and keeps the text between; a doubled closing quote
 // leaves one quote in the text, and a quote without a partner stays.
 void unquote(std::string& token) {
-  std::size_t opening = findCharacter(token, kQuote);
-  while (opening != kNotFound) {
+  std::string kept;
+  std::size_t position = 0;
+  for (std::size_t opening = findCharacter(token, kQuote); opening != kNotFound;
+       opening = findCharacter(token, kQuote, position)) {
     std::size_t closing = findCharacter(token, kQuote, opening + 1);
-    if (closing == kNotFound) return;
+    if (closing == kNotFound) break;
     if (closing + 1 < token.size() && token[closing + 1] == kQuote) ++closing;
-    token.erase(closing, 1);
-    token.erase(opening, 1);
-    // The kept text now ends where the closing quote stood, less the opening quote.
-    opening = findCharacter(token, kQuote, closing - 1);
+    kept.append(token, position, opening - position);
+    kept.append(token, opening + 1, closing - opening - 1);
+    position = closing + 1;
   }
+  if (position == 0) return;
+  kept.append(token, position);
+  token = std::move(kept);
 }
 
 // The numbers of a size text: they start at its first digit or colon; a colon starts the

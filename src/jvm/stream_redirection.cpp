@@ -2,20 +2,24 @@
 
 #include "jvm/java_strings.h"
 #include "jvm/jni_calls.h"
+#include "platform/file_system.h"
 
 namespace zemra {
 
-bool redirectStream(JNIEnv* env, const JavaStrings& strings, const std::string& fileName,
-                    StandardStream stream) {
+namespace {
+
+// A print stream straight on the named file (created or emptied): every print reaches the
+// file without a flush. Null when any step fails.
+jobject openPrintStream(JNIEnv* env, const JavaStrings& strings, const std::string& fileName) {
   jstring name = strings.newString(env, fileName);
-  if (name == nullptr) return false;
-  // Straight on the file stream: every print reaches the file without a flush.
+  if (name == nullptr) return nullptr;
   jobject fileStream =
       newJavaObject(env, "java/io/FileOutputStream", "(Ljava/lang/String;)V", name);
-  if (fileStream == nullptr) return false;
-  jobject printStream =
-      newJavaObject(env, "java/io/PrintStream", "(Ljava/io/OutputStream;)V", fileStream);
-  if (printStream == nullptr) return false;
+  if (fileStream == nullptr) return nullptr;
+  return newJavaObject(env, "java/io/PrintStream", "(Ljava/io/OutputStream;)V", fileStream);
+}
+
+bool setStandardStream(JNIEnv* env, jobject printStream, StandardStream stream) {
   jclass system = env->FindClass("java/lang/System");
   if (system == nullptr) return false;
   jmethodID setter = env->GetStaticMethodID(
@@ -25,16 +29,33 @@ bool redirectStream(JNIEnv* env, const JavaStrings& strings, const std::string& 
   return !describePendingException(env);
 }
 
+}  // namespace
+
+bool redirectStream(JNIEnv* env, const JavaStrings& strings, const std::string& fileName,
+                    StandardStream stream) {
+  jobject printStream = openPrintStream(env, strings, fileName);
+  return printStream != nullptr && setStandardStream(env, printStream, stream);
+}
+
 void redirectStandardStreams(LauncherState& state) {
+  JNIEnv* env = state.jniEnv;
   // Output first, so that a failure of either file is described on the original error stream.
-  if (!state.outputFile.empty() &&
-      !redirectStream(state.jniEnv, state.javaStrings, state.outputFile, StandardStream::Output)) {
-    describePendingException(state.jniEnv);
+  jobject output = nullptr;
+  if (!state.outputFile.empty()) {
+    output = openPrintStream(env, state.javaStrings, state.outputFile);
+    if (output == nullptr || !setStandardStream(env, output, StandardStream::Output)) {
+      output = nullptr;
+      describePendingException(env);
+    }
   }
-  if (!state.errorFile.empty() &&
-      !redirectStream(state.jniEnv, state.javaStrings, state.errorFile, StandardStream::Error)) {
-    describePendingException(state.jniEnv);
+  if (state.errorFile.empty()) return;
+  // Both names lead to one file: both streams share the one open file. A second opening
+  // would empty the file and each stream would write over the other's lines.
+  if (output != nullptr && platform::sameFile(state.outputFile, state.errorFile)) {
+    if (!setStandardStream(env, output, StandardStream::Error)) describePendingException(env);
+    return;
   }
+  if (!redirectStream(env, state.javaStrings, state.errorFile, StandardStream::Error)) describePendingException(env);
 }
 
 }  // namespace zemra

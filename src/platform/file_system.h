@@ -21,4 +21,7 @@ bool setCurrentDirectory(const std::string& path);
 bool readFileStart(const std::string& path, std::size_t limit, std::string& bytes,
                    SystemError& error);
 
+// True when both names lead to one existing file, also through different spellings or links.
+bool sameFile(const std::string& first, const std::string& second);
+
 }  // namespace zemra::platform

@@ -5,12 +5,23 @@
 
 namespace zemra::platform {
 
-std::string javaVersionInRelease(std::string_view text) {
+bool readReleaseFile(const std::string& path, std::string& content, SystemError& error) {
+  // One byte beyond the limit tells a file that is too large from one that just fits.
+  if (!readFileStart(path, kLargestReleaseFile + 1, content, error)) return false;
+  if (content.size() > kLargestReleaseFile) {
+    content.clear();
+    error = SystemError{0, "larger than " + std::to_string(kLargestReleaseFile) + " bytes"};
+    return false;
+  }
+  return true;
+}
+
+std::string javaVersionOfRelease(std::string_view content) {
   constexpr std::string_view kKey = "JAVA_VERSION=";
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+  while (!content.empty()) {
+    const std::size_t lineEnd = content.find('\n');
+    std::string_view line = content.substr(0, lineEnd);
+    content = lineEnd == std::string_view::npos ? std::string_view() : content.substr(lineEnd + 1);
     if (!line.starts_with(kKey)) continue;
     std::string_view value = line.substr(kKey.size());
     while (!value.empty() && (value.back() == '\r' || value.back() == ' ')) value.remove_suffix(1);
@@ -23,10 +34,10 @@ std::string javaVersionInRelease(std::string_view text) {
 }
 
 std::string releaseJavaVersion(const std::string& home) {
-  std::string text;
+  std::string content;
   SystemError error;
-  if (!readFileStart(home + "release", kReleaseFileLimit, text, error)) return {};
-  return javaVersionInRelease(text);
+  if (!readReleaseFile(home + "release", content, error)) return {};
+  return javaVersionOfRelease(content);
 }
 
 }  // namespace zemra::platform

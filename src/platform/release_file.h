@@ -1,22 +1,30 @@
 // The "release" file at the top of a runtime home, whose JAVA_VERSION line names the runtime's
-// version: JAVA_VERSION="21.0.1", also "15" or "1.8.0_272".
+// version: JAVA_VERSION="21.0.1", also "15" or "1.8.0_272". The folders are anyone's: the file
+// is read only when it is a regular file of a sensible size, so that a device, a FIFO or a huge
+// file can neither block the search nor fill the memory.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "platform/system_error.h"
+
 namespace zemra::platform {
 
-// More than any runtime's file; a larger one (or /dev/zero) is read only this far.
-inline constexpr std::size_t kReleaseFileLimit = 64 * 1024;
+// A real "release" file has a few hundred bytes.
+inline constexpr std::size_t kLargestReleaseFile = std::size_t{64} * 1024;
 
-// The JAVA_VERSION value of a release file's text, without its quotes; empty when no line
-// names one. Lines may end in LF or CRLF.
-std::string javaVersionInRelease(std::string_view text);
+// The whole file; false with the reason when it is missing, not a regular file, larger than
+// kLargestReleaseFile or cannot be read.
+bool readReleaseFile(const std::string& path, std::string& content, SystemError& error);
+
+// The value of the first JAVA_VERSION line, without its quotes; empty when there is none.
+// Lines may end in LF or CRLF.
+std::string javaVersionOfRelease(std::string_view content);
 
 // The JAVA_VERSION of the release file in `home` (which ends in the path separator); empty
-// when there is no readable regular file or it names none.
+// when the file cannot be read as above or names none.
 std::string releaseJavaVersion(const std::string& home);
 
 }  // namespace zemra::platform

@@ -9,7 +9,8 @@ namespace zemra::platform {
 bool isWindowsNt();
 
 // The folder under which per-user files live: APPDATA on Windows; XDG_CONFIG_HOME, else
-// $HOME/.config, on POSIX. Empty when the environment names none.
+// $HOME/.config, on POSIX, where a relative value counts as none. Empty when the environment
+// names none.
 std::string userDataFolder();
 
 }  // namespace zemra::platform

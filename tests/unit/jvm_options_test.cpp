@@ -45,8 +45,38 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"QuotesInsideAToken", "-Dx=\"a b\"c -Dy", {"-Dx=a bc", "-Dy"}},
         SplitCase{"LoneQuoteProtectsUpToTheNextBlank", "\"-Da b", {"\"-Da", "b"}},
         // The second quote of a pair closes the section and stays as a character.
-        SplitCase{"DoubledClosingQuoteKeepsOne", "\"-Dq=a\"\" b\"", {"-Dq=a\"", "b\""}}),
+        SplitCase{"DoubledClosingQuoteKeepsOne", "\"-Dq=a\"\" b\"", {"-Dq=a\"", "b\""}},
+        SplitCase{"TwoQuotedTokens", "\"-Da=x y\" \"-Db=z w\"", {"-Da=x y", "-Db=z w"}},
+        SplitCase{
+            "SeveralQuotedSectionsInOneToken", "-Dx=\"a b\"c\"d e\" -Dy", {"-Dx=a bcd e", "-Dy"}},
+        SplitCase{"LoneQuoteWithoutBlankRunsToTheEnd", "-Da \"-Db", {"-Da", "\"-Db"}},
+        SplitCase{"LoneQuoteLaterInTheText", "-Da \"-Db c -Dd", {"-Da", "\"-Db", "c", "-Dd"}},
+        SplitCase{"EmptyQuotes", "\"\" -Da", {"", "-Da"}},
+        SplitCase{"FourQuotes", "-Dx=\"\"\"\" -Dy", {"-Dx=\"\"", "-Dy"}},
+        SplitCase{"ThreeQuotesAndABlank", "-Dx=\"a\"\"\" b", {"-Dx=a\"\"", "b"}},
+        SplitCase{"QuoteAfterAClosedSection", "\"a b\"c\"d e", {"a bc\"d", "e"}},
+        SplitCase{
+            "ReferencesStayForLaterExpansion", "\"-Dp=%A B%\" -Dq=%C%", {"-Dp=%A B%", "-Dq=%C%"}},
+        SplitCase{"MemoryShareForms",
+                  "-Xmx50p \"-Xms25::512p\" -Xss1m -Xmx10:64:128T",
+                  {"-Xmx524288K", "-Xms262144K", "-Xss1m", "-Xmx131072K"}}),
     test::CaseName());
+
+// Each token is found without reading the rest of the text: 100,000 options, a size that
+// takes minutes when every token looks ahead to the end, split in a blink.
+TEST(ManyVmParameters, AreSplitInOnePass) {
+  constexpr int kCount = 100000;
+  std::string text;
+  for (int i = 0; i < kCount; ++i) text += "-Dp" + std::to_string(i) + "=v ";
+  // Quotes only at the very end, where a look-ahead for them would go every time.
+  text += "\"-Dlast=a b\"";
+  std::int32_t stackSize = 0;
+  const std::vector<std::string> tokens = splitVmParameters(text, kOneGiBMachine, stackSize);
+  ASSERT_EQ(tokens.size(), std::size_t{kCount} + 1);
+  EXPECT_EQ(tokens[0], "-Dp0=v");
+  EXPECT_EQ(tokens[kCount - 1], "-Dp" + std::to_string(kCount - 1) + "=v");
+  EXPECT_EQ(tokens.back(), "-Dlast=a b");
+}
 
 struct ShareCase {
   const char* name;

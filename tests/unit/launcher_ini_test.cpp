@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
 #include "config/user_ini.h"
 #include "platform/text.h"
+#include "platform/trace.h"
 #include "support/captured_output.h"
 #include "support/platform_names.h"
 #include "support/test_support.h"
@@ -103,7 +105,7 @@ TEST_F(LauncherSettings, DefaultsOfAnEmptyFile) {
   EXPECT_EQ(state_->minVersion.count, 0);
   EXPECT_EQ(state_->maxVersion.count, 0);
   EXPECT_EQ(state_->maxVersion.components[0], 0) << "a missing maximum admits no runtime";
-  EXPECT_EQ(state_->preferredVersions, std::vector<std::string>{""});
+  EXPECT_TRUE(state_->preferredVersions.empty()) << "no empty entry that prefers version 0";
   EXPECT_TRUE(state_->acceptJdk && state_->acceptJre && state_->favorMode);
   EXPECT_TRUE(state_->acceptSun && state_->favorSun);
   EXPECT_FALSE(state_->acceptJRockit || state_->favorJRockit);
@@ -237,6 +239,64 @@ TEST_F(LauncherSettings, PerUserFileDecidesTheJrePathOnceItExists) {
   reset();
   ASSERT_TRUE(load(settings));
   EXPECT_EQ(state_->jrePath, "") << "the launcher INI file is not consulted any more";
+}
+
+TEST_F(LauncherSettings, TraceNamesThePerUserFileAndWhenItDecidesTheJrePath) {
+  const std::string userIni = (userData_.path() / "App" / "1" / "unit_tests.ini").string();
+  const std::string settings =
+      "[Product Information]\nProduct Name=App\nProduct Code=1\n"
+      "[Java Runtime Environment]\nMain Class=A\nJRE Path=from-launcher-ini\n";
+  // Declared first, so that it runs last: the trace as the environment had it before.
+  struct TraceRestored {
+    ~TraceRestored() { initializeTrace(); }
+  } restored;
+  const ScopedEnvironment traceOn("ZEMRA_TRACE", "1");
+  initializeTrace();
+  auto traceOfLoad = [&] {
+    test::CapturedOutput errors(test::CapturedOutput::kStandardError);
+    reset();
+    EXPECT_TRUE(load(settings));
+    return errors.text();
+  };
+  std::string trace = traceOfLoad();
+  EXPECT_TRUE(test::contains(trace, "zemra: per-user file " + userIni + ": missing\n")) << trace;
+  writeFile(userIni, "[Java Runtime Environment]\nJRE Path=from-user-ini\n");
+  trace = traceOfLoad();
+  EXPECT_TRUE(test::contains(trace, "zemra: per-user file " + userIni +
+                                        " exists and decides \"JRE Path\": from-user-ini\n"))
+      << trace;
+  writeFile(userIni, "[Java Runtime Environment]\n");
+  trace = traceOfLoad();
+  EXPECT_TRUE(test::contains(
+      trace, "per-user file " + userIni + " exists and decides \"JRE Path\": not set there"))
+      << trace;
+}
+
+// Without a per-user data folder the per-user path would start at the root of the drive,
+// where any local user may leave a file that names a runtime: no per-user file is read then,
+// and none is written.
+TEST_F(LauncherSettings, WithoutADataFolderThereIsNoPerUserFile) {
+  const ScopedEnvironment noAppData("APPDATA", std::nullopt);
+  const ScopedEnvironment noConfigHome("XDG_CONFIG_HOME", std::nullopt);
+  const ScopedEnvironment noHome("HOME", std::nullopt);
+  const std::string product =
+      "zemra-planted-" +
+      std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+  const std::filesystem::path planted = std::string(1, test::kPathSeparator) + product;
+  std::error_code error;
+  std::filesystem::create_directories(planted / "P", error);
+  if (error) GTEST_SKIP() << "the root folder cannot be written: " << error.message();
+  writeFile(planted / "P" / "unit_tests.ini", "[Java Runtime Environment]\nJRE Path=planted\n");
+
+  const bool loaded =
+      load("[Product Information]\nProduct Name=" + product +
+           "\nProduct Code=P\n"
+           "[Java Runtime Environment]\nMain Class=A\nJRE Path=from-launcher-ini\n");
+  std::filesystem::remove_all(planted, error);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(state_->jrePath, "from-launcher-ini");
+  EXPECT_EQ(getUserIniPath(*state_, false), "");
+  EXPECT_EQ(rememberedRuntimeFile(*state_, true, folder_.file("app.ini")), "");
 }
 
 }  // namespace

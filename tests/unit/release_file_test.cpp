@@ -25,7 +25,7 @@ TEST(ReleaseFile, NamesTheVersionInEachForm) {
       {"", ""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(platform::javaVersionInRelease(c.text), c.version) << c.text;
+    EXPECT_EQ(platform::javaVersionOfRelease(c.text), c.version) << c.text;
   }
 }
 
@@ -36,9 +36,9 @@ TEST(ReleaseFile, IsReadFromTheHomeUpToItsLimit) {
   EXPECT_EQ(platform::releaseJavaVersion(home), "");
   test::writeFile(folder.file("release"), "JAVA_VERSION=\"25\"\n");
   EXPECT_EQ(platform::releaseJavaVersion(home), "25");
-  // A line beyond the limit is not read.
+  // A file larger than any runtime's is not read.
   test::writeFile(folder.file("release"),
-                  std::string(platform::kReleaseFileLimit, '#') + "\nJAVA_VERSION=\"25\"\n");
+                  std::string(platform::kLargestReleaseFile, '#') + "\nJAVA_VERSION=\"25\"\n");
   EXPECT_EQ(platform::releaseJavaVersion(home), "");
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "config/launcher_ini.h"
 #include "support/platform_names.h"
 #include "support/test_support.h"
 
@@ -78,6 +79,33 @@ TEST(UserIni, PathJoinsDataFolderProductNameCodeAndFileName) {
 TEST(UserIni, LongPathsCountAsMissing) {
   EXPECT_FALSE(userIniExists(std::string(260, 'a')));
   EXPECT_FALSE(userIniExists(""));
+}
+
+// Reading and writing agree on which paths are too long: a choice that was written is found
+// by the next start, and one that cannot be found is not written at all.
+TEST(RuntimeDialogMemory, AChoiceWrittenIsFoundAgainWhateverThePathLength) {
+  test::TempFolder data;
+  test::ScopedEnvironment appData("APPDATA", data.path().string());
+  test::ScopedEnvironment configHome("XDG_CONFIG_HOME", data.path().string());
+  const std::string ini = data.file("app.ini");
+  // Data folder, "App", the code and "unit_tests.ini", each after a separator.
+  const std::size_t fixedPart = data.path().string().size() + 1 + 3 + 1 + 1 + 14;
+  for (const std::size_t length : {200u, 259u, 260u, 280u}) {
+    SCOPED_TRACE(length);
+    const std::string code(length - fixedPart, 'c');
+    test::writeFile(ini, "[Product Information]\nProduct Name=App\nProduct Code=" + code +
+                             "\n[Java Runtime Environment]\nMain Class=A\nJRE Path=beside\n");
+    LauncherState state;
+    ASSERT_TRUE(loadLauncherSettings(state, ini));
+    rememberRuntimeFolder(state, "chosen" + std::string(1, test::kPathSeparator));
+    const fs::path file = data.path() / "App" / code / "unit_tests.ini";
+    std::error_code error;
+    const bool written = fs::exists(file, error);
+    EXPECT_EQ(written, length <= 259);
+    LauncherState next;
+    ASSERT_TRUE(loadLauncherSettings(next, ini));
+    EXPECT_EQ(next.jrePath, written ? "chosen" + std::string(1, test::kPathSeparator) : "beside");
+  }
 }
 
 TEST(RuntimeDialogMemory, KeepsTheChoicePerUserOnNtAndBesideTheLauncherOtherwise) {

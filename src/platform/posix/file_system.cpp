@@ -23,9 +23,18 @@ bool setCurrentDirectory(const std::string& path) { return chdir(path.c_str()) =
 bool readFileStart(const std::string& path, std::size_t limit, std::string& bytes,
                    SystemError& error) {
   bytes.clear();
-  // Non-blocking, so that opening a FIFO does not wait for a writer.
-  const UniqueFd file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  // Looked at before it is opened: opening a device can have effects of its own.
   struct stat info;
+  if (stat(path.c_str(), &info) != 0) {
+    error = lastSystemError();
+    return false;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    error = {EINVAL, "not a regular file"};
+    return false;
+  }
+  // Non-blocking, should it have been replaced by a FIFO since.
+  const UniqueFd file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   if (!file.valid() || fstat(file.get(), &info) != 0) {
     error = lastSystemError();
     return false;
@@ -39,6 +48,13 @@ bool readFileStart(const std::string& path, std::size_t limit, std::string& byte
     return false;
   }
   return true;
+}
+
+bool sameFile(const std::string& first, const std::string& second) {
+  struct stat a;
+  struct stat b;
+  return stat(first.c_str(), &a) == 0 && stat(second.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
 }
 
 }  // namespace zemra::platform

@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string_view>
 
 #include "platform/environment.h"
+#include "platform/release_file.h"
 #include "platform/text.h"
 #include "platform/trace.h"
 
@@ -50,20 +50,17 @@ std::vector<fs::path> runtimeFolders(const fs::path& root) {
   return folders;
 }
 
-// The JAVA_VERSION of a "release" file, without its quotes; empty when there is none.
+// The JAVA_VERSION of a folder's "release" file; empty, with the reason traced, when there
+// is none.
 std::string releaseVersion(const fs::path& folder) {
-  std::ifstream release(folder / "release");
-  constexpr std::string_view kKey = "JAVA_VERSION=";
-  for (std::string line; std::getline(release, line);) {
-    if (line.rfind(kKey, 0) != 0) continue;
-    std::string value = line.substr(kKey.size());
-    while (!value.empty() && (value.back() == '\r' || value.back() == ' ')) value.pop_back();
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
-      value = value.substr(1, value.size() - 2);
-    }
-    return value;
+  std::string content;
+  SystemError error;
+  if (!readReleaseFile((folder / "release").string(), content, error)) {
+    trace("installed runtimes: folder %s: \"release\" not read: %s", folder.c_str(),
+          error.text.c_str());
+    return {};
   }
-  return {};
+  return javaVersionOfRelease(content);
 }
 
 std::size_t digitRuns(std::string_view text) {

@@ -7,9 +7,14 @@ namespace zemra::platform {
 bool isWindowsNt() { return true; }
 
 std::string userDataFolder() {
+  // A relative folder would move with the current folder: the XDG rules say to ignore it,
+  // and a relative HOME is no better.
+  auto absolute = [](const char* name, std::string& folder) {
+    return readEnvironmentVariable(name, folder) && !folder.empty() && folder.front() == '/';
+  };
   std::string folder;
-  if (readEnvironmentVariable("XDG_CONFIG_HOME", folder) && !folder.empty()) return folder;
-  if (readEnvironmentVariable("HOME", folder) && !folder.empty()) return folder + "/.config";
+  if (absolute("XDG_CONFIG_HOME", folder)) return folder;
+  if (absolute("HOME", folder)) return folder + "/.config";
   return {};
 }
 

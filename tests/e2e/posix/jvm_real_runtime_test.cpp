@@ -169,6 +169,24 @@ TEST_P(RealRuntime, StreamsGoToTheConfiguredFilesEmptiedFirst) {
   EXPECT_EQ(read("err.log"), "to standard error\n");
 }
 
+// One file named by both settings, also spelled differently: the two streams share it and
+// every line of both arrives, in the order written.
+TEST_P(RealRuntime, OneFileForBothStreamsKeepsEveryLine) {
+  std::string expected;
+  for (int i = 0; i < 200; ++i) {
+    expected += "output " + std::to_string(i) + "\nerror " + std::to_string(i) + "\n";
+  }
+  for (const char* errorFile : {"both.log", "./both.log"}) {
+    SCOPED_TRACE(errorFile);
+    test::writeFile(app_.folder() / "both.log", "earlier content that must go\n");
+    settings_.outputFile = "both.log";
+    settings_.errorFile = errorFile;
+    const ProcessResult result = run({"interleave", "200"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(read("both.log"), expected);
+  }
+}
+
 TEST_P(RealRuntime, UncaughtExceptionPrintsItsTraceAndTheRunFailsWithOne) {
   settings_.errorFile = "err.log";
   const ProcessResult result = run({"throw"});

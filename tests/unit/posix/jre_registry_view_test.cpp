@@ -1,5 +1,6 @@
 // The POSIX registry view: runtime folders under the roots seen as registry keys.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -71,6 +72,25 @@ TEST(PosixRegistryView, ReadsTheVersionOfTheReleaseFile) {
     const Names expected = std::string(c.subkey).empty() ? Names{} : Names{c.subkey};
     EXPECT_EQ(platform::machineRegistryView()->listSubkeys(kJre), expected);
   }
+}
+
+// The folders under the roots are anyone's: a "release" that is a device, a FIFO or a huge
+// file must neither block the search nor fill the memory. Only the ordinary runtimes are
+// listed, in the order of their folders.
+TEST(PosixRegistryView, AReleaseFileIsReadOnlyWhenItIsARegularFileOfSensibleSize) {
+  test::TempFolder root;
+  makeRuntimeFolder(root.path() / "plain", "JAVA_VERSION=\"21\"\n", false);
+  makeRuntimeFolder(root.path() / "endless", std::nullopt, false);
+  fs::create_symlink("/dev/zero", root.path() / "endless" / "release");
+  makeRuntimeFolder(root.path() / "fifo", std::nullopt, false);
+  ASSERT_EQ(mkfifo((root.path() / "fifo" / "release").c_str(), 0600), 0);
+  // The version line after 64 KiB of other lines.
+  makeRuntimeFolder(root.path() / "huge", std::string(64 * 1024, '\n') + "JAVA_VERSION=\"22\"\n",
+                    false);
+  makeRuntimeFolder(root.path() / "largest",
+                    std::string(64 * 1024 - 20, '\n') + "JAVA_VERSION=\"23\"\n", false);
+  test::ScopedEnvironment roots("ZEMRA_JVM_ROOTS", root.path().string());
+  EXPECT_EQ(platform::machineRegistryView()->listSubkeys(kJre), (Names{"23", "21"}));
 }
 
 TEST(PosixRegistryView, AnEmptyRootListsNothing) {

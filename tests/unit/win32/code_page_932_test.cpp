@@ -1,0 +1,53 @@
+// The per-user folder under the ANSI code page 932 (Shift_JIS), where the trail byte of a
+// double-byte character can be a backslash. CTest runs these tests in a start of their own
+// (unit_tests_cp932) with LC_ALL=ja_JP.UTF-8, from which Wine takes code page 932; in the
+// program's other start they are skipped.
+#include <windows.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "config/launcher_ini.h"
+#include "config/user_ini.h"
+#include "platform/file_system.h"
+#include "support/test_support.h"
+
+namespace zemra {
+namespace {
+
+// "ソ" in code page 932: lead byte 0x83, trail byte 0x5C, the backslash.
+constexpr const char* kSo = "\x83\x5C";
+
+class CodePage932 : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (GetACP() != 932) GTEST_SKIP() << "runs under code page 932, in unit_tests_cp932";
+  }
+};
+
+TEST_F(CodePage932, ProductFolderNameKeepsDoubleByteCharactersWhole) {
+  const std::string product = std::string("Tool ") + kSo;
+  EXPECT_EQ(productFolderName(product), product);
+  EXPECT_EQ(productFolderName(std::string(kSo) + "/" + kSo + ":"), std::string(kSo) + kSo);
+}
+
+TEST_F(CodePage932, RememberedJrePathIsFoundAgainInTheProductsFolder) {
+  test::TempFolder data;
+  const test::ScopedEnvironment appData("APPDATA", data.path().string());
+  const std::string product = std::string("Tool ") + kSo;
+  const std::string ini = data.file("app.ini");
+  test::writeFile(ini, "[Product Information]\nProduct Name=" + product +
+                           "\nProduct Code=P-100\n"
+                           "[Java Runtime Environment]\nMain Class=A\nJRE Path=beside\n");
+  LauncherState state;
+  ASSERT_TRUE(loadLauncherSettings(state, ini));
+  rememberRuntimeFolder(state, "C:\\Java\\jre\\");
+  EXPECT_TRUE(
+      platform::pathExists(data.path().string() + "\\" + product + "\\P-100\\unit_tests.ini"));
+  LauncherState next;
+  ASSERT_TRUE(loadLauncherSettings(next, ini));
+  EXPECT_EQ(next.jrePath, "C:\\Java\\jre\\");
+}
+
+}  // namespace
+}  // namespace zemra
