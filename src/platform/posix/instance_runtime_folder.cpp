@@ -24,8 +24,9 @@ constexpr std::size_t kReadableTail = 31;
 
 std::string ownFolderName() { return "zemra-" + std::to_string(geteuid()); }
 
-bool readPathVariable(const char* name, std::string& value) {
-  return readEnvironmentVariable(name, value) && !value.empty();
+// A folder named by an environment variable; an empty or relative one counts as unset.
+bool readFolderVariable(const char* name, std::string& value) {
+  return readEnvironmentVariable(name, value) && !value.empty() && value.front() == '/';
 }
 
 bool isPrivateFolder(const struct stat& info) {
@@ -61,7 +62,7 @@ bool openPrivateFolder(const std::string& path, UniqueFd& folder, SystemError& e
 // The user's runtime folder: $XDG_RUNTIME_DIR, else /run/user/<uid> when it is the user's
 // private folder; false when there is none.
 bool userRuntimeFolder(std::string& path) {
-  if (readPathVariable("XDG_RUNTIME_DIR", path)) return true;
+  if (readFolderVariable("XDG_RUNTIME_DIR", path)) return true;
   path = "/run/user/" + std::to_string(geteuid());
   struct stat info;
   return lstat(path.c_str(), &info) == 0 && isPrivateFolder(info);
@@ -69,16 +70,16 @@ bool userRuntimeFolder(std::string& path) {
 
 std::string temporaryFolder() {
   std::string path;
-  if (!readPathVariable("TMPDIR", path)) path = "/tmp";
+  if (!readFolderVariable("TMPDIR", path)) path = "/tmp";
   return path;
 }
 
 // The launcher's folder in the user's state folder, made when missing.
 bool openStateFolder(UniqueFd& folder) {
   std::string base;
-  if (!readPathVariable("XDG_STATE_HOME", base) || base.front() != '/') {
+  if (!readFolderVariable("XDG_STATE_HOME", base)) {
     std::string home;
-    if (!readPathVariable("HOME", home)) return false;
+    if (!readFolderVariable("HOME", home)) return false;
     mkdir((home + "/.local").c_str(), 0700);
     base = home + "/.local/state";
   }

@@ -108,19 +108,21 @@ TEST(InstanceRuntimeFolder, AFolderOfThatNameThatIsNotPrivateALinkOrAnotherUsers
   }
 }
 
-TEST(InstanceRuntimeFolder, WithoutXdgRuntimeDirAFolderThatAnotherUserTookFirstIsAvoided) {
-  if (fs::exists("/run/user/" + std::to_string(geteuid()))) {
-    GTEST_SKIP() << "the user's runtime folder exists: the temporary folder is not used";
-  }
+// Without a runtime folder the channels go to the temporary folder, under a name that the
+// user's state folder keeps.
+void findsAFolderThatNoOtherUserTookFirst(const std::optional<std::string>& runtime) {
   test::TempFolder temporary;
   test::TempFolder home;
-  const test::ScopedEnvironment xdg("XDG_RUNTIME_DIR", std::nullopt);
+  const test::ScopedEnvironment xdg("XDG_RUNTIME_DIR", runtime);
   const test::ScopedEnvironment tmpdir("TMPDIR", temporary.path().string());
   const test::ScopedEnvironment state("XDG_STATE_HOME", (home.path() / "state").string());
-  // The name another user can guess, taken before the user's first start.
+  // The name another user can guess, taken before the user's first start (given to another
+  // user where the test may, else left open to others: refused either way).
   const fs::path guessable = temporary.path() / ownFolderName();
   fs::create_directory(guessable);
   chmod(guessable.c_str(), 0755);
+  const bool givenAway = chown(guessable.c_str(), kOtherUser, kOtherUser) == 0;
+  SCOPED_TRACE(givenAway ? "the name taken by another user" : "the name taken, open to others");
 
   const Found found = openRuntimeFolder();
   ASSERT_TRUE(found.opened) << found.error;
@@ -139,6 +141,19 @@ TEST(InstanceRuntimeFolder, WithoutXdgRuntimeDirAFolderThatAnotherUserTookFirstI
   EXPECT_NE(next.path, found.path);
   EXPECT_EQ(modeOf(next.path), 0700u);
   EXPECT_EQ(openRuntimeFolder().path, next.path);
+}
+
+TEST(InstanceRuntimeFolder, WithoutXdgRuntimeDirAFolderThatAnotherUserTookFirstIsAvoided) {
+  if (fs::exists("/run/user/" + std::to_string(geteuid()))) {
+    GTEST_SKIP() << "the user's runtime folder exists: the temporary folder is not used";
+  }
+  // An empty or relative runtime folder counts as none.
+  for (const std::optional<std::string>& runtime :
+       {std::optional<std::string>{}, std::optional<std::string>{""},
+        std::optional<std::string>{"relative"}}) {
+    SCOPED_TRACE(runtime ? "XDG_RUNTIME_DIR=\"" + *runtime + "\"" : "no XDG_RUNTIME_DIR");
+    findsAFolderThatNoOtherUserTookFirst(runtime);
+  }
 }
 
 // Any executable path makes a channel: its files are named by a fixed-length hash of the
