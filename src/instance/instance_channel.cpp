@@ -5,6 +5,7 @@
 #include "instance/secondary_main.h"
 #include "launcher/module_path.h"
 #include "platform/trace.h"
+#include "ui/messages.h"
 
 namespace zemra {
 namespace {
@@ -60,6 +61,8 @@ bool openInstanceChannel(LauncherState& state) {
   if (!platform::InstanceChannel::open(name, server, state.instanceChannel, error)) {
     trace("single instance: channel %s not usable (%s), this start runs on its own", name.c_str(),
           error.text.c_str());
+    // Configured for one instance, this start is not one: the user must learn why.
+    reportOnErrorStream("Single instance not available, this start runs on its own: " + error.text);
     return true;
   }
   state.singleInstance = true;

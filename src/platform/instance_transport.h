@@ -1,7 +1,8 @@
 // The transport of the single-instance channel: which start of an executable is the first,
 // how a later start's packed arguments reach the first one, and how the answer comes back.
-// Windows: a named shared block, a named hand-over lock, thread messages. POSIX: a per-user
-// runtime folder with lock files, a Unix stream socket and a recorded exit code.
+// Windows: a named shared block, a named hand-over lock, thread messages. POSIX: a private
+// folder of the user's with lock files named by a hash of the channel's name, a Unix stream
+// socket and a recorded exit code.
 #pragma once
 
 #include <array>
@@ -68,7 +69,9 @@ class InstanceChannel {
   bool handOver(const ArgumentBytes& arguments);
 
   // A later start after `handOver`: the answer, or the first instance's exit code when it
-  // ends without answering (-1 when that code cannot be learnt).
+  // ends without answering (-1 when that code cannot be learnt). On Windows a start that
+  // cannot open the first instance's process has handed its arguments over all the same,
+  // and takes 0 at once.
   int waitForAnswer();
 
   // The first instance: the exit code that waiting starts take when their request stays

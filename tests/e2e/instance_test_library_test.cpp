@@ -12,6 +12,13 @@
 #include "support/test_support.h"
 #include "testjvm/test_runtime.h"
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <cstdint>
+#include <cstring>
+#endif
+
 namespace zemra {
 namespace {
 
@@ -275,6 +282,30 @@ TEST(SingleInstanceChannel, TheTraceTellsTheRoleAndEachRequest) {
       << app.trace("later");
   EXPECT_TRUE(contains(app.trace("later"), "single instance: this start ends with 7"));
 }
+
+#ifdef _WIN32
+// The first instance's process cannot be opened (here the shared block names a process
+// that does not exist): a later start still hands its arguments over; it cannot learn the
+// answer then, and ends with 0.
+TEST(SingleInstanceChannel, ALaterStartThatCannotOpenTheFirstInstancesProcessStillHandsOver) {
+  InstanceApplication app(
+      scriptWith(1, "method secondaryMain ([Ljava/lang/String;)I\n  return 7\n"));
+  auto first = app.startFirst();
+  HANDLE mapping = OpenFileMappingA(FILE_MAP_WRITE, FALSE, test::channelNameOf(app.path()).c_str());
+  ASSERT_NE(mapping, nullptr);
+  void* block = MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0);
+  ASSERT_NE(block, nullptr);
+  // The owner's process id, at offset 4 of the block; no process has the id 0xFFFFFFF0.
+  const std::uint32_t noProcess = 0xFFFFFFF0u;
+  std::memcpy(static_cast<char*>(block) + 4, &noProcess, sizeof noProcess);
+  UnmapViewOfFile(block);
+  CloseHandle(mapping);
+
+  EXPECT_EQ(app.later({"q", "r"}).exitCode, 0);
+  EXPECT_EQ(first->exitCode(), 0) << app.trace("first");
+  EXPECT_EQ(app.secondaryCalls(), (std::vector<std::vector<std::string>>{{kIntForm, "q", "r"}}));
+}
+#endif
 
 }  // namespace
 }  // namespace zemra

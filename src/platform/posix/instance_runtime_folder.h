@@ -1,4 +1,5 @@
-// The folder that holds a user's single-instance channels on POSIX.
+// The folder that holds a user's single-instance channels on POSIX, and the names of a
+// channel's files in it.
 #pragma once
 
 #include <string>
@@ -8,10 +9,23 @@
 
 namespace zemra::platform {
 
-// $XDG_RUNTIME_DIR when it is set, else "zemra-<uid>" in the temporary folder ($TMPDIR, else
-// /tmp), created with mode 0700 when missing. Only a real folder (not a link) of the user's
-// own is used, and a wider mode is narrowed to 0700, so that no other user can reach the
-// channels in it. False, with the reason, when the folder is refused or cannot be opened.
+// A folder of the launcher's own, "zemra-<uid>", made with mode 0700 in the user's runtime
+// folder: $XDG_RUNTIME_DIR when it is set (an empty or relative one counts as unset), else
+// /run/user/<uid> when that is the user's private folder. Without either it lies in the temporary
+// folder ($TMPDIR, else /tmp) under a name with a random part, which the user's state folder
+// ($XDG_STATE_HOME, else
+// ~/.local/state) keeps in "zemra/instance-folder", so that no other user can take the
+// name first (without a state folder it is "zemra-<uid>" there too). The folder it lies in
+// is never changed. Only a real folder (not a link) of the user's own that no other user
+// may enter is used. False, with the reason, when the folder is refused or cannot be made.
 bool openInstanceRuntimeFolder(UniqueFd& folder, std::string& path, SystemError& error);
+
+// The stem of the names of a channel's files: a readable tail of the channel's name and a
+// hash of all of it, together at most 48 bytes whatever the name's length, the same in
+// every process.
+std::string channelFileStem(const std::string& channelName);
+
+// flock on `fd`, taken again after a signal.
+bool lockFile(int fd, int operation);
 
 }  // namespace zemra::platform

@@ -29,7 +29,8 @@
 namespace zemra::platform {
 namespace {
 
-// The files of one channel in the runtime folder, each named after the channel.
+// The files of one channel in the runtime folder, each named after the channel (a stem of
+// fixed length, whatever the length of the executable's path).
 // The first instance holds an flock on the lock file for its whole life; the kernel lets go
 // of it when the process dies, so a crashed first instance leaves the role free.
 constexpr const char* kLockSuffix = ".lock";
@@ -42,9 +43,9 @@ constexpr const char* kSocketSuffix = ".socket";
 constexpr const char* kExitSuffix = ".exit";
 
 // A request arrives in one piece right after the connection; a client that keeps a
-// connection open without sending must not hold a worker, and the teardown that waits for
-// it, for ever.
-constexpr int kRequestReadSeconds = 5;
+// connection open, sending nothing or a trickle, must not hold a worker, and the teardown
+// that waits for it, for longer than this in all.
+constexpr auto kRequestTime = std::chrono::seconds(5);
 // A taken lock without a listening socket means that the first instance has just died (its
 // lock goes with the last of its descriptors): a later start tries again a few times.
 constexpr int kConnectAttempts = 20;
@@ -52,9 +53,22 @@ constexpr auto kConnectPause = std::chrono::milliseconds(50);
 // accept() failing for want of descriptors would wake the listener at once again.
 constexpr int kAcceptPauseMilliseconds = 100;
 
-bool lockFile(int fd, int operation) {
-  while (flock(fd, operation) != 0) {
-    if (errno != EINTR) return false;
+// Reads the whole request into `buffer` before `deadline`: false when it is not complete by
+// then, or the client ends it early.
+bool readRequestBefore(int connection, char* buffer, std::size_t size,
+                       std::chrono::steady_clock::time_point deadline) {
+  std::size_t received = 0;
+  while (received < size) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd wait{connection, POLLIN, 0};
+    const int ready = poll(&wait, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno != EINTR) return false;
+    if (ready <= 0) continue;
+    const ssize_t got = recv(connection, buffer + received, size - received, MSG_DONTWAIT);
+    if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) return false;
+    if (got > 0) received += static_cast<std::size_t>(got);
   }
   return true;
 }
@@ -137,7 +151,7 @@ struct InstanceChannel::Parts {
 
   ~Parts();
 
-  std::string fileName(const char* suffix) const { return name + suffix; }
+  std::string fileName(const char* suffix) const { return channelFileStem(name) + suffix; }
   bool openChannelFile(const char* suffix, UniqueFd& file, SystemError& error);
   // The socket's address: its path in the folder, or the same file reached through the
   // folder's descriptor when that path is longer than a socket address holds.
@@ -287,10 +301,9 @@ void InstanceChannel::Parts::acceptRequest() {
 }
 
 void InstanceChannel::Parts::serveConnection(const std::string& requester, UniqueFd request) {
-  const timeval limit{kRequestReadSeconds, 0};
-  setsockopt(request.get(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
   ArgumentBytes arguments;
-  if (!readExactly(request.get(), arguments.data(), arguments.size())) {
+  if (!readRequestBefore(request.get(), arguments.data(), arguments.size(),
+                         std::chrono::steady_clock::now() + kRequestTime)) {
     trace("single instance: the request of %s came incomplete and is dropped", requester.c_str());
     return;
   }

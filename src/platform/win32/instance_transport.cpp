@@ -81,8 +81,10 @@ struct InstanceChannel::Parts {
   DWORD listenerThreadId = 0;
   UINT requestMessage = 0;
 
-  // A later start.
+  // A later start. The first instance's process, for its end and exit code; when that
+  // cannot be opened, its listener thread, whose end tells at least that it has gone.
   UniqueHandle firstProcess;
+  UniqueHandle firstListener;
 
   // The first instance. The members that the workers use come before `workers`, whose
   // destruction waits for them.
@@ -134,6 +136,10 @@ void InstanceChannel::Parts::findFirst() {
   requestMessage = block->requestMessage;
   firstProcess.reset(
       OpenProcess(PROCESS_QUERY_INFORMATION | SYNCHRONIZE, FALSE, block->ownerProcessId));
+  if (firstProcess.valid()) return;
+  trace("single instance: the first instance's process cannot be opened: %s",
+        lastSystemError().text.c_str());
+  firstListener.reset(OpenThread(SYNCHRONIZE, FALSE, listenerThreadId));
 }
 
 DWORD WINAPI InstanceChannel::Parts::listen(void* context) {
@@ -197,15 +203,18 @@ InstanceChannel::Parts::~Parts() {
 }
 
 void InstanceChannel::Parts::waitUntilCopied() {
-  HANDLE process = firstProcess.get();
+  // With neither the process nor the listener to watch, only the notice ends the wait: the
+  // listener copies at once, and it cannot be stopped while this start holds the lock.
+  HANDLE firstEnd = firstProcess.valid() ? firstProcess.get() : firstListener.get();
+  const DWORD watched = firstEnd != nullptr ? 1 : 0;
   for (;;) {
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
       if (message.message == requestMessage && message.lParam == kArgumentsCopied) return;
     }
     // Wakes for a new message, or when the first instance ends without copying.
-    if (MsgWaitForMultipleObjects(1, &process, FALSE, INFINITE, QS_POSTMESSAGE) !=
-        WAIT_OBJECT_0 + 1) {
+    if (MsgWaitForMultipleObjects(watched, &firstEnd, FALSE, INFINITE, QS_POSTMESSAGE) !=
+        WAIT_OBJECT_0 + watched) {
       return;
     }
   }
@@ -258,10 +267,6 @@ void InstanceChannel::PartsDeleter::operator()(Parts* parts) const { delete part
 
 bool InstanceChannel::handOver(const ArgumentBytes& arguments) {
   Parts& parts = *parts_;
-  if (!parts.firstProcess.valid()) {
-    trace("single instance: the first instance's process cannot be opened");
-    return false;
-  }
   // The answer can only be posted to a thread that has a message queue.
   MSG message;
   PeekMessageA(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
@@ -279,6 +284,12 @@ bool InstanceChannel::handOver(const ArgumentBytes& arguments) {
 
 int InstanceChannel::waitForAnswer() {
   Parts& parts = *parts_;
+  // Without the first instance's process, its end and exit code are out of sight: the
+  // arguments are handed over, and the start ends at once.
+  if (!parts.firstProcess.valid()) {
+    trace("single instance: the first instance cannot be watched, no answer is waited for");
+    return 0;
+  }
   for (;;) {
     std::int32_t answer = 0;
     if (parts.takeAnswer(answer)) return answer;

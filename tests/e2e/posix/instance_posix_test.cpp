@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <set>
@@ -42,12 +43,13 @@ class SingleInstance : public testing::Test {
 
   void install(const std::string& mainClass, const std::string& runtime = kOpenJdk17Home,
                const std::string& extraApplicationKeys = {}) {
-    test::installLauncher(folder_.path(), "app");
+    const fs::path appFolder = fs::path(app_).parent_path();
+    test::installLauncher(appFolder, "app");
     // A copy in the test's own folder, which another user can read too: a build tree in a
     // private home folder is not.
     const fs::path classes = folder_.path() / "classes";
     fs::copy(ZEMRA_INSTANCE_FIXTURE_CLASSES, classes, fs::copy_options::recursive);
-    test::writeFile(folder_.path() / "app.ini",
+    test::writeFile(appFolder / "app.ini",
                     "[Java Runtime Environment]\nMain Class=" + mainClass +
                         "\nJRE Path=" + runtime + "\n[Class Path]\nClass Path=" + classes.string() +
                         "\n[Application]\nSingle Instance=yes\n" + extraApplicationKeys);
@@ -80,6 +82,16 @@ class SingleInstance : public testing::Test {
   }
 
   fs::path firstRecord() const { return folder_.path() / "first"; }
+  // The user's folder of channels in the runtime folder, and the files in it.
+  fs::path channelFolder() const { return runtimeFolder_ / ("zemra-" + std::to_string(geteuid())); }
+  std::vector<fs::path> channelFiles(const std::string& extension) const {
+    std::vector<fs::path> found;
+    if (!fs::is_directory(channelFolder())) return found;
+    for (const fs::directory_entry& entry : fs::directory_iterator(channelFolder())) {
+      if (entry.path().extension() == extension) found.push_back(entry.path());
+    }
+    return found;
+  }
   std::vector<std::string> calls(const fs::path& record) const {
     return linesOf(test::readFile(record / "calls"));
   }
@@ -330,7 +342,9 @@ TEST_F(SingleInstance, AnotherUserCannotReachTheChannel) {
             (std::vector<std::string>{"main", "main ends", "main", "main ends"}));
   EXPECT_EQ(calls(), std::vector<std::string>{"main"});
   // Nor can it so much as see the socket, let alone connect to it or put another in its place.
-  const std::string socket = (runtimeFolder_ / (test::channelNameOf(app_) + ".socket")).string();
+  const std::vector<fs::path> sockets = channelFiles(".socket");
+  ASSERT_EQ(sockets.size(), 1u);
+  const std::string socket = sockets.front().string();
   EXPECT_EQ(test::runProcess("/usr/bin/test", {"-S", socket}).exitCode, 0);
   const ProcessResult probe =
       test::runProcess("/usr/bin/setpriv", {"--reuid", kOtherUser, "--regid", kOtherUser,
@@ -338,6 +352,62 @@ TEST_F(SingleInstance, AnotherUserCannotReachTheChannel) {
   EXPECT_NE(probe.exitCode, 0);
   release(firstRecord());
   EXPECT_EQ(first->exitCode(), 0);
+}
+
+TEST_F(SingleInstance, AStartFromALongExecutablePathHandsItsArgumentsOver) {
+  // Longer than a socket address (108 bytes) and than a file name (255 bytes).
+  const fs::path deep =
+      folder_.path() / std::string(120, 'a') / std::string(120, 'b') / std::string(120, 'c');
+  app_ = (deep / "app").string();
+  install("IntAnswer");
+  auto first = startRunningFirst();
+  const ProcessResult result = later({"long", "13"});
+  EXPECT_EQ(result.exitCode, 13);
+  EXPECT_EQ(calls(), (std::vector<std::string>{"main", "int [long] [13]"}));
+  release(firstRecord());
+  EXPECT_EQ(first->exitCode(), 0);
+}
+
+// The user's folder of channels taken before the launcher made it: the start runs the
+// application on its own and says once, on standard error, that it is not a single instance.
+TEST_F(SingleInstance, AStartThatCannotSetUpTheChannelRunsOnItsOwnAndSaysWhy) {
+  install("IntAnswer");
+  const struct {
+    const char* name;
+    std::function<bool(const fs::path&)> take;  // false: cannot be done here
+  } cases[] = {
+      {"a folder of the user's that others may enter",
+       [](const fs::path& path) {
+         return fs::create_directory(path) && chmod(path.c_str(), 0755) == 0;
+       }},
+      // Only root can give a folder away.
+      {"another user's folder",
+       [](const fs::path& path) {
+         return fs::create_directory(path) && chmod(path.c_str(), 0700) == 0 &&
+                chown(path.c_str(), 65534, 65534) == 0;
+       }},
+  };
+  const fs::path alone = folder_.path() / "alone";
+  fs::create_directories(alone);
+  release(alone);
+  for (const auto& c : cases) {
+    fs::remove_all(channelFolder());
+    if (!c.take(channelFolder())) continue;
+    fs::remove(alone / "calls");
+    const test::ScopedEnvironment noTrace("ZEMRA_TRACE", std::nullopt);
+    const test::ScopedEnvironment record("ZEMRA_INSTANCE_RECORD", alone.string());
+    const ProcessResult result = test::runProcessCapturingErrors(app_, {"42"});
+    EXPECT_EQ(result.exitCode, 42) << c.name << "\n" << result.errors;
+    EXPECT_EQ(calls(alone), (std::vector<std::string>{"main", "main ends"})) << c.name;
+    std::size_t said = 0;
+    for (const std::string& line : linesOf(result.errors)) {
+      if (contains(line, "Single instance")) {
+        ++said;
+        EXPECT_TRUE(contains(line, channelFolder().string())) << c.name << ": " << line;
+      }
+    }
+    EXPECT_EQ(said, 1u) << c.name << "\n" << result.errors;
+  }
 }
 
 TEST_F(SingleInstance, WithoutTheExactYesOrAsAServiceNoChannelIsSetUp) {
@@ -363,7 +433,7 @@ TEST_F(SingleInstance, WithoutTheExactYesOrAsAServiceNoChannelIsSetUp) {
     EXPECT_TRUE(eventually([&] {
       return contains(test::readFile(folder.path() / "trace"), "single instance: none");
     })) << c.name;
-    EXPECT_FALSE(fs::exists(runtimeFolder_ / (test::channelNameOf(app) + ".lock"))) << c.name;
+    EXPECT_TRUE(channelFiles(".lock").empty()) << c.name;
   }
 }
 
