@@ -55,7 +55,8 @@ void redirectStandardStreams(LauncherState& state) {
     if (!setStandardStream(env, output, StandardStream::Error)) describePendingException(env);
     return;
   }
-  if (!redirectStream(env, state.javaStrings, state.errorFile, StandardStream::Error)) describePendingException(env);
+  if (!redirectStream(env, state.javaStrings, state.errorFile, StandardStream::Error))
+    describePendingException(env);
 }
 
 }  // namespace zemra
