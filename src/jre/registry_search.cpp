@@ -409,10 +409,11 @@ bool findRegistryRuntime(const LauncherState& state, const platform::RegistryVie
   }
   std::vector<JreCandidate> candidates;
   for (const RuntimeKey& key : kRuntimeKeys) {
-    // The installers' own keys are the Windows registry's; runtime folders have none.
-    if (platform::kRuntimesAreFolders && key.layout != Layout::VersionSubkeys) continue;
     if (const char* reason = reasonToSkip(state, key)) {
-      trace("installed runtimes: %s not searched, %s", describeKey(key).c_str(), reason);
+      // The installers' own keys are the Windows registry's: runtime folders never hold them.
+      if (!platform::kRuntimesAreFolders || key.layout == Layout::VersionSubkeys) {
+        trace("installed runtimes: %s not searched, %s", describeKey(key).c_str(), reason);
+      }
       continue;
     }
     collectCandidates(state, registry, key, candidates);
