@@ -56,4 +56,13 @@ bool readUpTo(int fd, std::size_t limit, std::string& bytes) {
   return true;
 }
 
+bool readToEnd(int fd, std::string& bytes) {
+  bytes.clear();
+  for (std::string chunk;;) {
+    if (!readUpTo(fd, 64 * 1024, chunk)) return false;
+    bytes += chunk;
+    if (chunk.size() < 64 * 1024) return true;
+  }
+}
+
 }  // namespace zemra::platform

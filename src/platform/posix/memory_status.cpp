@@ -4,7 +4,10 @@
 #include <sys/sysinfo.h>
 #include <unistd.h>
 
-#include <fstream>
+#include <charconv>
+#include <string>
+
+#include "platform/file_system.h"
 
 namespace zemra::platform {
 namespace {
@@ -20,10 +23,14 @@ std::uint64_t userAddressSpaceSize() {
 #endif
 }
 
+// The first number of /proc/self/statm: the pages of the whole address space.
 std::uint64_t addressSpaceInUse() {
-  std::ifstream statm("/proc/self/statm");
+  std::string statm;
+  SystemError error;
   std::uint64_t pages = 0;
-  statm >> pages;
+  if (readFileStart("/proc/self/statm", 64, statm, error)) {
+    std::from_chars(statm.data(), statm.data() + statm.size(), pages);
+  }
   return pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
 }
 

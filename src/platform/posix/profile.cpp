@@ -5,8 +5,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include "platform/posix/descriptor_io.h"
 #include "platform/posix/ini_text.h"
@@ -16,10 +14,8 @@ namespace zemra::platform {
 namespace {
 
 bool readWholeFile(const std::string& path, std::string& content) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  content.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  return !file.bad();
+  const UniqueFd file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  return file.valid() && readToEnd(file.get(), content);
 }
 
 // Writes the new content beside the file and renames it over the file, so that a reader
