@@ -231,7 +231,7 @@ std::vector<std::string> installationsOf(const platform::RegistryView& registry,
     for (const std::string& machine : registry.listSubkeys(key.path + version)) {
       for (const char* known : kInstallerMachines) {
         if (equalsIgnoringCase(machine, known)) {
-          installations.push_back(version + "\\" + machine + "\\MSI");
+          installations.push_back(formatMessage("%s\\%s\\MSI", version.c_str(), machine.c_str()));
         }
       }
     }

@@ -21,7 +21,7 @@ namespace {
 // the value. 256 KiB is almost twice that minimum, enough for the runtime's start on this
 // thread, and still below the small sizes chosen on purpose (512 KiB and up), which the
 // thread keeps as given.
-constexpr std::size_t kMainThreadStackFloor = 256 * 1024;
+constexpr std::size_t kMainThreadStackFloor = std::size_t{256} * 1024;
 
 int javaMainThread(void* parameter) {
   LauncherState& state = *static_cast<LauncherState*>(parameter);

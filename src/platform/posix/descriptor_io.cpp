@@ -57,11 +57,12 @@ bool readUpTo(int fd, std::size_t limit, std::string& bytes) {
 }
 
 bool readToEnd(int fd, std::string& bytes) {
+  constexpr std::size_t kChunk = std::size_t{64} * 1024;
   bytes.clear();
   for (std::string chunk;;) {
-    if (!readUpTo(fd, 64 * 1024, chunk)) return false;
+    if (!readUpTo(fd, kChunk, chunk)) return false;
     bytes += chunk;
-    if (chunk.size() < 64 * 1024) return true;
+    if (chunk.size() < kChunk) return true;
   }
 }
 
