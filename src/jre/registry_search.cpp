@@ -304,11 +304,8 @@ bool inspectCandidate(const LauncherState& state, const platform::RegistryView& 
   return true;
 }
 
-bool sameHome(std::string_view a, std::string_view b) {
-  const auto withoutSeparator = [](std::string_view home) {
-    return home.ends_with(platform::kPathSeparator) ? home.substr(0, home.size() - 1) : home;
-  };
-  return equalsIgnoringCase(withoutSeparator(a), withoutSeparator(b));
+bool sameHome(const std::string& a, const std::string& b) {
+  return equalsIgnoringCase(withoutFinalSeparator(a), withoutFinalSeparator(b));
 }
 
 // The candidate found earlier with the same home; null when there is none.
