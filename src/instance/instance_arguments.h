@@ -13,7 +13,9 @@ namespace zemra {
 std::string channelName(const std::string& executablePath);
 
 // The bytes of each argument followed by a NUL, in order, then the closing NUL, the rest
-// zero. False, with `bytes` untouched, when that takes more than the 1040 bytes.
+// zero. False, with `bytes` untouched, when that takes more than the 1040 bytes. The bytes are
+// the arguments as the launcher holds them: UTF-8 on Windows, so that the first instance
+// hands secondaryMain every character, as main gets it.
 bool packArguments(const std::vector<std::string>& arguments, platform::ArgumentBytes& bytes);
 
 // Reads at most the first 1039 bytes: each NUL ends an argument, and a second NUL right

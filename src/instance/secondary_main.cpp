@@ -41,7 +41,7 @@ void callOn(JNIEnv* env, const JavaStrings& strings, const std::string& mainClas
     trace("single instance: %s has no secondaryMain(String[]), no answer", mainClass.c_str());
     return;
   }
-  jobjectArray array = strings.newStringArray(env, arguments);
+  jobjectArray array = strings.newArgumentArray(env, arguments);
   if (array == nullptr) {
     trace("single instance: the arguments cannot be made Java strings, no answer");
     return;

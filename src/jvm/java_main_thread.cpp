@@ -57,7 +57,7 @@ JavaMainOutcome callMainMethod(LauncherState& state) {
     if (!describePendingException(env)) reportError(loadMessage(kMsgMainMethodNotFound));
     return JavaMainOutcome::Failed;
   }
-  jobjectArray arguments = state.javaStrings.newStringArray(env, state.arguments);
+  jobjectArray arguments = state.javaStrings.newArgumentArray(env, state.arguments);
   if (arguments == nullptr) {
     describePendingException(env);
     return JavaMainOutcome::Failed;

@@ -1,5 +1,9 @@
 #include "jvm/java_strings.h"
 
+#include <algorithm>
+
+#include "platform/conventions.h"
+#include "platform/text.h"
 #include "platform/trace.h"
 
 namespace zemra {
@@ -87,15 +91,27 @@ jstring JavaStrings::newString(JNIEnv* env, const std::string& nativeText) const
   return decode(env, nativeText, encoding_);
 }
 
-jobjectArray JavaStrings::newStringArray(JNIEnv* env,
-                                         const std::vector<std::string>& nativeTexts) const {
+jstring JavaStrings::newString(JNIEnv* env, std::u16string_view text) {
+  // One unit more, so that even the empty text hands the JVM a valid address.
+  std::vector<jchar> units(text.size() + 1);
+  std::copy(text.begin(), text.end(), units.begin());
+  return env->NewString(units.data(), static_cast<jsize>(text.size()));
+}
+
+jstring JavaStrings::newArgumentString(JNIEnv* env, const std::string& argument) const {
+  return platform::kArgumentsInUtf8 ? newString(env, utf16FromUtf8(argument))
+                                    : newString(env, argument);
+}
+
+jobjectArray JavaStrings::newArgumentArray(JNIEnv* env,
+                                           const std::vector<std::string>& arguments) const {
   jclass stringClass = env->FindClass("java/lang/String");
   if (stringClass == nullptr) return nullptr;
   jobjectArray array =
-      env->NewObjectArray(static_cast<jsize>(nativeTexts.size()), stringClass, nullptr);
+      env->NewObjectArray(static_cast<jsize>(arguments.size()), stringClass, nullptr);
   if (array == nullptr) return nullptr;
-  for (std::size_t i = 0; i < nativeTexts.size(); ++i) {
-    jstring element = newString(env, nativeTexts[i]);
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    jstring element = newArgumentString(env, arguments[i]);
     if (element == nullptr) return nullptr;
     env->SetObjectArrayElement(array, static_cast<jsize>(i), element);
     env->DeleteLocalRef(element);

@@ -2,19 +2,21 @@
 // in its native encoding, the system property "sun.jnu.encoding". Since Java 18 that is no
 // longer the default charset (UTF-8 there, whatever the locale or code page), so the launcher
 // decodes with the native encoding too: its texts then arrive as `java` would hand them over.
+// Windows hands the command line over in UTF-16, which needs no decoding: there the arguments
+// go to Java from UTF-16, every character intact, also one the ANSI code page lacks.
 #pragma once
 
 #include <jni.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zemra {
 
-// How one JVM makes Java strings of native text. Read once, right after the JVM is created,
-// and shared read-only by every thread that calls into it. Native text is bytes in the
-// platform's encoding; text that is UTF-16 already would need no encoding and would go
-// through NewString, beside newString here.
+// How one JVM makes Java strings of native text and of the launcher's arguments. Read once,
+// right after the JVM is created, and shared read-only by every thread that calls into it.
+// Native text is bytes in the platform's encoding.
 class JavaStrings {
  public:
   // The JVM's native encoding. When the JVM names none, or one it cannot decode, its default
@@ -24,8 +26,17 @@ class JavaStrings {
   // A new local reference to a java.lang.String, or null (an exception may be pending).
   jstring newString(JNIEnv* env, const std::string& nativeText) const;
 
-  // A new local reference to a String[] of the texts in order (length 0 for none), or null.
-  jobjectArray newStringArray(JNIEnv* env, const std::vector<std::string>& nativeTexts) const;
+  // The same of UTF-16 text through NewString: no decoding, every code unit as it is.
+  static jstring newString(JNIEnv* env, std::u16string_view text);
+
+  // One of the launcher's arguments: from UTF-16 where the launcher holds them in UTF-8
+  // (Windows), else as native text. The one place that decides how arguments reach Java, for
+  // main as for secondaryMain.
+  jstring newArgumentString(JNIEnv* env, const std::string& argument) const;
+
+  // A new local reference to a String[] of the arguments in order (length 0 for none), or
+  // null.
+  jobjectArray newArgumentArray(JNIEnv* env, const std::vector<std::string>& arguments) const;
 
  private:
   jstring encoding_ = nullptr;  // a global reference; null: the default charset

@@ -7,6 +7,7 @@
 #include "launcher/module_path.h"
 #include "platform/conventions.h"
 #include "platform/environment.h"
+#include "platform/process.h"
 #include "platform/runtime_layout.h"
 #include "platform/text.h"
 #include "platform/trace.h"
@@ -220,7 +221,11 @@ std::string javaCommandOption(const std::string& mainClass,
                               const std::vector<std::string>& arguments) {
   std::string command = mainClass;
   std::replace(command.begin(), command.end(), '/', '.');
-  for (const std::string& argument : arguments) command += kBlank + argument;
+  // An option is native text: on Windows a character of an argument that the ANSI code page
+  // lacks becomes "?" here, while main receives it whole.
+  for (const std::string& argument : arguments) {
+    command += kBlank + platform::nativeTextOfArgument(argument);
+  }
   return std::string(kJavaCommandPrefix) + command;
 }
 

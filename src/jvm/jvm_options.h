@@ -35,7 +35,7 @@ std::string processVmParameter(std::string token, const platform::MemoryStatus& 
                                std::int32_t& mainThreadStackSize);
 
 // "-Dsun.java.command=" with the main class in its dotted form and the arguments, each after
-// one blank, as the runtime's own launcher gives it.
+// one blank, as the runtime's own launcher gives it; native text, like every option.
 std::string javaCommandOption(const std::string& mainClass,
                               const std::vector<std::string>& arguments);
 

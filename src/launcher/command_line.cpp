@@ -6,17 +6,31 @@
 namespace zemra {
 namespace {
 
-bool isWhiteSpace(char c) {
+// Whether a unit starts a character of two units in which the second may look like ASCII:
+// a lead byte of the ANSI code page. A UTF-16 surrogate pair never holds an ASCII unit.
+bool leadsDoubleUnit(char unit) { return platform::isLeadByte(unit); }
+bool leadsDoubleUnit(char16_t) { return false; }
+
+template <typename Char>
+bool isWhiteSpace(Char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// Position of the closing quote at or after `from`; narrow text steps over double-byte
+// characters.
+std::size_t findQuote(std::string_view text, std::size_t from) {
+  return findCharacter(text, '"', from);
+}
+std::size_t findQuote(std::u16string_view text, std::size_t from) { return text.find(u'"', from); }
+
 // White space removed at the start, then at the end; the end scan steps over double-byte
 // characters so that a trail byte is never taken for white space.
-std::string_view withoutSurroundingWhiteSpace(std::string_view text) {
+template <typename Char>
+std::basic_string_view<Char> withoutSurroundingWhiteSpace(std::basic_string_view<Char> text) {
   while (!text.empty() && isWhiteSpace(text.front())) text.remove_prefix(1);
   std::size_t end = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (platform::isLeadByte(text[i]) && i + 1 < text.size()) {
+    if (leadsDoubleUnit(text[i]) && i + 1 < text.size()) {
       end = ++i + 1;
     } else if (!isWhiteSpace(text[i])) {
       end = i + 1;
@@ -25,20 +39,22 @@ std::string_view withoutSurroundingWhiteSpace(std::string_view text) {
   return text.substr(0, end);
 }
 
-std::size_t skipBlanks(std::string_view text, std::size_t position) {
+template <typename Char>
+std::size_t skipBlanks(std::basic_string_view<Char> text, std::size_t position) {
   while (position < text.size() && text[position] == ' ') ++position;
   return position;
 }
 
-}  // namespace
-
-std::vector<std::string> splitCommandLine(std::string_view text) {
-  std::vector<std::string> entries;
+template <typename Char>
+std::vector<std::basic_string<Char>> split(std::basic_string_view<Char> text) {
+  constexpr Char kQuote = '"';
+  constexpr Char kBlank = ' ';
+  std::vector<std::basic_string<Char>> entries;
   std::size_t position = 0;
   while (position < text.size()) {
     std::size_t end;
-    if (text[position] == '"') {
-      const std::size_t closing = findCharacter(text, '"', position + 1);
+    if (text[position] == kQuote) {
+      const std::size_t closing = findQuote(text, position + 1);
       if (closing == kNotFound) {
         entries.emplace_back(text.substr(position + 1));
         break;
@@ -46,8 +62,8 @@ std::vector<std::string> splitCommandLine(std::string_view text) {
       entries.emplace_back(text.substr(position + 1, closing - position - 1));
       end = closing + 1;
     } else {
-      const std::size_t blank = text.find(' ', position);
-      if (blank == std::string_view::npos) {
+      const std::size_t blank = text.find(kBlank, position);
+      if (blank == kNotFound) {
         entries.emplace_back(text.substr(position));
         break;
       }
@@ -59,17 +75,31 @@ std::vector<std::string> splitCommandLine(std::string_view text) {
   return entries;
 }
 
-std::vector<std::string> argumentsOfCommandLine(std::string_view line) {
-  std::vector<std::string> arguments = splitCommandLine(withoutSurroundingWhiteSpace(line));
+template <typename Char>
+std::vector<std::basic_string<Char>> argumentsOf(std::basic_string_view<Char> line) {
+  std::vector<std::basic_string<Char>> arguments = split(withoutSurroundingWhiteSpace(line));
   if (!arguments.empty()) arguments.erase(arguments.begin());
   return arguments;
 }
 
+}  // namespace
+
+std::vector<std::string> splitCommandLine(std::string_view text) { return split(text); }
+
+std::vector<std::u16string> splitCommandLine(std::u16string_view text) { return split(text); }
+
+std::vector<std::string> argumentsOfCommandLine(std::string_view line) { return argumentsOf(line); }
+
+std::vector<std::u16string> argumentsOfCommandLine(std::u16string_view line) {
+  return argumentsOf(line);
+}
+
 void collectArguments(std::vector<std::string>& arguments, int argc, char** argv) {
-  std::string line;
+  std::u16string line;
   if (platform::wholeCommandLine(line)) {
-    for (std::string& argument : argumentsOfCommandLine(line)) {
-      arguments.push_back(std::move(argument));
+    // Converted once, here: the arguments are UTF-8 from now on, wherever they go.
+    for (const std::u16string& argument : argumentsOfCommandLine(line)) {
+      arguments.push_back(utf8FromUtf16(argument));
     }
     return;
   }

@@ -8,15 +8,19 @@
 namespace zemra {
 
 // Splits a command line: only double quotes group, only the blank separates, and there are
-// no escape characters. The text has no white space at either end.
+// no escape characters. The text has no white space at either end. Narrow text steps over
+// double-byte characters; UTF-16 text, as Windows hands the command line over, splits by the
+// same rules unit by unit (no unit of a surrogate pair is a blank or a quote).
 std::vector<std::string> splitCommandLine(std::string_view text);
+std::vector<std::u16string> splitCommandLine(std::u16string_view text);
 
 // The arguments of a whole command line (program name included): white space around it
 // removed, split, the program name dropped.
 std::vector<std::string> argumentsOfCommandLine(std::string_view line);
+std::vector<std::u16string> argumentsOfCommandLine(std::u16string_view line);
 
-// Appends the process's arguments: on Windows from the whole command line by the rules
-// above, on POSIX argv[1..] as the shell handed them over.
+// Appends the process's arguments: on Windows from the whole UTF-16 command line by the
+// rules above, each argument in UTF-8; on POSIX argv[1..] as the shell handed them over.
 void collectArguments(std::vector<std::string>& arguments, int argc, char** argv);
 
 }  // namespace zemra

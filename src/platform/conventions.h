@@ -12,6 +12,9 @@ inline constexpr const char* kPathVariable = "Path";
 inline constexpr bool kIniNamedAfterFileName = false;
 // Installed runtimes are recorded in registry keys; the trace names the keys.
 inline constexpr bool kRuntimesAreFolders = false;
+// The command line comes in UTF-16; the launcher holds its arguments in UTF-8, so that a
+// character outside the ANSI code page (a Chinese file name on a German system) reaches Java.
+inline constexpr bool kArgumentsInUtf8 = true;
 #else
 inline constexpr char kPathSeparator = '/';
 inline constexpr char kListSeparator = ':';
@@ -22,6 +25,9 @@ inline constexpr bool kIniNamedAfterFileName = true;
 // Installed runtimes are folders, which the registry view presents as keys; the trace names
 // the folders.
 inline constexpr bool kRuntimesAreFolders = true;
+// The arguments are the bytes the shell handed over, in the locale's encoding, as every other
+// text of the process.
+inline constexpr bool kArgumentsInUtf8 = false;
 #endif
 
 }  // namespace zemra::platform

@@ -39,8 +39,8 @@ struct ServiceStatus {
   std::uint32_t waitHint = 0;
 };
 
-// Called on a thread of the dispatcher with the service's arguments, the service's name
-// first; the service has ended when it returns.
+// Called on a thread of the dispatcher with the service's arguments as native text, the
+// service's name first; the service has ended when it returns.
 using ServiceMainCallback = void (*)(const std::vector<std::string>& arguments);
 // Called with one control code (kServiceControl*).
 using ServiceControlCallback = void (*)(std::uint32_t control);

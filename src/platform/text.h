@@ -47,4 +47,11 @@ std::string formatMessage(const char* format, ...)
     ;
 std::string formatMessageV(const char* format, va_list arguments);
 
+// UTF-16 (how Windows hands over its command line and how Java strings hold their characters)
+// and UTF-8. A surrogate without its partner is carried as the three bytes of its own code
+// point, as Java's modified UTF-8 does, so that the way there and back gives every code unit
+// again; bytes that are not UTF-8 of this kind become U+FFFD, one per byte.
+std::string utf8FromUtf16(std::u16string_view text);
+std::u16string utf16FromUtf8(std::string_view text);
+
 }  // namespace zemra

@@ -9,6 +9,7 @@
 #include "jvm/java_vm.h"
 #include "jvm/jni_calls.h"
 #include "launcher/module_path.h"
+#include "platform/process.h"
 #include "platform/text.h"
 #include "platform/trace.h"
 
@@ -211,7 +212,11 @@ void serviceMain(const std::vector<std::string>& arguments) {
   }
   // Running before the JVM exists: there is no start-pending phase.
   if (!reportRunning(host)) return;
-  state.arguments.insert(state.arguments.end(), arguments.begin(), arguments.end());
+  // The service manager hands its arguments over as native text; the command line's are
+  // held in the launcher's own form, which these join.
+  for (const std::string& argument : arguments) {
+    state.arguments.push_back(platform::argumentOfNativeText(argument));
+  }
   const int result = host.runStep(state);
   host.runResult = result;
   trace("service: the run has ended with %d", result);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -323,8 +324,9 @@ std::string decodeWithDefaultCharset(const std::string& bytes) {
   return decodeDefaultCharset(bytes);
 }
 
-// String(byte[]) when `charsetName` is null, else String(byte[], String).
-Object* makeString(Object* bytes, const Object* charsetName) {
+// Counts one more String made from outside text; true, with OutOfMemoryError pending, when
+// the script says that this one fails.
+bool nextStringFails() {
   Machine& m = machine();
   int made = 0;
   {
@@ -333,8 +335,14 @@ Object* makeString(Object* bytes, const Object* charsetName) {
   }
   if (m.script.failStringsFrom > 0 && made >= m.script.failStringsFrom) {
     raise("java/lang/OutOfMemoryError", "Java heap space");
-    return nullptr;
+    return true;
   }
+  return false;
+}
+
+// String(byte[]) when `charsetName` is null, else String(byte[], String).
+Object* makeString(Object* bytes, const Object* charsetName) {
+  if (nextStringFails()) return nullptr;
   if (charsetName == nullptr) return newString(decodeWithDefaultCharset(bytes->bytes));
   std::string text;
   if (!decodeCharset(bytes->bytes, charsetName->text, text)) {
@@ -634,6 +642,21 @@ jstring JNICALL NewStringUTF(JNIEnv*, const char* text) {
   return reinterpret_cast<jstring>(newString(text));
 }
 
+// The code units as they came, in the record ("new-string" and each unit in hexadecimal),
+// so that a test sees every one, also where UTF-8 has no character for it.
+jstring JNICALL NewString(JNIEnv*, const jchar* units, jsize length) {
+  if (nextStringFails()) return nullptr;
+  const std::u16string text(units, units + length);
+  std::string entry = "new-string";
+  for (const char16_t unit : text) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, " %04X", static_cast<unsigned>(unit));
+    entry += hex;
+  }
+  record(entry + "\n");
+  return reinterpret_cast<jstring>(newString(utf8OfUtf16(text)));
+}
+
 jsize JNICALL GetStringUTFLength(JNIEnv*, jstring string) {
   return static_cast<jsize>(asObject(string)->text.size());
 }
@@ -763,6 +786,7 @@ JNINativeInterface_ makeFunctionTable() {
   table.CallStaticVoidMethod = CallStaticVoidMethod;
   table.CallStaticVoidMethodV = CallStaticVoidMethodV;
   table.CallStaticVoidMethodA = CallStaticVoidMethodA;
+  table.NewString = NewString;
   table.NewStringUTF = NewStringUTF;
   table.GetStringUTFLength = GetStringUTFLength;
   table.GetStringUTFChars = GetStringUTFChars;

@@ -28,6 +28,9 @@ std::string decodeDefaultCharset(const std::string& bytes);
 // page's on Windows ("Cp1252", "MS932"), "UTF-8" on Linux.
 std::string platformNativeEncoding();
 
+// UTF-16 code units as UTF-8; a surrogate without its partner becomes U+FFFD.
+std::string utf8OfUtf16(const std::u16string& units);
+
 // Decodes bytes in the charset a runtime knows by `name` to UTF-8, malformed bytes replaced by
 // U+FFFD; false when the name is unknown.
 bool decodeCharset(const std::string& bytes, const std::string& name, std::string& utf8);

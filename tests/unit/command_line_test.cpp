@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/text.h"
 #include "support/test_support.h"
 
 namespace zemra {
@@ -47,9 +48,59 @@ TEST_P(CommandLineSplitting, GivesTheArgumentsOfTheJavaApplication) {
 
 INSTANTIATE_TEST_SUITE_P(Rules, CommandLineSplitting, testing::ValuesIn(kCases), test::CaseName());
 
+// Windows hands the command line over in UTF-16: split unit by unit, each case gives the same
+// arguments as the narrow text.
+TEST_P(CommandLineSplitting, GivesTheSameArgumentsFromUtf16) {
+  std::vector<std::string> arguments;
+  for (const std::u16string& argument : argumentsOfCommandLine(utf16FromUtf8(GetParam().line))) {
+    arguments.push_back(utf8FromUtf16(argument));
+  }
+  EXPECT_EQ(arguments, GetParam().arguments);
+}
+
+struct Utf16SplitCase {
+  const char* name;
+  std::u16string line;  // the whole command line, program name included
+  std::vector<std::u16string> arguments;
+};
+
+void PrintTo(const Utf16SplitCase& c, std::ostream* out) { *out << c.name; }
+
+const Utf16SplitCase kUtf16Cases[] = {
+    {"characters outside every ANSI code page",
+     u"app \u65E5\u672C.txt \uD55C",
+     {u"\u65E5\u672C.txt", u"\uD55C"}},
+    {"quotes group around them",
+     u"\"C:\\\u65E5\\app.exe\" \"\u4E2D\u6587 \u6587\u4EF6\"",
+     {u"\u4E2D\u6587 \u6587\u4EF6"}},
+    {"ASCII, Latin-1 and Japanese in one",
+     u"app abc-Gr\u00FC\u00DFe-\u65E5\u672C",
+     {u"abc-Gr\u00FC\u00DFe-\u65E5\u672C"}},
+    // U+4E20 and U+4E22 end in the bytes of a blank and a quote: only whole units count.
+    {"units ending in a blank or a quote byte are characters",
+     u"app \u4E20\u4E22 \"\u4E22\"",
+     {u"\u4E20\u4E22", u"\u4E22"}},
+    {"the ideographic space does not separate", u"app a\u3000b", {u"a\u3000b"}},
+    {"a surrogate pair stays whole",
+     u"app \"\U0001F600 x\" \U0001F600",
+     {u"\U0001F600 x", u"\U0001F600"}},
+    {"a lone surrogate is carried as it is", u"app \xD800 b\xDC00", {u"\xD800", u"b\xDC00"}},
+};
+
+class Utf16CommandLineSplitting : public testing::TestWithParam<Utf16SplitCase> {};
+
+TEST_P(Utf16CommandLineSplitting, KeepsEveryCodeUnit) {
+  EXPECT_EQ(argumentsOfCommandLine(GetParam().line), GetParam().arguments);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, Utf16CommandLineSplitting, testing::ValuesIn(kUtf16Cases),
+                         test::CaseName());
+
 TEST(CommandLineSplitting, EmptyTextGivesNoEntries) {
   EXPECT_TRUE(splitCommandLine("").empty());
   EXPECT_TRUE(argumentsOfCommandLine("   ").empty());
+  EXPECT_TRUE(splitCommandLine(u"").empty());
+  EXPECT_TRUE(argumentsOfCommandLine(u" \t ").empty());
 }
 
 }  // namespace

@@ -170,6 +170,19 @@ TEST(JavaCommand, IsTheDottedMainClassAndTheArgumentsAfterOneBlankEach) {
             "-Dsun.java.command=App a two words ");
 }
 
+TEST(JavaCommand, HoldsTheArgumentsAsNativeText) {
+  // "Grüße" and "日本" as the launcher holds arguments (UTF-8 on Windows, the locale's bytes,
+  // here UTF-8, on Linux). An option is native text: in the ANSI code page on Windows, where
+  // a character the code page lacks becomes "?".
+  const std::string option =
+      javaCommandOption("App", {"Gr\xC3\xBC\xC3\x9F\x65", "\xE6\x97\xA5\xE6\x9C\xAC"});
+  EXPECT_EQ(option, "-Dsun.java.command=App " + test::narrow("Gr\xC3\xBC\xC3\x9F\x65") + " " +
+                        test::narrow("\xE6\x97\xA5\xE6\x9C\xAC"));
+  if (test::narrow("\xC3\xBC") == "\xFC") {  // code page 1252
+    EXPECT_EQ(option, "-Dsun.java.command=App Gr\xFC\xDF\x65 ??");
+  }
+}
+
 TEST(LibraryPath, JoinsItsPiecesWithOneSeparator) {
   const std::string s(1, test::kListSeparator);
   const std::string f(1, test::kPathSeparator);

@@ -18,7 +18,11 @@ bool executablePath(std::string& path, SystemError& error) {
   return true;
 }
 
-bool wholeCommandLine(std::string&) { return false; }
+bool wholeCommandLine(std::u16string&) { return false; }
+
+std::string nativeTextOfArgument(const std::string& argument) { return argument; }
+
+std::string argumentOfNativeText(const std::string& nativeText) { return nativeText; }
 
 void useSystemDefaultLocale() {}
 

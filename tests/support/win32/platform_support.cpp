@@ -32,10 +32,21 @@ void setEnvironment(const std::string& name, const std::optional<std::string>& v
   SetEnvironmentVariableA(name.c_str(), value ? value->c_str() : nullptr);
 }
 
+namespace {
+
+std::wstring wideOf(const std::string& text, UINT codePage) {
+  const int size = static_cast<int>(text.size());
+  const int length = MultiByteToWideChar(codePage, 0, text.data(), size, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(codePage, 0, text.data(), size, wide.data(), length);
+  return wide;
+}
+
+}  // namespace
+
 std::string narrow(const std::string& utf8) {
-  const int wideLength = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), wide.data(), wideLength);
+  const std::wstring wide = wideOf(utf8, CP_UTF8);
+  const int wideLength = static_cast<int>(wide.size());
   const int length =
       WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
   std::string text(static_cast<std::size_t>(length), '\0');
@@ -96,7 +107,9 @@ HANDLE openErrorsFile(SECURITY_ATTRIBUTES& inheritable) {
   return file == INVALID_HANDLE_VALUE ? nullptr : file;
 }
 
-ProcessResult run(const std::string& program, const std::vector<std::string>& arguments,
+// Runs `program` with a command line of UTF-16, as CreateProcessA would make it of narrow
+// text.
+ProcessResult run(const std::string& program, std::wstring commandLine,
                   const std::string& workingDirectory, bool captureErrors) {
   SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   OwnedHandle errors;
@@ -107,18 +120,16 @@ ProcessResult run(const std::string& program, const std::vector<std::string>& ar
   if (!CreatePipe(&readEnd.handle, &writeEnd.handle, &inheritable, 0)) return {-1000, {}, {}};
   SetHandleInformation(readEnd.handle, HANDLE_FLAG_INHERIT, 0);
 
-  std::string commandLine = commandLineOf(program, arguments);
-
-  STARTUPINFOA startup{};
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
   startup.hStdOutput = writeEnd.handle;
   startup.hStdError = captureErrors ? errors.handle : GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION process{};
-  if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                      workingDirectory.empty() ? nullptr : workingDirectory.c_str(), &startup,
-                      &process)) {
+  const std::wstring folder = wideOf(workingDirectory, CP_ACP);
+  if (!CreateProcessW(wideOf(program, CP_ACP).c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                      0, nullptr, folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
     return {-1000 - static_cast<int>(GetLastError()), {}, {}};
   }
   CloseHandle(writeEnd.handle);
@@ -142,13 +153,22 @@ ProcessResult run(const std::string& program, const std::vector<std::string>& ar
 
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& workingDirectory) {
-  return run(program, arguments, workingDirectory, false);
+  return run(program, wideOf(commandLineOf(program, arguments), CP_ACP), workingDirectory, false);
 }
 
 ProcessResult runProcessCapturingErrors(const std::string& program,
                                         const std::vector<std::string>& arguments,
                                         const std::string& workingDirectory) {
-  return run(program, arguments, workingDirectory, true);
+  return run(program, wideOf(commandLineOf(program, arguments), CP_ACP), workingDirectory, true);
+}
+
+ProcessResult runProcessWithUnicodeArguments(const std::string& program,
+                                             const std::vector<std::string>& utf8Arguments) {
+  std::wstring commandLine = wideOf(commandLineOf(program, {}), CP_ACP);
+  for (const std::string& argument : utf8Arguments) {
+    commandLine += L" " + wideOf(quoted(argument), CP_UTF8);
+  }
+  return run(program, commandLine, {}, false);
 }
 
 }  // namespace zemra::test

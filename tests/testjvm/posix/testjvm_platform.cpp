@@ -44,6 +44,27 @@ std::string decodeDefaultCharset(const std::string& bytes) { return bytes; }
 
 std::string platformNativeEncoding() { return "UTF-8"; }
 
+std::string utf8OfUtf16(const std::u16string& units) {
+  auto isHigh = [](char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; };
+  auto isLow = [](char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; };
+  std::string littleEndian;
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    char16_t unit = units[i];
+    if (isHigh(unit) && i + 1 < units.size() && isLow(units[i + 1])) {
+      littleEndian += static_cast<char>(unit & 0xFF);
+      littleEndian += static_cast<char>(unit >> 8);
+      unit = units[++i];
+    } else if (isHigh(unit) || isLow(unit)) {
+      unit = u'\uFFFD';  // iconv would stop at it
+    }
+    littleEndian += static_cast<char>(unit & 0xFF);
+    littleEndian += static_cast<char>(unit >> 8);
+  }
+  std::string utf8;
+  decodeCharset(littleEndian, "UTF-16LE", utf8);
+  return utf8;
+}
+
 bool decodeCharset(const std::string& bytes, const std::string& name, std::string& utf8) {
   iconv_t converter = iconv_open("UTF-8", name.c_str());
   if (converter == reinterpret_cast<iconv_t>(-1)) return false;

@@ -94,6 +94,10 @@ std::string environmentVariable(const std::string& name) {
 
 std::string decodeDefaultCharset(const std::string& bytes) { return utf8Of(wide(bytes, CP_ACP)); }
 
+std::string utf8OfUtf16(const std::u16string& units) {
+  return utf8Of(std::wstring(units.begin(), units.end()));
+}
+
 std::string platformNativeEncoding() {
   const UINT codePage = GetACP();
   for (const NamedCodePage& named : kNamedCodePages) {
