@@ -1,9 +1,10 @@
 // UTF-16 and UTF-8, the two forms in which the Windows command line's arguments travel.
+#include "platform/text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/text.h"
 #include "support/test_support.h"
 
 namespace zemra {
@@ -20,8 +21,9 @@ void PrintTo(const Utf16Case& c, std::ostream* out) { *out << c.name; }
 const Utf16Case kCases[] = {
     {"empty", u"", ""},
     {"ASCII", u"a \"b\"\t\\", "a \"b\"\t\\"},
-    {"Latin-1", u"Gr\u00FC\u00DFe", "Gr\xC3\xBC\xC3\x9F" "e"},
-    {"two and three bytes", u"\u07FF\u0800\u65E5\uFFFF", "\xDF\xBF\xE0\xA0\x80\xE6\x97\xA5\xEF\xBF\xBF"},
+    {"Latin-1", u"Gr\u00FC\u00DFe", "Gr\xC3\xBC\xC3\x9F\x65"},
+    {"two and three bytes", u"\u07FF\u0800\u65E5\uFFFF",
+     "\xDF\xBF\xE0\xA0\x80\xE6\x97\xA5\xEF\xBF\xBF"},
     {"a surrogate pair as four bytes", u"\U0001F600\U0010FFFF", "\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF"},
     // A Windows command line may hold them: carried by their own three bytes, they come back.
     {"lone surrogates", u"\xD800x\xDC00\xDBFF", "\xED\xA0\x80x\xED\xB0\x80\xED\xAF\xBF"},
@@ -43,9 +45,15 @@ TEST(Utf8ToUtf16, EachByteThatIsNoUtf8BecomesOneReplacementCharacter) {
     std::string utf8;
     std::u16string utf16;
   } cases[] = {
-      {"stray continuation byte", "a\x80" "b", u"a\uFFFDb"},
+      {"stray continuation byte",
+       "a\x80"
+       "b",
+       u"a\uFFFDb"},
       {"cut sequence at the end", "a\xE6\x97", u"a\uFFFD\uFFFD"},
-      {"cut sequence before ASCII", "\xE6" "a", u"\uFFFDa"},
+      {"cut sequence before ASCII",
+       "\xE6"
+       "a",
+       u"\uFFFDa"},
       {"overlong form of the slash", "\xC0\xAF", u"\uFFFD\uFFFD"},
       {"overlong three bytes", "\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},
       {"beyond U+10FFFF", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
