@@ -40,7 +40,7 @@ std::vector<std::string> jarsOf(const std::string& entry, const std::string& fol
   if (jars.empty()) {
     trace("class path: %s: no jar in the folder; the entry stays as written", entry.c_str());
   } else {
-    trace("class path: %s: %zu jars", entry.c_str(), jars.size());
+    trace("class path: %s: %s jars", entry.c_str(), std::to_string(jars.size()).c_str());
   }
   return jars;
 }

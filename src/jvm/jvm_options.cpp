@@ -227,7 +227,8 @@ bool splitVmParameters(std::string_view text, const platform::MemoryStatus& memo
     } else if (readArgumentFile(name, fileText)) {
       // In place, so that a later "-Xss" still overrides an earlier one.
       const std::vector<std::string> arguments = splitArgumentFile(fileText);
-      trace("JVM options: argument file %s: %zu options", name.c_str(), arguments.size());
+      trace("JVM options: argument file %s: %s options", name.c_str(),
+            std::to_string(arguments.size()).c_str());
       for (const std::string& argument : arguments) {
         options.push_back(resolveSizes(argument, memory, mainThreadStackSize));
       }
