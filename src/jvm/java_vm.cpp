@@ -80,9 +80,7 @@ bool createJavaVm(LauncherState& state) {
   const jint result =
       state.createJavaVmEntry(&vm, reinterpret_cast<void**>(&state.jniEnv), &arguments);
   if (result != JNI_OK) {
-    reportError(formatMessage(loadMessage(kMsgJniException).c_str(),
-                              loadMessage(kMsgJavaVmNotCreated).c_str(),
-                              creationFailureReason(result).c_str()));
+    reportJvmNotCreated(result);
     return false;
   }
   state.javaStrings = JavaStrings::forJvm(state.jniEnv);
@@ -91,6 +89,12 @@ bool createJavaVm(LauncherState& state) {
   // the configuration says.
   state.javaVm.publish(vm);
   return true;
+}
+
+void reportJvmNotCreated(jint result) {
+  reportError(formatMessage(loadMessage(kMsgJniException).c_str(),
+                            loadMessage(kMsgJavaVmNotCreated).c_str(),
+                            creationFailureReason(result).c_str()));
 }
 
 void destroyJavaVm(LauncherState& state) {

@@ -4,6 +4,10 @@
 #include <limits>
 
 #include "config/launcher_ini.h"
+#include "jvm/argument_file.h"
+#include "jvm/class_path.h"
+#include "jvm/java_vm.h"
+#include "jvm/two_word_options.h"
 #include "launcher/module_path.h"
 #include "platform/conventions.h"
 #include "platform/environment.h"
@@ -188,33 +192,54 @@ void readStackSize(std::string_view value, std::int32_t& mainThreadStackSize) {
   mainThreadStackSize = static_cast<std::int32_t>(bytes);
 }
 
+// A memory share resolved and the stack size read from an "-Xss" option.
+std::string resolveSizes(std::string option, const platform::MemoryStatus& memory,
+                         std::int32_t& mainThreadStackSize) {
+  if (hasMemoryPrefix(option) && endsInShareLetter(option)) {
+    option = resolveMemoryShare(option, memory);
+  }
+  if (option.compare(0, 4, "-Xss") == 0) {
+    readStackSize(std::string_view(option).substr(4), mainThreadStackSize);
+  }
+  return option;
+}
+
 }  // namespace
 
 std::string processVmParameter(std::string token, const platform::MemoryStatus& memory,
                                std::int32_t& mainThreadStackSize) {
   unquote(token);
-  if (hasMemoryPrefix(token) && endsInShareLetter(token)) {
-    token = resolveMemoryShare(token, memory);
-  }
-  if (token.compare(0, 4, "-Xss") == 0) {
-    readStackSize(std::string_view(token).substr(4), mainThreadStackSize);
-  }
-  return token;
+  return resolveSizes(std::move(token), memory, mainThreadStackSize);
 }
 
-std::vector<std::string> splitVmParameters(std::string_view text,
-                                           const platform::MemoryStatus& memory,
-                                           std::int32_t& mainThreadStackSize) {
-  std::vector<std::string> tokens;
+bool splitVmParameters(std::string_view text, const platform::MemoryStatus& memory,
+                       std::int32_t& mainThreadStackSize,
+                       const ArgumentFileReader& readArgumentFile,
+                       std::vector<std::string>& options) {
   std::size_t start = 0;
   while (start < text.size()) {
     const std::size_t end = tokenEnd(text, start);
-    tokens.push_back(processVmParameter(std::string(text.substr(start, end - start)), memory,
-                                        mainThreadStackSize));
+    std::string token = processVmParameter(std::string(text.substr(start, end - start)), memory,
+                                           mainThreadStackSize);
+    std::string name;
+    std::string fileText;
+    if (!namesArgumentFile(token, name)) {
+      options.push_back(withoutAtEscape(std::move(token)));
+    } else if (readArgumentFile(name, fileText)) {
+      // In place, so that a later "-Xss" still overrides an earlier one.
+      const std::vector<std::string> arguments = splitArgumentFile(fileText);
+      trace("JVM options: argument file %s: %s options", name.c_str(),
+            std::to_string(arguments.size()).c_str());
+      for (const std::string& argument : arguments) {
+        options.push_back(resolveSizes(argument, memory, mainThreadStackSize));
+      }
+    } else {
+      return false;
+    }
     start = text.find_first_not_of(kBlank, end);
     if (start == std::string_view::npos) break;
   }
-  return tokens;
+  return true;
 }
 
 std::string javaCommandOption(const std::string& mainClass,
@@ -305,12 +330,24 @@ bool assembleJvmOptions(LauncherState& state) {
     reportError(loadMessage(kMsgClassPathMissing));
     return false;
   }
-  std::vector<std::string> options{"-Djava.class.path=" + classPath};
-  const std::vector<std::string> parameters =
-      splitVmParameters(readIniString(ini, kSectionRuntime, "Virtual Machine Parameters"),
-                        platform::readMemoryStatus(), state.mainThreadStackSize);
-  options.insert(options.end(), parameters.begin(), parameters.end());
-  for (std::string& option : options) {
+  // The wildcards name folders only once the references are expanded.
+  std::string expandedClassPath = classPath;
+  platform::expandEnvironmentReferences(expandedClassPath);
+  state.jvmOptions.push_back("-Djava.class.path=" + expandClassPath(expandedClassPath));
+  std::vector<std::string> parameters;
+  const auto readReferencedFile = [](std::string name, std::string& text) {
+    platform::expandEnvironmentReferences(name);
+    return readArgumentFile(name, text);
+  };
+  if (!splitVmParameters(readIniString(ini, kSectionRuntime, "Virtual Machine Parameters"),
+                         platform::readMemoryStatus(), state.mainThreadStackSize,
+                         readReferencedFile, parameters)) {
+    // Said as the JVM's refusal of an option it does not know, which an unread file is.
+    reportJvmNotCreated(JNI_ERR);
+    return false;
+  }
+  joinTwoWordOptions(parameters);
+  for (std::string& option : parameters) {
     platform::expandEnvironmentReferences(option);
     state.jvmOptions.push_back(std::move(option));
   }

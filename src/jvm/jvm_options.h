@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,14 +21,23 @@ void prepareJvmEnvironment(LauncherState& state);
 std::string applicationFolderOf(const std::string& launcherFolder);
 
 // The class-path option, the VM parameters, the command property (unless a VM parameter sets
-// it), the stack size and the redirection files; false when the INI path cannot be formed
-// or "Class Path" is empty.
+// it), the stack size and the redirection files; false when the INI path cannot be formed,
+// "Class Path" is empty or an argument file cannot be read.
 bool assembleJvmOptions(LauncherState& state);
 
-// The tokens of "Virtual Machine Parameters" in order, each through processVmParameter.
-std::vector<std::string> splitVmParameters(std::string_view text,
-                                           const platform::MemoryStatus& memory,
-                                           std::int32_t& mainThreadStackSize);
+// The text of the file that an "@file" parameter names; false, having said why, when it
+// cannot be read.
+using ArgumentFileReader = std::function<bool(const std::string& name, std::string& text)>;
+
+// The options of "Virtual Machine Parameters" in order: each token through
+// processVmParameter; an "@file" token replaced by the arguments of its file, each with its
+// memory share resolved and its stack size read, but neither unquoted again nor looked at for
+// "@"; "@@" at a token's start stands for one "@". False when an argument file cannot be
+// read.
+bool splitVmParameters(std::string_view text, const platform::MemoryStatus& memory,
+                       std::int32_t& mainThreadStackSize,
+                       const ArgumentFileReader& readArgumentFile,
+                       std::vector<std::string>& options);
 
 // One token unquoted, with a memory share resolved against `memory`; an "-Xss" token sets
 // `mainThreadStackSize`. Environment references are left for later.

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "platform/system_error.h"
 
@@ -20,6 +21,11 @@ bool setCurrentDirectory(const std::string& path);
 // waiting on a device or a pipe: anything but a regular file is refused.
 bool readFileStart(const std::string& path, std::size_t limit, std::string& bytes,
                    SystemError& error);
+
+// The names of a folder's entries (files, folders, links, named as the folder holds them,
+// without "." and ".."), in the order the file system lists them. An empty `folder` is the
+// current folder.
+bool listFolder(const std::string& folder, std::vector<std::string>& names, SystemError& error);
 
 // True when both names lead to one existing file, also through different spellings or links.
 bool sameFile(const std::string& first, const std::string& second);

@@ -251,6 +251,49 @@ method main ([Ljava/lang/String;)V
   EXPECT_EQ(options[2], "-Dapp.home=" + folder);
 }
 
+TEST_F(TestJvmRun, ClassPathWildcardAndArgumentFileBecomeOptions) {
+  install(kMainScript);
+  const std::string dir(1, test::kPathSeparator);
+  const std::string sep(1, test::kListSeparator);
+  fs::create_directories(app_.folder() / "lib");
+  fs::create_directories(app_.folder() / "conf");
+  for (const char* name : {"b.jar", "a.JAR", "notes.txt"}) {
+    test::writeFile(app_.folder() / "lib" / name, "");
+  }
+  test::writeFile(app_.folder() / "conf" / "jvm.options",
+                  "# options\n--add-opens java.base/java.lang=ALL-UNNAMED\n"
+                  "-Dhome=%ZEMRA_APP_DIR% \"-Dtitle=My App\"\n");
+  std::string folder = app_.file("");
+  folder.pop_back();  // without its final separator
+  // The jars in the order the folder lists them.
+  std::string jars;
+  for (const auto& entry : fs::directory_iterator(app_.folder() / "lib")) {
+    const std::string name = entry.path().filename().string();
+    if (name != "notes.txt") jars += folder + dir + "lib" + dir + name + sep;
+  }
+  settings_.classPath = "%ZEMRA_APP_DIR%" + dir + "lib" + dir + "*;classes";
+  settings_.vmParameters = "-Xint \"@%ZEMRA_APP_DIR%" + dir + "conf" + dir + "jvm.options\" @@x";
+  EXPECT_EQ(run().exitCode, 0);
+  EXPECT_EQ(
+      linesStartingWith(record(), "option "),
+      (std::vector<std::string>{"-Djava.class.path=" + jars + "classes", "-Xint",
+                                "--add-opens=java.base/java.lang=ALL-UNNAMED", "-Dhome=" + folder,
+                                "-Dtitle=My App", "@x", "-Dsun.java.command=com.example.App"}));
+}
+
+TEST_F(TestJvmRun, UnreadableArgumentFileFailsAsAnUnknownOptionDoes) {
+  install(kMainScript);
+  settings_.vmParameters = "-Xint @missing.options";
+  app_.configure(settings_);
+  const ProcessResult result = app_.runCapturingErrors();
+  EXPECT_EQ(result.output,
+            errorLine("JNI exception: konnte die Java VM nicht erzeugen\nReason: unbekannt.\n"));
+  EXPECT_TRUE(contains(result.errors, "Argument file not read: missing.options: "))
+      << result.errors;
+  EXPECT_EQ(result.exitCode, kFailureExitCode);
+  EXPECT_TRUE(linesStartingWith(record(), "create").empty());
+}
+
 TEST_F(TestJvmRun, JavaCommandNamesTheMainClassAndTheArgumentsUnexpanded) {
   install(kMainScript);
   const test::ScopedEnvironment value("ZEMRA_TEST_VALUE", "expanded");

@@ -1,9 +1,12 @@
 // Whether two names lead to one file: what lets both standard streams share one open file.
+// A folder's names in the order the file system lists them: what a class path wildcard takes.
 #include "platform/file_system.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/platform_names.h"
 #include "support/test_support.h"
@@ -29,6 +32,30 @@ TEST(SameFile, FollowsEverySpellingOfOneFileAndNothingElse) {
   };
   for (const Case& c : cases) EXPECT_EQ(platform::sameFile(file, c.second), c.same) << c.second;
   EXPECT_FALSE(platform::sameFile(folder.file("missing.log"), folder.file("missing.log")));
+}
+
+TEST(ListFolder, GivesEveryEntryInTheFileSystemsOrder) {
+  test::TempFolder folder;
+  for (const char* name : {"b.jar", "a.JAR", ".hidden", "notes.txt"}) {
+    test::writeFile(folder.file(name), "");
+  }
+  std::filesystem::create_directory(folder.path() / "sub.jar");
+  std::vector<std::string> expected;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+    expected.push_back(entry.path().filename().string());
+  }
+  std::vector<std::string> names;
+  platform::SystemError error;
+  ASSERT_TRUE(platform::listFolder(folder.path().string(), names, error)) << error.text;
+  EXPECT_EQ(names, expected);
+  // The folder spelled with its final separator lists the same.
+  ASSERT_TRUE(platform::listFolder(folder.file(""), names, error)) << error.text;
+  EXPECT_EQ(names, expected);
+
+  EXPECT_FALSE(platform::listFolder(folder.file("missing"), names, error));
+  EXPECT_NE(error.code, 0);
+  EXPECT_FALSE(platform::listFolder(folder.file("notes.txt"), names, error));
+  EXPECT_TRUE(names.empty());
 }
 
 }  // namespace

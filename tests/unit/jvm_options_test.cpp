@@ -17,6 +17,17 @@ constexpr platform::MemoryStatus kOneGiBMachine{kGiB, 2 * kGiB};
 // A 64-bit machine: 2 TiB of memory and 128 TiB of address space.
 constexpr platform::MemoryStatus kLargeMachine{2048 * kGiB, 131072 * kGiB};
 
+// The options of a text that names no argument file.
+std::vector<std::string> split(std::string_view text, std::int32_t& stackSize) {
+  std::vector<std::string> options;
+  const auto noFile = [](const std::string& name, std::string&) {
+    ADD_FAILURE() << "argument file " << name << " read";
+    return false;
+  };
+  EXPECT_TRUE(splitVmParameters(text, kOneGiBMachine, stackSize, noFile, options));
+  return options;
+}
+
 struct SplitCase {
   const char* name;
   const char* text;
@@ -27,7 +38,7 @@ class SplitVmParameters : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitVmParameters, GivesTheTokensInOrder) {
   std::int32_t stackSize = 0;
-  EXPECT_EQ(splitVmParameters(GetParam().text, kOneGiBMachine, stackSize), GetParam().tokens);
+  EXPECT_EQ(split(GetParam().text, stackSize), GetParam().tokens);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -71,11 +82,36 @@ TEST(ManyVmParameters, AreSplitInOnePass) {
   // Quotes only at the very end, where a look-ahead for them would go every time.
   text += "\"-Dlast=a b\"";
   std::int32_t stackSize = 0;
-  const std::vector<std::string> tokens = splitVmParameters(text, kOneGiBMachine, stackSize);
+  const std::vector<std::string> tokens = split(text, stackSize);
   ASSERT_EQ(tokens.size(), std::size_t{kCount} + 1);
   EXPECT_EQ(tokens[0], "-Dp0=v");
   EXPECT_EQ(tokens[kCount - 1], "-Dp" + std::to_string(kCount - 1) + "=v");
   EXPECT_EQ(tokens.back(), "-Dlast=a b");
+}
+
+// An "@file" parameter stands for its file's options in its place: each with its size
+// resolved, none unquoted again or taken for another file.
+TEST(ArgumentFileParameter, IsReplacedByTheFilesOptions) {
+  std::vector<std::string> read;
+  const ArgumentFileReader files = [&](const std::string& name, std::string& text) {
+    read.push_back(name);
+    if (name == "missing") return false;
+    text = name == "sizes" ? "-Xss1m -Xmx50p # sizes\n" : "'-Dq=\"x y\"' @inner \"-Dt=a b\"";
+    return true;
+  };
+  std::int32_t stackSize = 0;
+  std::vector<std::string> options;
+  ASSERT_TRUE(splitVmParameters("-Da \"@my opts\" @@literal @ -Xss2m @sizes -Dz", kOneGiBMachine,
+                                stackSize, files, options));
+  EXPECT_EQ(options,
+            (std::vector<std::string>{"-Da", "-Dq=\"x y\"", "@inner", "-Dt=a b", "@literal", "@",
+                                      "-Xss2m", "-Xss1m", "-Xmx524288K", "-Dz"}));
+  EXPECT_EQ(read, (std::vector<std::string>{"my opts", "sizes"}));
+  // The last -Xss in the options' order, the file's here.
+  EXPECT_EQ(stackSize, 1 << 20);
+
+  options.clear();
+  EXPECT_FALSE(splitVmParameters("-Da @missing -Db", kOneGiBMachine, stackSize, files, options));
 }
 
 struct ShareCase {

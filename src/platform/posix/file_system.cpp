@@ -1,10 +1,13 @@
 #include "platform/file_system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
+#include <string_view>
 
 #include "platform/posix/descriptor_io.h"
 #include "platform/posix/unique_fd.h"
@@ -45,6 +48,30 @@ bool readFileStart(const std::string& path, std::size_t limit, std::string& byte
   }
   if (!readUpTo(file.get(), limit, bytes)) {
     error = lastSystemError();
+    return false;
+  }
+  return true;
+}
+
+bool listFolder(const std::string& folder, std::vector<std::string>& names, SystemError& error) {
+  names.clear();
+  const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(folder.empty() ? "." : folder.c_str()),
+                                                    closedir);
+  if (listing == nullptr) {
+    error = lastSystemError();
+    return false;
+  }
+  while (true) {
+    errno = 0;
+    const dirent* entry = readdir(listing.get());
+    if (entry == nullptr) break;
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  // readdir ends a listing and fails alike with null; only errno tells them apart.
+  if (errno != 0) {
+    error = lastSystemError();
+    names.clear();
     return false;
   }
   return true;

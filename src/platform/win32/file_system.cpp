@@ -3,7 +3,10 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <memory>
+#include <string_view>
 
+#include "platform/text.h"
 #include "platform/win32/unique_handle.h"
 
 namespace zemra::platform {
@@ -58,6 +61,19 @@ bool readFileStart(const std::string& path, std::size_t limit, std::string& byte
 
 namespace {
 
+struct FindCloser {
+  void operator()(HANDLE search) const { FindClose(search); }
+};
+using UniqueSearch = std::unique_ptr<void, FindCloser>;
+
+// The search pattern of every entry of a folder: "*" after its separator ("C:" names the
+// drive's current folder and takes none).
+std::string allEntriesOf(const std::string& folder) {
+  if (folder.empty()) return "*";
+  if (folder.back() == '/' || folder.back() == ':') return folder + "*";
+  return withFinalPathSeparator(folder) + "*";
+}
+
 // The volume and the file's number on it, which name one file whatever path leads to it.
 bool fileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& information) {
   // No access asked for: only the file's information is read, whoever holds it open.
@@ -69,6 +85,27 @@ bool fileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& informati
 }
 
 }  // namespace
+
+bool listFolder(const std::string& folder, std::vector<std::string>& names, SystemError& error) {
+  names.clear();
+  WIN32_FIND_DATAA found;
+  const HANDLE first = FindFirstFileA(allEntriesOf(folder).c_str(), &found);
+  if (first == INVALID_HANDLE_VALUE) {
+    error = lastSystemError();
+    return false;
+  }
+  const UniqueSearch search(first);
+  do {
+    const std::string_view name = found.cFileName;
+    if (name != "." && name != "..") names.emplace_back(name);
+  } while (FindNextFileA(search.get(), &found));
+  if (GetLastError() != ERROR_NO_MORE_FILES) {
+    error = lastSystemError();
+    names.clear();
+    return false;
+  }
+  return true;
+}
 
 bool sameFile(const std::string& first, const std::string& second) {
   BY_HANDLE_FILE_INFORMATION a;

@@ -9,6 +9,8 @@
 
 #include "config/launcher_ini.h"
 #include "config/user_ini.h"
+#include "jvm/argument_file.h"
+#include "jvm/class_path.h"
 #include "platform/file_system.h"
 #include "support/test_support.h"
 
@@ -47,6 +49,15 @@ TEST_F(CodePage932, RememberedJrePathIsFoundAgainInTheProductsFolder) {
   LauncherState next;
   ASSERT_TRUE(loadLauncherSettings(next, ini));
   EXPECT_EQ(next.jrePath, "C:\\Java\\jre\\");
+}
+
+TEST_F(CodePage932, TrailByteIsNeitherAFolderSeparatorNorAnEscape) {
+  std::string folder;
+  EXPECT_FALSE(isWildcardEntry(std::string("lib\\") + kSo + "*", folder));
+  EXPECT_TRUE(isWildcardEntry(std::string("lib\\") + kSo + "\\*", folder));
+  EXPECT_EQ(folder, std::string("lib\\") + kSo + "\\");
+  EXPECT_EQ(splitArgumentFile(std::string("\"-Dx=") + kSo + "n\" '" + kSo + "\\n'"),
+            (std::vector<std::string>{std::string("-Dx=") + kSo + "n", std::string(kSo) + "\n"}));
 }
 
 }  // namespace
