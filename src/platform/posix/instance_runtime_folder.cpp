@@ -12,8 +12,8 @@
 #include <cstdio>
 
 #include "platform/environment.h"
-#include "platform/posix/descriptor_io.h"
 #include "platform/name_hash.h"
+#include "platform/posix/descriptor_io.h"
 
 namespace zemra::platform {
 namespace {

@@ -50,8 +50,8 @@ bool setCurrentDirectory(const std::string& path) {
 bool readFileStart(const std::string& path, std::size_t limit, std::string& bytes,
                    SystemError& error) {
   bytes.clear();
-  HANDLE opened = createFile(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
+  HANDLE opened = createFile(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL);
   if (opened == INVALID_HANDLE_VALUE) {
     error = lastSystemError();
     return false;
@@ -85,7 +85,7 @@ namespace {
 bool fileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& information) {
   // No access asked for: only the file's information is read, whoever holds it open.
   const HANDLE opened = createFile(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
   const UniqueHandle file(opened == INVALID_HANDLE_VALUE ? nullptr : opened);
   return file.valid() && GetFileInformationByHandle(file.get(), &information) != 0;
 }

@@ -93,10 +93,10 @@ bool UserOnlySecurity::build(SystemError& error) {
   return true;
 }
 
-bool openOwnCopy(DWORD processId, DWORD listenerThread, UniqueHandle& process,
-                 SystemError& error) {
+bool openOwnCopy(DWORD processId, DWORD listenerThread, UniqueHandle& process, SystemError& error) {
   // Kept open from here on: the id cannot pass to another process while it is held.
-  UniqueHandle opened(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, processId));
+  UniqueHandle opened(
+      OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, processId));
   if (!opened.valid()) {
     error = withContext("the owner's process cannot be opened", lastSystemError());
     return false;

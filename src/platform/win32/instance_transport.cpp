@@ -304,7 +304,8 @@ bool InstanceChannel::open(const std::string& name, RequestServer server,
         continue;
       case Joined::First:
         parts->handOverLock.release();
-        if (attempt > 0) trace("single instance: this start is first under %s", names.block.c_str());
+        if (attempt > 0)
+          trace("single instance: this start is first under %s", names.block.c_str());
         channel.reset(new InstanceChannel(InstanceRole::First, std::move(parts), unkeptPromise));
         return true;
       case Joined::Later:
