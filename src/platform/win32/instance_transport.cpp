@@ -125,9 +125,8 @@ Joined InstanceChannel::Parts::join(const ChannelObjectNames& names, UserOnlySec
     return Joined::Foreign;
   }
   if (!handOverLock.acquire()) {
-    error = {static_cast<int>(GetLastError()),
-             "the hand-over lock was held elsewhere for more than " +
-                 std::to_string(kChannelPatienceMs / 1000) + " s"};
+    error = {ERROR_TIMEOUT, "the hand-over lock was held elsewhere for more than " +
+                                std::to_string(kChannelPatienceMs / 1000) + " s"};
     return Joined::Failed;
   }
   SetLastError(ERROR_SUCCESS);
