@@ -33,6 +33,12 @@ void serveRequest(LauncherState& state, const std::string& requester,
   callSecondaryMain(vm, state.javaStrings, state.mainClass, arguments, answer);
 }
 
+// Configured for one instance, this start is not one (or cannot promise to be the only one):
+// the user must learn why.
+void reportPromiseNotKept(const std::string& reason) {
+  reportOnErrorStream("Single instance not available, this start runs on its own: " + reason);
+}
+
 }  // namespace
 
 bool openInstanceChannel(LauncherState& state) {
@@ -61,14 +67,15 @@ bool openInstanceChannel(LauncherState& state) {
   if (!platform::InstanceChannel::open(name, server, state.instanceChannel, error)) {
     trace("single instance: channel %s not usable (%s), this start runs on its own", name.c_str(),
           error.text.c_str());
-    // Configured for one instance, this start is not one: the user must learn why.
-    reportOnErrorStream("Single instance not available, this start runs on its own: " + error.text);
+    reportPromiseNotKept(error.text);
     return true;
   }
   state.singleInstance = true;
   state.isFirstInstance = state.instanceChannel->role() == platform::InstanceRole::First;
   if (state.isFirstInstance) {
     trace("single instance: first instance of channel %s", name.c_str());
+    const std::string& unkept = state.instanceChannel->unkeptPromise();
+    if (!unkept.empty()) reportPromiseNotKept(unkept);
     return true;
   }
   trace("single instance: later start on channel %s", name.c_str());
@@ -78,8 +85,17 @@ bool openInstanceChannel(LauncherState& state) {
     return false;
   }
   if (!state.instanceChannel->handOver(bytes)) {
-    trace("single instance: the arguments cannot be handed over");
-    return false;
+    const std::string unkept = state.instanceChannel->unkeptPromise();
+    if (unkept.empty()) {
+      trace("single instance: the arguments cannot be handed over");
+      return false;
+    }
+    trace("single instance: the arguments were not taken, this start runs on its own");
+    state.instanceChannel.reset();
+    state.singleInstance = false;
+    state.isFirstInstance = false;
+    reportPromiseNotKept(unkept);
+    return true;
   }
   trace("single instance: %u argument(s) handed over",
         static_cast<unsigned>(state.arguments.size()));

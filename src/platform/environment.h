@@ -11,7 +11,8 @@ bool readEnvironmentVariable(const std::string& name, std::string& value);
 void setEnvironmentVariable(const std::string& name, const std::string& value);
 
 // Replaces each %NAME% by the value of the variable NAME; a reference to a variable that is
-// not set stays as written.
+// not set stays as written. The same rules on every system, and no limit of length: text
+// without a "%" is left as it is.
 void expandEnvironmentReferences(std::string& text);
 
 }  // namespace zemra::platform

@@ -23,7 +23,8 @@ inline constexpr std::size_t kArgumentBytesSize = 1040;
 using ArgumentBytes = std::array<char, kArgumentBytesSize>;
 
 // The shared record of the channel on Windows. Two processes (possibly of two builds) map
-// it, so its layout is fixed: little-endian, no padding, 1052 bytes.
+// it, so its layout is fixed: little-endian, no padding, 1052 bytes. Other programs of the
+// user can write it too: a start believes the header only of a live copy of its executable.
 struct InstanceBlock {
   std::uint32_t listenerThreadId;  // requests are posted to this thread of the first instance
   std::uint32_t ownerProcessId;    // the first instance
@@ -65,8 +66,14 @@ class InstanceChannel {
   InstanceRole role() const { return role_; }
 
   // A later start: hands the arguments to the first instance, which has taken its own copy
-  // of them when this returns true. Concurrent later starts take turns here.
+  // of them when this returns true. Concurrent later starts take turns here. False when they
+  // cannot be handed over; with `unkeptPromise` set, the start runs on its own instead.
   bool handOver(const ArgumentBytes& arguments);
+
+  // Why this start does not keep the promise of a single instance, empty while it does: a
+  // first instance under fresh names because another program holds the usual ones, or a later
+  // start whose hand-over the first instance did not confirm in time.
+  const std::string& unkeptPromise() const { return unkeptPromise_; }
 
   // A later start after `handOver`: the answer, or the first instance's exit code when it
   // ends without answering (-1 when that code cannot be learnt). On Windows a start that
@@ -87,10 +94,12 @@ class InstanceChannel {
   };
   using PartsPointer = std::unique_ptr<Parts, PartsDeleter>;
 
-  InstanceChannel(InstanceRole role, PartsPointer parts) : role_(role), parts_(std::move(parts)) {}
+  InstanceChannel(InstanceRole role, PartsPointer parts, std::string unkeptPromise = {})
+      : role_(role), parts_(std::move(parts)), unkeptPromise_(std::move(unkeptPromise)) {}
 
   InstanceRole role_;
   PartsPointer parts_;
+  std::string unkeptPromise_;
 };
 
 }  // namespace zemra::platform

@@ -17,6 +17,8 @@
 
 #include <cstdint>
 #include <cstring>
+
+#include "platform/win32/instance_objects.h"
 #endif
 
 namespace zemra {
@@ -90,6 +92,11 @@ class InstanceApplication {
     return test::readFile(folder_.path() / (name + ".trace"));
   }
   const std::string& path() const { return app_; }
+  const std::filesystem::path& folder() const { return folder_.path(); }
+  // What the starts from now on run; a running first instance keeps the script it read.
+  void replaceScript(const std::string& script) const {
+    test::writeFile(std::filesystem::path(library_).parent_path() / "testjvm.script", script);
+  }
 
  private:
   test::TempFolder folder_;
@@ -284,14 +291,28 @@ TEST(SingleInstanceChannel, TheTraceTellsTheRoleAndEachRequest) {
 }
 
 #ifdef _WIN32
-// The first instance's process cannot be opened (here the shared block names a process
-// that does not exist): a later start still hands its arguments over; it cannot learn the
-// answer then, and ends with 0.
-TEST(SingleInstanceChannel, ALaterStartThatCannotOpenTheFirstInstancesProcessStillHandsOver) {
+// Said once on standard error by a start that was configured as a single instance and is not.
+constexpr const char* kPromiseNotKept =
+    "Single instance not available, this start runs on its own: ";
+
+int countOf(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+// The shared block names a process that does not exist: the owner cannot be checked, so a
+// later start hands nothing over; it is a first instance under fresh names and says so.
+TEST(SingleInstanceChannel, ALaterStartThatCannotOpenTheOwnerHandsNothingOver) {
   InstanceApplication app(
       scriptWith(1, "method secondaryMain ([Ljava/lang/String;)I\n  return 7\n"));
   auto first = app.startFirst();
-  HANDLE mapping = OpenFileMappingA(FILE_MAP_WRITE, FALSE, test::channelNameOf(app.path()).c_str());
+  platform::ChannelObjectNames names;
+  platform::SystemError error;
+  ASSERT_TRUE(platform::channelObjectNames(test::channelNameOf(app.path()), 0, names, error));
+  HANDLE mapping = OpenFileMappingA(FILE_MAP_WRITE, FALSE, names.block.c_str());
   ASSERT_NE(mapping, nullptr);
   void* block = MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0);
   ASSERT_NE(block, nullptr);
@@ -301,9 +322,103 @@ TEST(SingleInstanceChannel, ALaterStartThatCannotOpenTheFirstInstancesProcessSti
   UnmapViewOfFile(block);
   CloseHandle(mapping);
 
-  EXPECT_EQ(app.later({"q", "r"}).exitCode, 0);
-  EXPECT_EQ(first->exitCode(), 0) << app.trace("first");
-  EXPECT_EQ(app.secondaryCalls(), (std::vector<std::vector<std::string>>{{kIntForm, "q", "r"}}));
+  app.replaceScript("class com.example.App\nmethod main ([Ljava/lang/String;)V\n");
+  const ProcessResult later = test::runProcessCapturingErrors(app.path(), {"q", "r"});
+  EXPECT_EQ(later.exitCode, 0);
+  EXPECT_EQ(countOf(later.errors, kPromiseNotKept), 1) << later.errors;
+  EXPECT_TRUE(app.secondaryCalls().empty());
+  EXPECT_TRUE(first->running());
+}
+
+// Another program of the same user, in the same session, that takes or overwrites the named
+// objects of the application's channel (tests/e2e/win32/instance_attacker.cpp) and holds them
+// until the test ends.
+class Attacker {
+ public:
+  Attacker(const InstanceApplication& app, const std::string& mode)
+      : ready_(app.folder() / (mode + ".ready")),
+        capture_(app.folder() / (mode + ".capture")),
+        errors_(app.folder() / (mode + ".attacker")),
+        process_(ZEMRA_INSTANCE_ATTACKER_PATH,
+                 {mode, test::channelNameOf(app.path()), ready_.string(), capture_.string()},
+                 app.folder() / (mode + ".attacker-out"), errors_) {
+    EXPECT_TRUE(eventually([&] { return std::filesystem::exists(ready_) || !process_.running(); }));
+    EXPECT_TRUE(std::filesystem::exists(ready_)) << test::readFile(errors_);
+  }
+
+  // The argument bytes that reached it, empty when none did.
+  std::string captured() const {
+    return std::filesystem::exists(capture_) ? test::readFile(capture_) : std::string();
+  }
+
+ private:
+  std::filesystem::path ready_;
+  std::filesystem::path capture_;
+  std::filesystem::path errors_;
+  BackgroundProcess process_;
+};
+
+// Waits for the end of a start, killing it when it does not end.
+bool endsByItself(BackgroundProcess& process) {
+  const bool ended = eventually([&] { return !process.running(); });
+  if (!ended) process.kill();
+  return ended;
+}
+
+// A block that another program made first, with itself named as owner and listener or all
+// zero: the first start of the application is a first instance under another name, says that
+// the promise is not kept, and later starts find it there. Nothing reaches the squatter.
+TEST(SingleInstanceAttack, ABlockTakenByAnotherProgramGetsNoArgumentsAndStopsNoStart) {
+  for (const char* mode : {"squat", "zero"}) {
+    SCOPED_TRACE(mode);
+    InstanceApplication app(
+        scriptWith(1, "method secondaryMain ([Ljava/lang/String;)I\n  return 7\n"));
+    Attacker attacker(app, mode);
+    auto first = app.startFirst();
+    auto later = app.start("later", {"--password=later"});
+    ASSERT_TRUE(endsByItself(*later)) << app.trace("later");
+    EXPECT_EQ(later->exitCode(), 7) << app.trace("later");
+    ASSERT_TRUE(endsByItself(*first)) << app.trace("first");
+    EXPECT_EQ(first->exitCode(), 0) << app.trace("first");
+    EXPECT_EQ(countOf(app.trace("first"), kPromiseNotKept), 1) << app.trace("first");
+    EXPECT_EQ(app.secondaryCalls(),
+              (std::vector<std::vector<std::string>>{{kIntForm, "--password=later"}}));
+    EXPECT_EQ(attacker.captured(), "");
+  }
+}
+
+// The header of a running first instance overwritten by another program: a later start hands
+// nothing over to it and runs on its own.
+TEST(SingleInstanceAttack, AnOverwrittenHeaderGetsNoArguments) {
+  InstanceApplication app(
+      scriptWith(1, "method secondaryMain ([Ljava/lang/String;)I\n  return 7\n"));
+  auto first = app.startFirst();
+  Attacker attacker(app, "overwrite");
+  app.replaceScript("class com.example.App\nmethod main ([Ljava/lang/String;)V\n  print own\n");
+  const ProcessResult later = test::runProcessCapturingErrors(app.path(), {"--password=later"});
+  EXPECT_EQ(later.exitCode, 0);
+  EXPECT_TRUE(contains(later.output, "own")) << later.output;
+  EXPECT_EQ(countOf(later.errors, kPromiseNotKept), 1) << later.errors;
+  EXPECT_EQ(attacker.captured(), "");
+  EXPECT_TRUE(first->running());
+}
+
+// Another program holds the channel's hand-over lock: a start waits for it a few seconds at
+// most and then runs on its own, and a first instance whose main has returned still ends.
+TEST(SingleInstanceAttack, AHeldHandOverLockKeepsNoStartWaiting) {
+  InstanceApplication app(
+      "class com.example.App\nmethod main ([Ljava/lang/String;)V\n  sleep 3000\n");
+  auto first = app.startFirst();
+  Attacker attacker(app, "hold-lock");
+  ASSERT_TRUE(endsByItself(*first)) << app.trace("first");
+  EXPECT_EQ(first->exitCode(), 0);
+
+  app.replaceScript("class com.example.App\nmethod main ([Ljava/lang/String;)V\n  print own\n");
+  auto start = app.start("start", {"a"});
+  ASSERT_TRUE(endsByItself(*start)) << app.trace("start");
+  EXPECT_EQ(start->exitCode(), 0);
+  EXPECT_TRUE(contains(test::readFile(app.folder() / "start.out"), "own"));
+  EXPECT_EQ(countOf(app.trace("start"), kPromiseNotKept), 1) << app.trace("start");
 }
 #endif
 

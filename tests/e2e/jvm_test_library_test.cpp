@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "e2e/jvm_application.h"
+#include "e2e/launch_support.h"
 #include "platform/environment.h"
 #include "support/platform_names.h"
 #include "testjvm/test_runtime.h"
@@ -225,6 +226,37 @@ method main ([Ljava/lang/String;)V
   EXPECT_EQ(result.output, "ZEMRA_JVM_PATH=" + library_ + "\nZEMRA_JVM_HOME=" + home + "\n" +
                                test::kPathVariable + "=tools" + sep + searchPath + sep + bin +
                                "\n");
+}
+
+// Far beyond the 32,767 characters that the system's own expansion takes: text without a
+// reference stays whole, and references to long values are expanded whole.
+TEST_F(TestJvmRun, LongOptionsAndLongValuesArriveWhole) {
+  install(kMainScript);
+  const std::string big(20000, 'b');
+  const test::ScopedEnvironment value("ZEMRA_TEST_BIG", big);
+  const std::string classPath(40000, 'c');
+  const std::string plain = "-Dplain=" + std::string(40000, 'p');
+  const std::string unset = "-Dunset=" + std::string(40000, 'u') + "%ZEMRA_NOT_SET%";
+  settings_.classPath = classPath;
+  settings_.vmParameters = "-Dbig=%ZEMRA_TEST_BIG%%ZEMRA_TEST_BIG% " + plain + " " + unset;
+  EXPECT_EQ(run().exitCode, 0);
+  EXPECT_EQ(linesStartingWith(record(), "option "),
+            (std::vector<std::string>{"-Djava.class.path=" + classPath, "-Dbig=" + big + big, plain,
+                                      unset, "-Dsun.java.command=com.example.App"}));
+}
+
+// A runtime whose folder's path is longer than the 260 characters of a classic Windows path
+// is found, loaded and creates its JVM. (The test JVM library itself finds its script by
+// such a path only on Linux, so the trace tells.)
+TEST_F(TestJvmRun, RuntimeInAFolderOfALongPathIsUsed) {
+  const fs::path deep = app_.folder() / std::string(120, 'a') / std::string(120, 'b');
+  library_ = test::installTestRuntime(deep / "jre", kMainScript);
+  settings_.jrePath = (deep / "jre").string();
+  ASSERT_GT(settings_.jrePath.size(), 260u);
+  const ProcessResult result = runTraced();
+  EXPECT_TRUE(test::traceHasLine(result.errors, {"JVM library chosen: " + library_}))
+      << result.errors;
+  EXPECT_TRUE(test::traceHasLine(result.errors, {"JVM: destroyed"})) << result.errors;
 }
 
 TEST_F(TestJvmRun, ApplicationFolderIsSetBeforeReferencesAreExpanded) {

@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "platform/environment.h"
+#include "platform/name_hash.h"
 #include "platform/posix/descriptor_io.h"
 
 namespace zemra::platform {
@@ -132,16 +133,6 @@ bool openKeptTemporaryFolder(const UniqueFd& state, UniqueFd& folder, std::strin
     return false;
   }
   return true;
-}
-
-// FNV-1a, 64 bits: the same for a name in every process and every build.
-std::uint64_t nameHash(const std::string& name) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const char byte : name) {
-    hash ^= static_cast<unsigned char>(byte);
-    hash *= 1099511628211ull;
-  }
-  return hash;
 }
 
 bool isContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }

@@ -2,10 +2,13 @@
 
 #include <windows.h>
 
+#include "platform/win32/long_path.h"
+
 namespace zemra::platform {
 
 bool PermanentLibrary::load(const std::string& path, SystemError& error) {
-  handle_ = LoadLibraryA(path.c_str());
+  const std::wstring longPath = longPathForm(path);
+  handle_ = longPath.empty() ? LoadLibraryA(path.c_str()) : LoadLibraryW(longPath.c_str());
   if (handle_ != nullptr) return true;
   error = lastSystemError();
   return false;

@@ -7,20 +7,43 @@
 #include <string_view>
 
 #include "platform/text.h"
+#include "platform/win32/long_path.h"
 #include "platform/win32/unique_handle.h"
 
 namespace zemra::platform {
 
+namespace {
+
+// CreateFile for a path of any length.
+HANDLE createFile(const std::string& path, DWORD access, DWORD share, DWORD disposition,
+                  DWORD flags) {
+  const std::wstring longPath = longPathForm(path);
+  return longPath.empty()
+             ? CreateFileA(path.c_str(), access, share, nullptr, disposition, flags, nullptr)
+             : CreateFileW(longPath.c_str(), access, share, nullptr, disposition, flags, nullptr);
+}
+
+}  // namespace
+
 bool pathExists(const std::string& path) {
-  WIN32_FIND_DATAA found;
-  const HANDLE search = FindFirstFileA(path.c_str(), &found);
+  const std::wstring longPath = longPathForm(path);
+  HANDLE search = INVALID_HANDLE_VALUE;
+  if (longPath.empty()) {
+    WIN32_FIND_DATAA found;
+    search = FindFirstFileA(path.c_str(), &found);
+  } else {
+    WIN32_FIND_DATAW found;
+    search = FindFirstFileW(longPath.c_str(), &found);
+  }
   if (search == INVALID_HANDLE_VALUE) return false;
   FindClose(search);
   return true;
 }
 
 bool createDirectory(const std::string& path) {
-  return CreateDirectoryA(path.c_str(), nullptr) != 0;
+  const std::wstring longPath = longPathForm(path);
+  return (longPath.empty() ? CreateDirectoryA(path.c_str(), nullptr)
+                           : CreateDirectoryW(longPath.c_str(), nullptr)) != 0;
 }
 
 bool setCurrentDirectory(const std::string& path) {
@@ -30,8 +53,8 @@ bool setCurrentDirectory(const std::string& path) {
 bool readFileStart(const std::string& path, std::size_t limit, std::string& bytes,
                    SystemError& error) {
   bytes.clear();
-  HANDLE opened = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE opened = createFile(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL);
   if (opened == INVALID_HANDLE_VALUE) {
     error = lastSystemError();
     return false;
@@ -77,9 +100,8 @@ std::string allEntriesOf(const std::string& folder) {
 // The volume and the file's number on it, which name one file whatever path leads to it.
 bool fileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& information) {
   // No access asked for: only the file's information is read, whoever holds it open.
-  const HANDLE opened =
-      CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE opened = createFile(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
   const UniqueHandle file(opened == INVALID_HANDLE_VALUE ? nullptr : opened);
   return file.valid() && GetFileInformationByHandle(file.get(), &information) != 0;
 }

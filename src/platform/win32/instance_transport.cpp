@@ -6,6 +6,7 @@
 
 #include "platform/instance_workers.h"
 #include "platform/trace.h"
+#include "platform/win32/instance_objects.h"
 #include "platform/win32/unique_handle.h"
 
 namespace zemra::platform {
@@ -15,9 +16,14 @@ namespace {
 // of the arguments; requests and answers carry 0.
 constexpr LPARAM kArgumentsCopied = 1;
 
-// A character that no file path holds keeps the lock's name apart from every channel name:
-// mappings and mutexes share one namespace.
-std::string handOverLockName(const std::string& name) { return name + "|hand-over"; }
+// How long a start waits for what another process of the channel holds or owes it (the
+// hand-over lock, the notice that its arguments are copied), and a first instance at its end
+// for the lock: whoever holds the lock longer is not a start at work, and cannot keep a start
+// waiting or a first instance from ending.
+constexpr DWORD kChannelPatienceMs = 5000;
+
+// How many sets of names a start tries when another program holds the usual ones.
+constexpr unsigned kNameAttempts = 4;
 
 // The mapped view of the shared block.
 class MappedBlock {
@@ -51,12 +57,13 @@ class HandOverLock {
   HandOverLock(const HandOverLock&) = delete;
   HandOverLock& operator=(const HandOverLock&) = delete;
 
-  bool open(const std::string& name) {
-    mutex_.reset(CreateMutexA(nullptr, FALSE, name.c_str()));
+  bool open(const std::string& name, SECURITY_ATTRIBUTES* security) {
+    mutex_.reset(CreateMutexA(security, FALSE, name.c_str()));
     return mutex_.valid();
   }
+  // False when it stays held elsewhere for longer than the channel's patience.
   bool acquire() {
-    const DWORD result = WaitForSingleObject(mutex_.get(), INFINITE);
+    const DWORD result = WaitForSingleObject(mutex_.get(), kChannelPatienceMs);
     owned_ = result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
     return owned_;
   }
@@ -70,6 +77,9 @@ class HandOverLock {
   bool owned_ = false;
 };
 
+// What a start found under one set of the channel's names.
+enum class Joined { First, Later, Foreign, Failed };
+
 }  // namespace
 
 struct InstanceChannel::Parts {
@@ -81,10 +91,9 @@ struct InstanceChannel::Parts {
   DWORD listenerThreadId = 0;
   UINT requestMessage = 0;
 
-  // A later start. The first instance's process, for its end and exit code; when that
-  // cannot be opened, its listener thread, whose end tells at least that it has gone.
+  // A later start: the first instance's process, checked to be a live copy of this
+  // executable, for its end and exit code.
   UniqueHandle firstProcess;
-  UniqueHandle firstListener;
 
   // The first instance. The members that the workers use come before `workers`, whose
   // destruction waits for them.
@@ -95,17 +104,49 @@ struct InstanceChannel::Parts {
 
   ~Parts();
 
-  bool becomeFirst(const std::string& name, SystemError& error);
-  void findFirst();
+  Joined join(const ChannelObjectNames& names, UserOnlySecurity& security, SystemError& error);
+  bool becomeFirst(const std::string& messageName, SystemError& error);
+  bool findFirst(const std::string& messageName, SystemError& error);
   static DWORD WINAPI listen(void* parts);
   void takeRequest(DWORD requester);
   void stopListening();
-  void waitUntilCopied();
+  bool waitUntilCopied();
   bool takeAnswer(std::int32_t& answer);
 };
 
-bool InstanceChannel::Parts::becomeFirst(const std::string& name, SystemError& error) {
-  requestMessage = RegisterWindowMessageA(name.c_str());
+// The role is decided, and a first instance's header filled, under the hand-over lock: a
+// later start never reads a block that is not filled yet. A later start keeps the lock until
+// the hand-over; the other outcomes leave it.
+Joined InstanceChannel::Parts::join(const ChannelObjectNames& names, UserOnlySecurity& security,
+                                    SystemError& error) {
+  // A lock or a block of these names that this user cannot use was made by someone else.
+  if (!handOverLock.open(names.lock, security.attributes())) {
+    error = withContext("the hand-over lock cannot be opened", lastSystemError());
+    return Joined::Foreign;
+  }
+  if (!handOverLock.acquire()) {
+    error = {ERROR_TIMEOUT, "the hand-over lock was held elsewhere for more than " +
+                                std::to_string(kChannelPatienceMs / 1000) + " s"};
+    return Joined::Failed;
+  }
+  SetLastError(ERROR_SUCCESS);
+  mapping.reset(CreateFileMappingA(INVALID_HANDLE_VALUE, security.attributes(), PAGE_READWRITE, 0,
+                                   sizeof(InstanceBlock), names.block.c_str()));
+  const DWORD created = GetLastError();
+  if (!mapping.valid() || !block.map(mapping.get())) {
+    error = withContext("the shared block cannot be used", lastSystemError());
+    return Joined::Foreign;
+  }
+  if (created == ERROR_SUCCESS) {
+    role = InstanceRole::First;
+    return becomeFirst(names.message, error) ? Joined::First : Joined::Failed;
+  }
+  role = InstanceRole::Later;
+  return findFirst(names.message, error) ? Joined::Later : Joined::Foreign;
+}
+
+bool InstanceChannel::Parts::becomeFirst(const std::string& messageName, SystemError& error) {
+  requestMessage = RegisterWindowMessageA(messageName.c_str());
   if (requestMessage == 0) {
     error = withContext("the message cannot be registered", lastSystemError());
     return false;
@@ -131,15 +172,18 @@ bool InstanceChannel::Parts::becomeFirst(const std::string& name, SystemError& e
   return true;
 }
 
-void InstanceChannel::Parts::findFirst() {
+// The header is read once, checked, and only the checked values are used afterwards: another
+// program that writes the block meanwhile changes nothing for this start.
+bool InstanceChannel::Parts::findFirst(const std::string& messageName, SystemError& error) {
   listenerThreadId = block->listenerThreadId;
-  requestMessage = block->requestMessage;
-  firstProcess.reset(
-      OpenProcess(PROCESS_QUERY_INFORMATION | SYNCHRONIZE, FALSE, block->ownerProcessId));
-  if (firstProcess.valid()) return;
-  trace("single instance: the first instance's process cannot be opened: %s",
-        lastSystemError().text.c_str());
-  firstListener.reset(OpenThread(SYNCHRONIZE, FALSE, listenerThreadId));
+  const DWORD ownerProcessId = block->ownerProcessId;
+  const UINT blockMessage = block->requestMessage;
+  requestMessage = RegisterWindowMessageA(messageName.c_str());
+  if (requestMessage == 0 || blockMessage != requestMessage) {
+    error = {0, "the block names another message"};
+    return false;
+  }
+  return openOwnCopy(ownerProcessId, listenerThreadId, firstProcess, error);
 }
 
 DWORD WINAPI InstanceChannel::Parts::listen(void* context) {
@@ -186,8 +230,11 @@ void InstanceChannel::Parts::takeRequest(DWORD requester) {
 
 void InstanceChannel::Parts::stopListening() {
   // No later start is between writing its arguments and hearing that they are copied while
-  // the listener goes; the starts after it find no block and become the first instance.
-  handOverLock.acquire();
+  // the listener goes; the starts after it find no block and become the first instance. A
+  // lock held longer is not held by a start at work: the listener goes all the same.
+  if (!handOverLock.acquire()) {
+    trace("single instance: the hand-over lock is held elsewhere, the listener stops without it");
+  }
   // Posted again should the queue refuse it, as a full one does.
   do {
     PostThreadMessageA(listenerThreadId, WM_QUIT, 0, 0);
@@ -202,20 +249,22 @@ InstanceChannel::Parts::~Parts() {
   // Then `workers` waits for the requests being served.
 }
 
-void InstanceChannel::Parts::waitUntilCopied() {
-  // With neither the process nor the listener to watch, only the notice ends the wait: the
-  // listener copies at once, and it cannot be stopped while this start holds the lock.
-  HANDLE firstEnd = firstProcess.valid() ? firstProcess.get() : firstListener.get();
-  const DWORD watched = firstEnd != nullptr ? 1 : 0;
+// True when the notice came; false when the first instance ended first or stayed silent for
+// longer than the channel's patience (the listener copies at once).
+bool InstanceChannel::Parts::waitUntilCopied() {
+  HANDLE firstEnd = firstProcess.get();
+  const ULONGLONG deadline = GetTickCount64() + kChannelPatienceMs;
   for (;;) {
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-      if (message.message == requestMessage && message.lParam == kArgumentsCopied) return;
+      if (message.message == requestMessage && message.lParam == kArgumentsCopied) return true;
     }
+    const ULONGLONG now = GetTickCount64();
+    if (now >= deadline) return false;
     // Wakes for a new message, or when the first instance ends without copying.
-    if (MsgWaitForMultipleObjects(watched, &firstEnd, FALSE, INFINITE, QS_POSTMESSAGE) !=
-        WAIT_OBJECT_0 + watched) {
-      return;
+    if (MsgWaitForMultipleObjects(1, &firstEnd, FALSE, static_cast<DWORD>(deadline - now),
+                                  QS_POSTMESSAGE) != WAIT_OBJECT_0 + 1) {
+      return false;
     }
   }
 }
@@ -233,34 +282,39 @@ bool InstanceChannel::Parts::takeAnswer(std::int32_t& answer) {
 
 bool InstanceChannel::open(const std::string& name, RequestServer server,
                            std::unique_ptr<InstanceChannel>& channel, SystemError& error) {
-  PartsPointer parts(new Parts);
-  parts->server = std::move(server);
-  // The role is decided, and the first instance's header filled, under the hand-over lock:
-  // a later start never reads a block that is not filled yet.
-  if (!parts->handOverLock.open(handOverLockName(name)) || !parts->handOverLock.acquire()) {
-    error = withContext("the hand-over lock cannot be taken", lastSystemError());
-    return false;
+  UserOnlySecurity security;
+  if (!security.build(error)) return false;
+  // Why the usual names are not this channel's, once they turned out to be someone else's.
+  std::string unkeptPromise;
+  for (unsigned attempt = 0; attempt < kNameAttempts; ++attempt) {
+    ChannelObjectNames names;
+    if (!channelObjectNames(name, attempt, names, error)) return false;
+    PartsPointer parts(new Parts);
+    parts->server = server;
+    switch (parts->join(names, security, error)) {
+      case Joined::Failed:
+        return false;
+      case Joined::Foreign:
+        trace("single instance: the objects %s are not of a live copy of this executable (%s)",
+              names.block.c_str(), error.text.c_str());
+        if (unkeptPromise.empty()) {
+          unkeptPromise = "another program holds the channel's objects (" + error.text + ")";
+        }
+        continue;
+      case Joined::First:
+        parts->handOverLock.release();
+        if (attempt > 0)
+          trace("single instance: this start is first under %s", names.block.c_str());
+        channel.reset(new InstanceChannel(InstanceRole::First, std::move(parts), unkeptPromise));
+        return true;
+      case Joined::Later:
+        // The lock stays held until the hand-over.
+        channel.reset(new InstanceChannel(InstanceRole::Later, std::move(parts)));
+        return true;
+    }
   }
-  SetLastError(ERROR_SUCCESS);
-  parts->mapping.reset(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
-                                          sizeof(InstanceBlock), name.c_str()));
-  const DWORD created = GetLastError();
-  if (!parts->mapping.valid() || !parts->block.map(parts->mapping.get())) {
-    error = withContext("the shared block cannot be set up", lastSystemError());
-    return false;
-  }
-  if (created == ERROR_SUCCESS) {
-    parts->role = InstanceRole::First;
-    if (!parts->becomeFirst(name, error)) return false;
-    parts->handOverLock.release();
-  } else {
-    // The lock stays held until the hand-over.
-    parts->role = InstanceRole::Later;
-    parts->findFirst();
-  }
-  const InstanceRole role = parts->role;
-  channel.reset(new InstanceChannel(role, std::move(parts)));
-  return true;
+  error = {0, unkeptPromise};
+  return false;
 }
 
 void InstanceChannel::PartsDeleter::operator()(Parts* parts) const { delete parts; }
@@ -273,23 +327,28 @@ bool InstanceChannel::handOver(const ArgumentBytes& arguments) {
   std::memcpy(parts.block->argumentBytes.data(), arguments.data(), arguments.size());
   const bool posted = PostThreadMessageA(parts.listenerThreadId, parts.requestMessage,
                                          GetCurrentThreadId(), 0) != 0;
-  if (posted) parts.waitUntilCopied();
+  // A first instance that ends before copying leaves its exit code to `waitForAnswer`.
+  if (posted && !parts.waitUntilCopied() &&
+      WaitForSingleObject(parts.firstProcess.get(), 0) == WAIT_TIMEOUT) {
+    // A first instance that does not take its request in time is stuck: this start runs on
+    // its own, and its arguments are taken back so that they are not served as well.
+    std::memset(parts.block->argumentBytes.data(), 0, parts.block->argumentBytes.size());
+    unkeptPromise_ = "the first instance did not take the arguments within " +
+                     std::to_string(kChannelPatienceMs / 1000) + " s";
+    trace("single instance: %s", unkeptPromise_.c_str());
+  }
   // Nothing more of the block is needed; holding it would keep the block of a first
   // instance that dies alive for the next start.
   parts.block.unmap();
   parts.mapping.reset();
   parts.handOverLock.release();
-  return posted;
+  return posted && unkeptPromise_.empty();
 }
 
 int InstanceChannel::waitForAnswer() {
   Parts& parts = *parts_;
-  // Without the first instance's process, its end and exit code are out of sight: the
-  // arguments are handed over, and the start ends at once.
-  if (!parts.firstProcess.valid()) {
-    trace("single instance: the first instance cannot be watched, no answer is waited for");
-    return 0;
-  }
+  // Waits as long as the first instance runs: it is a live copy of this executable, and its
+  // secondaryMain may take its time to answer.
   for (;;) {
     std::int32_t answer = 0;
     if (parts.takeAnswer(answer)) return answer;
