@@ -34,8 +34,7 @@ struct FirstInstance {
   zemra::test::TempFolder runtimeFolder{std::filesystem::is_directory("/dev/shm")
                                             ? std::filesystem::path("/dev/shm")
                                             : std::filesystem::temp_directory_path()};
-  zemra::test::ScopedEnvironment runtimeVariable{"XDG_RUNTIME_DIR",
-                                                 runtimeFolder.path().string()};
+  zemra::test::ScopedEnvironment runtimeVariable{"XDG_RUNTIME_DIR", runtimeFolder.path().string()};
   std::string name = zemra::channelName(runtimeFolder.file("app"));
   sockaddr_un address{};
 
@@ -112,15 +111,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!read || !answer.empty() || first.requestCount() != before) std::abort();
     return 0;
   }
-  if (!read || answer.size() != sizeof(std::int32_t) || first.requestCount() != before + 1) {
-    std::abort();
+  if (first.requestCount() != before + 1) std::abort();
+  const std::vector<std::string> expected =
+      zemra::fuzz::argumentsHeldBy(request.substr(0, kArgumentBytesSize));
+  {
+    std::lock_guard<std::mutex> hold(first.mutex);
+    if (first.lastArguments != expected) std::abort();
   }
+  // Bytes beyond the request stay unread when the first instance closes the connection: the
+  // system may then reset it before the answer is read.
+  if (size > kArgumentBytesSize && !read) return 0;
+  if (!read || answer.size() != sizeof(std::int32_t)) std::abort();
   std::int32_t count = 0;
   std::memcpy(&count, answer.data(), sizeof count);
-  const std::vector<std::string> expected = zemra::fuzz::argumentsHeldBy(request.substr(0, kArgumentBytesSize));
-  std::lock_guard<std::mutex> hold(first.mutex);
-  if (first.lastArguments != expected || count != static_cast<std::int32_t>(expected.size())) {
-    std::abort();
-  }
+  if (count != static_cast<std::int32_t>(expected.size())) std::abort();
   return 0;
 }

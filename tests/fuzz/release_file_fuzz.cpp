@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -48,9 +49,9 @@ std::string versionOfFile(const std::string& content) {
   return zemra::platform::releaseJavaVersion(runtimeHome().path().string() + "/");
 }
 
-// `text` with its first line stretched to make it `size` bytes long.
-std::string stretchedTo(std::size_t size, const std::string& text) {
-  return text.substr(0, 1) + std::string(size - text.size(), '-') + text.substr(1);
+// `text` behind a comment line that makes it `size` bytes long.
+std::string behindComment(std::size_t size, const std::string& text) {
+  return "#" + std::string(size - text.size() - 2, '-') + "\n" + text;
 }
 
 }  // namespace
@@ -60,16 +61,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string version = zemra::platform::javaVersionOfRelease(text);
   checkVersionOfText(text, version);
 
-  // Files cost system calls: only an input that starts with "##" (a comment) is read from a
-  // runtime home, as it is, then with its first line stretched to the largest size that is
-  // read, and to one byte more.
-  if (!text.starts_with("##")) return 0;
+  // Files cost system calls and page faults: one input in 32 (chosen by its hash, so that a
+  // run can be repeated) is read from a runtime home, as it is, then behind a comment line
+  // that makes it the largest size that is read, and one byte more.
+  if (std::hash<std::string>{}(text) % 32 != 0) return 0;
   if (versionOfFile(text) != (size <= kLargestReleaseFile ? version : std::string())) {
     std::abort();
   }
-  if (size <= kLargestReleaseFile) {
-    if (versionOfFile(stretchedTo(kLargestReleaseFile, text)) != version) std::abort();
-    if (!versionOfFile(stretchedTo(kLargestReleaseFile + 1, text)).empty()) std::abort();
+  if (size + 2 <= kLargestReleaseFile) {
+    if (versionOfFile(behindComment(kLargestReleaseFile, text)) != version) std::abort();
+    if (!versionOfFile(behindComment(kLargestReleaseFile + 1, text)).empty()) std::abort();
   }
   return 0;
 }

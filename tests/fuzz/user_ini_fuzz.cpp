@@ -70,8 +70,8 @@ bool addsOneLine(std::string_view old, std::string_view written, std::string_vie
   const std::size_t addedSize = written.size() - old.size();
   const std::size_t prefix = commonPrefix(old, written);
   const std::size_t suffix = commonSuffix(old, written);
-  for (std::size_t at = old.size() - std::min(suffix, old.size()); at <= std::min(prefix, old.size());
-       ++at) {
+  for (std::size_t at = old.size() - std::min(suffix, old.size());
+       at <= std::min(prefix, old.size()); ++at) {
     const std::string_view added = written.substr(at, addedSize);
     if (isAddedText(old, at, added, value, false) ||
         (at == old.size() && isAddedText(old, at, added, value, true))) {
@@ -90,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view folder =
       cut == std::string_view::npos ? std::string_view("/opt/java/jdk-21/") : input.substr(cut + 1);
 
-  const std::string written = zemra::platform::withIniValue(old, kSectionRuntime, kKeyJrePath, folder);
+  const std::string written =
+      zemra::platform::withIniValue(old, kSectionRuntime, kKeyJrePath, folder);
   if (!replacesOneValue(old, written, folder) && !addsOneLine(old, written, folder)) std::abort();
   if (zemra::fuzz::readsBackUnchanged(folder) &&
       zemra::platform::findIniValue(written, kSectionRuntime, kKeyJrePath) != folder) {
