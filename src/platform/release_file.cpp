@@ -19,12 +19,13 @@ bool readReleaseFile(const std::string& path, std::string& content, SystemError&
 std::string javaVersionOfRelease(std::string_view content) {
   constexpr std::string_view kKey = "JAVA_VERSION=";
   while (!content.empty()) {
-    const std::size_t lineEnd = content.find('\n');
+    // A line ends at LF, CR LF or a CR alone: a value never runs into the next line.
+    const std::size_t lineEnd = content.find_first_of("\r\n");
     std::string_view line = content.substr(0, lineEnd);
     content = lineEnd == std::string_view::npos ? std::string_view() : content.substr(lineEnd + 1);
     if (!line.starts_with(kKey)) continue;
     std::string_view value = line.substr(kKey.size());
-    while (!value.empty() && (value.back() == '\r' || value.back() == ' ')) value.remove_suffix(1);
+    while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
       value = value.substr(1, value.size() - 2);
     }

@@ -20,7 +20,7 @@ inline constexpr std::size_t kLargestReleaseFile = std::size_t{64} * 1024;
 bool readReleaseFile(const std::string& path, std::string& content, SystemError& error);
 
 // The value of the first JAVA_VERSION line, without its quotes; empty when there is none.
-// Lines may end in LF or CRLF.
+// Lines may end in LF, CR LF or a CR alone.
 std::string javaVersionOfRelease(std::string_view content);
 
 // The JAVA_VERSION of the release file in `home` (which ends in the path separator); empty

@@ -18,6 +18,9 @@ TEST(ReleaseFile, NamesTheVersionInEachForm) {
       {"IMPLEMENTOR=\"Eclipse Adoptium\"\r\nJAVA_VERSION=\"1.8.0_272\"\r\nOS_NAME=\"Windows\"\r\n",
        "1.8.0_272"},
       {"JAVA_VERSION=\"15\"", "15"},
+      // Lines that end in a carriage return alone, as old editors write them.
+      {"IMPLEMENTOR=\"N\"\rJAVA_VERSION=\"17\"\rOS_NAME=\"Linux\"\r", "17"},
+      {"JAVA_VERSION=\"11.0.2\"\rJAVA_RUNTIME_VERSION=\"11.0.2+9\"", "11.0.2"},
       {"JAVA_VERSION=17.0.2  \n", "17.0.2"},
       {"JAVA_RUNTIME_VERSION=\"21.0.1+12\"\nJAVA_VERSION=\"21.0.1\"\n", "21.0.1"},
       {" JAVA_VERSION=\"21\"\n", ""},
