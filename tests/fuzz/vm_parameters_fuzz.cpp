@@ -1,7 +1,8 @@
 // Any "Virtual Machine Parameters" text splits into options without fault, and no option is
 // lost or invented: there are as many options as blank-separated, quote-grouped tokens in
 // the text (counted here the simple way, character by character), and each option is its
-// token unquoted, or for a memory share the token's prefix and a size in kibibytes. The
+// token unquoted, or for a memory share the token's prefix and a size in kibibytes; an
+// "@name" token gives the options of its argument file, and "@@" stands for one "@". The
 // stack size is the last "-Xss" option's. Expanding the environment references of each
 // option, as the launcher does next, keeps every option, and the whole output grows at most
 // linearly with the text.
@@ -24,6 +25,9 @@ constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
 // A 64-bit machine: 16 GiB of memory and 128 TiB of address space.
 constexpr zemra::platform::MemoryStatus kMachine{16 * kGiB, 131072 * kGiB};
 constexpr std::int32_t kNoStackSize = -1;
+// Every "@name" parameter names this argument file.
+constexpr char kArgumentFileText[] = "-Dfile.one=1 # a comment\n'-Dfile.two=a b'\n";
+constexpr const char* kArgumentFileOptions[] = {"-Dfile.one=1", "-Dfile.two=a b"};
 
 // The tokens of `text` with their quotes removed, read once from left to right: a blank
 // outside quotes ends a token, a quote opens a section up to its partner (a quote right
@@ -125,23 +129,42 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   std::int32_t stackSize = kNoStackSize;
-  const std::vector<std::string> options = zemra::splitVmParameters(text, kMachine, stackSize);
+  std::vector<std::string> options;
+  const auto readArgumentFile = [](const std::string&, std::string& fileText) {
+    fileText = kArgumentFileText;
+    return true;
+  };
+  if (!zemra::splitVmParameters(text, kMachine, stackSize, readArgumentFile, options)) {
+    std::abort();
+  }
 
-  const std::vector<std::string> tokens = unquotedTokens(text);
-  if (options.size() != tokens.size()) std::abort();
+  std::size_t next = 0;
   std::size_t splitSize = 0;
   std::size_t shares = 0;
-  for (std::size_t i = 0; i < tokens.size(); ++i) {
-    if (isMemoryShare(tokens[i])) {
-      checkResolvedShare(tokens[i], options[i]);
+  std::size_t argumentFiles = 0;
+  const auto expect = [&](const std::string& option) {
+    if (next == options.size() || options[next] != option) std::abort();
+    splitSize += options[next++].size();
+  };
+  for (const std::string& token : unquotedTokens(text)) {
+    if (startsWith(token, "@@")) {
+      expect(token.substr(1));
+    } else if (token.size() > 1 && token[0] == '@') {
+      for (const char* option : kArgumentFileOptions) expect(option);
+      ++argumentFiles;
+    } else if (isMemoryShare(token)) {
+      if (next == options.size()) std::abort();
+      checkResolvedShare(token, options[next]);
+      splitSize += options[next++].size();
       ++shares;
-    } else if (options[i] != tokens[i]) {
-      std::abort();
+    } else {
+      expect(token);
     }
-    splitSize += options[i].size();
   }
-  // A share grows by a number of at most 20 digits and its unit.
-  if (splitSize > size + 21 * shares) std::abort();
+  if (next != options.size()) std::abort();
+  // A share grows by a number of at most 20 digits and its unit; a file reference by the
+  // file's options.
+  if (splitSize > size + 21 * shares + sizeof(kArgumentFileText) * argumentFiles) std::abort();
 
   const auto lastStackOption =
       std::find_if(options.rbegin(), options.rend(),
