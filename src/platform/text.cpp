@@ -2,6 +2,8 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/conventions.h"
@@ -78,6 +80,17 @@ std::string formatMessageV(const char* format, va_list arguments) {
   std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
   std::vsnprintf(buffer.data(), buffer.size(), format, arguments);
   return std::string(buffer.data(), static_cast<std::size_t>(length));
+}
+
+std::string textHash(std::string_view text) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char byte : text) {
+    hash ^= static_cast<unsigned char>(byte);
+    hash *= 1099511628211ull;
+  }
+  char digits[17];
+  std::snprintf(digits, sizeof digits, "%016" PRIx64, hash);
+  return digits;
 }
 
 }  // namespace zemra

@@ -13,6 +13,7 @@
 
 #include "platform/environment.h"
 #include "platform/posix/descriptor_io.h"
+#include "platform/text.h"
 
 namespace zemra::platform {
 namespace {
@@ -134,16 +135,6 @@ bool openKeptTemporaryFolder(const UniqueFd& state, UniqueFd& folder, std::strin
   return true;
 }
 
-// FNV-1a, 64 bits: the same for a name in every process and every build.
-std::uint64_t nameHash(const std::string& name) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const char byte : name) {
-    hash ^= static_cast<unsigned char>(byte);
-    hash *= 1099511628211ull;
-  }
-  return hash;
-}
-
 bool isContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
 }  // namespace
@@ -171,9 +162,7 @@ std::string channelFileStem(const std::string& channelName) {
   std::size_t tail = channelName.size() > kReadableTail ? channelName.size() - kReadableTail : 0;
   // Not in the middle of a UTF-8 character.
   while (tail < channelName.size() && isContinuationByte(channelName[tail])) ++tail;
-  char hash[17];
-  std::snprintf(hash, sizeof hash, "%016" PRIx64, nameHash(channelName));
-  return channelName.substr(tail) + "-" + hash;
+  return channelName.substr(tail) + "-" + textHash(channelName);
 }
 
 }  // namespace zemra::platform
