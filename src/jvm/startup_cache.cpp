@@ -113,9 +113,9 @@ bool describeValidity(const LauncherState& state, std::string& validity, std::st
   validity = home + '\n' + platform::releaseJavaVersion(withFinalPathSeparator(home)) + '\n' +
              state.jvmLibraryPath + ' ' + stampText(stamp) + '\n';
   // The last class-path option is the one the runtime takes.
-  const auto classPath = std::find_if(
-      state.jvmOptions.rbegin(), state.jvmOptions.rend(),
-      [](const std::string& option) { return startsWith(option, kClassPathPrefix); });
+  const auto classPath =
+      std::find_if(state.jvmOptions.rbegin(), state.jvmOptions.rend(),
+                   [](const std::string& option) { return startsWith(option, kClassPathPrefix); });
   if (classPath == state.jvmOptions.rend()) {
     reason = "there is no class path";
     return false;
@@ -147,14 +147,13 @@ bool placeArchive(const LauncherState& state, const std::string& validity, Archi
     reason = "the environment names no cache folder";
     return false;
   }
-  const std::string productFolder =
-      cache + kPathSeparator + productFolderName(state.productName);
+  const std::string productFolder = cache + kPathSeparator + productFolderName(state.productName);
   const std::string codeFolder = productFolder + kPathSeparator + state.productCode;
   platform::createDirectory(cache);
   platform::createDirectory(productFolder);
   platform::createDirectory(codeFolder);
-  const std::string stem = codeFolder + kPathSeparator +
-                           withoutExtension(fileNameOf(executable)) + '-' + textHash(validity);
+  const std::string stem = codeFolder + kPathSeparator + withoutExtension(fileNameOf(executable)) +
+                           '-' + textHash(validity);
   files.archive = stem + ".jsa";
   files.temporary = stem + ".jsa.new";
   files.record = stem + ".ini";
@@ -172,7 +171,8 @@ std::string archiveFault(const ArchiveFiles& files, const std::string& path) {
   }
   if (files.kind != ArchiveKind::AtExit || path != files.archive) return {};
   platform::FileStamp stamp;
-  const std::string recorded = platform::readProfileString(files.record, kRecordSection, kRecordSize);
+  const std::string recorded =
+      platform::readProfileString(files.record, kRecordSection, kRecordSize);
   if (!platform::regularFileStamp(path, stamp) || recorded != std::to_string(stamp.size)) {
     return "its size is not the " + (recorded.empty() ? std::string("recorded one") : recorded) +
            " bytes it was made with";
@@ -219,8 +219,7 @@ ArchiveKind archiveKindFor(int featureVersion) {
 }
 
 std::vector<std::string> archiveOptions(ArchiveKind kind, bool creator, bool usable,
-                                        const std::string& archive,
-                                        const std::string& temporary) {
+                                        const std::string& archive, const std::string& temporary) {
   const std::string use = "-XX:SharedArchiveFile=" + archive;
   switch (kind) {
     case ArchiveKind::Automatic:
@@ -253,8 +252,8 @@ void prepareStartupCache(LauncherState& state) {
   ArchiveFiles files;
   std::string validity;
   std::string reason;
-  const auto ownChoice = std::find_if(
-      state.jvmOptions.begin(), state.jvmOptions.end(), [](const std::string& option) {
+  const auto ownChoice =
+      std::find_if(state.jvmOptions.begin(), state.jvmOptions.end(), [](const std::string& option) {
         return std::any_of(std::begin(kOwnSharingChoices), std::end(kOwnSharingChoices),
                            [&option](std::string_view choice) {
                              return option.find(choice) != std::string::npos;
@@ -262,8 +261,7 @@ void prepareStartupCache(LauncherState& state) {
       });
   if (ownChoice != state.jvmOptions.end()) {
     reason = "the VM parameters choose class data sharing themselves (" + *ownChoice + ")";
-  } else if (describeRuntime(state, files, reason) &&
-             describeValidity(state, validity, reason) &&
+  } else if (describeRuntime(state, files, reason) && describeValidity(state, validity, reason) &&
              placeArchive(state, validity, files, reason)) {
     reason.clear();
   }

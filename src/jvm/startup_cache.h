@@ -25,8 +25,7 @@ ArchiveKind archiveKindFor(int featureVersion);
 // The options of a start: `creator` when this start may write the archive, `usable` when a
 // sound archive lies at `archive`. `temporary` is where an archive made at exit is written.
 std::vector<std::string> archiveOptions(ArchiveKind kind, bool creator, bool usable,
-                                        const std::string& archive,
-                                        const std::string& temporary);
+                                        const std::string& archive, const std::string& temporary);
 
 // Why a file cannot be the runtime's archive: not one at all, or one of another runtime (its
 // format version differs from the runtime's own base archive `baseHeader`); empty when it can.

@@ -55,8 +55,9 @@ class StartupCache : public ::testing::TestWithParam<test::RealRuntime> {
     const std::string prefix = "zemra: startup cache: " + verb + " ";
     for (const std::string& line : test::linesOf(trace)) {
       if (line.rfind(prefix, 0) != 0) continue;
+      // The path, without a remark in parentheses after it.
       const std::string rest = line.substr(prefix.size());
-      return rest.substr(0, rest.find(' '));
+      return rest.back() == ')' ? rest.substr(0, rest.rfind(" (")) : rest;
     }
     return {};
   }
@@ -123,8 +124,10 @@ struct Damage {
 };
 
 const Damage kDamages[] = {
-    {"Truncated", [](const fs::path& archive) { fs::resize_file(archive, fs::file_size(archive) / 2); }},
-    {"Foreign", [](const fs::path& archive) { test::writeFile(archive, "not an archive at all\n"); }},
+    {"Truncated",
+     [](const fs::path& archive) { fs::resize_file(archive, fs::file_size(archive) / 2); }},
+    {"Foreign",
+     [](const fs::path& archive) { test::writeFile(archive, "not an archive at all\n"); }},
     {"OfAnotherRuntime",
      [](const fs::path& archive) {
        // An archive's header with the format version of no runtime.
@@ -141,7 +144,10 @@ TEST_P(StartupCache, ADamagedArchiveIsReplacedAndTheApplicationRuns) {
     damage.apply(archive);
     const ProcessResult damaged = run();
     expectPlainRun(damaged);
-    EXPECT_TRUE(test::traceHasLine(damaged.errors, {"startup cache: ", archive, " rejected: "}))
+    // The launcher rejects what it can see; a runtime that renews its archive itself (Java 19
+    // and later) also notices a truncated one.
+    EXPECT_TRUE(test::traceHasLine(damaged.errors, {"startup cache: ", archive, " rejected: "}) ||
+                test::traceHasLine(damaged.errors, {"using ", archive, "the runtime renews it"}))
         << damaged.errors;
     EXPECT_EQ(archiveNamed(runUntilUsed().errors, "using"), archive);
   }
@@ -194,8 +200,8 @@ TEST_P(StartupCache, AFolderOnTheClassPathLeavesTheStartAsWithoutTheKey) {
   EXPECT_TRUE(archives().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(RealRuntimes, StartupCache, ::testing::ValuesIn(test::kRealRuntimes),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Installed, StartupCache, ::testing::ValuesIn(test::kRealRuntimes),
+                         test::CaseName());
 
 }  // namespace
 }  // namespace zemra
