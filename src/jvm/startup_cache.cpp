@@ -210,6 +210,24 @@ std::vector<std::string> quietArchiveLogs(int featureVersion) {
   return options;
 }
 
+// The archive's files for this start; false with the reason when there can be none.
+bool planArchive(const LauncherState& state, ArchiveFiles& files, std::string& reason) {
+  const auto ownChoice =
+      std::find_if(state.jvmOptions.begin(), state.jvmOptions.end(), [](const std::string& option) {
+        return std::any_of(std::begin(kOwnSharingChoices), std::end(kOwnSharingChoices),
+                           [&option](std::string_view choice) {
+                             return option.find(choice) != std::string::npos;
+                           });
+      });
+  if (ownChoice != state.jvmOptions.end()) {
+    reason = "the VM parameters choose class data sharing themselves (" + *ownChoice + ")";
+    return false;
+  }
+  std::string validity;
+  return describeRuntime(state, files, reason) && describeValidity(state, validity, reason) &&
+         placeArchive(state, validity, files, reason);
+}
+
 }  // namespace
 
 ArchiveKind archiveKindFor(int featureVersion) {
@@ -250,22 +268,7 @@ void prepareStartupCache(LauncherState& state) {
     return;
   }
   ArchiveFiles files;
-  std::string validity;
-  std::string reason;
-  const auto ownChoice =
-      std::find_if(state.jvmOptions.begin(), state.jvmOptions.end(), [](const std::string& option) {
-        return std::any_of(std::begin(kOwnSharingChoices), std::end(kOwnSharingChoices),
-                           [&option](std::string_view choice) {
-                             return option.find(choice) != std::string::npos;
-                           });
-      });
-  if (ownChoice != state.jvmOptions.end()) {
-    reason = "the VM parameters choose class data sharing themselves (" + *ownChoice + ")";
-  } else if (describeRuntime(state, files, reason) && describeValidity(state, validity, reason) &&
-             placeArchive(state, validity, files, reason)) {
-    reason.clear();
-  }
-  if (!reason.empty()) {
+  if (std::string reason; !planArchive(state, files, reason)) {
     trace("startup cache: none, %s", reason.c_str());
     return;
   }

@@ -43,9 +43,9 @@ class ArchiveOptions : public ::testing::TestWithParam<OptionsCase> {};
 
 TEST_P(ArchiveOptions, FollowTheRuntimeAndTheLock) {
   const OptionsCase& c = GetParam();
-  EXPECT_EQ(archiveOptions(archiveKindFor(c.featureVersion), c.creator, c.usable, "a.jsa",
-                           "a.jsa.new"),
-            c.options);
+  EXPECT_EQ(
+      archiveOptions(archiveKindFor(c.featureVersion), c.creator, c.usable, "a.jsa", "a.jsa.new"),
+      c.options);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ArchiveOptions, ::testing::ValuesIn(kOptionsCases),
