@@ -10,6 +10,7 @@
 #include "jvm/java_main_thread.h"
 #include "jvm/java_vm.h"
 #include "jvm/jvm_options.h"
+#include "jvm/startup_cache.h"
 #include "launcher/command_line.h"
 #include "launcher/module_path.h"
 #include "launcher/version.h"
@@ -115,9 +116,9 @@ bool resolveJvmLibrary(LauncherState& state) {
 int runApplication(LauncherState& state) {
   if (isLaterInstance(state)) return waitForFirstInstance(state);
   prepareJvmEnvironment(state);
-  const JavaMainOutcome outcome = loadJvmLibrary(state) && assembleJvmOptions(state)
-                                      ? runJavaMainThread(state)
-                                      : JavaMainOutcome::Failed;
+  const bool ready = loadJvmLibrary(state) && assembleJvmOptions(state);
+  if (ready) prepareStartupCache(state);
+  const JavaMainOutcome outcome = ready ? runJavaMainThread(state) : JavaMainOutcome::Failed;
   // A JVM that exists keeps serving until it is destroyed; without one nobody need wait.
   if (state.javaVm.get() == nullptr) releaseJvmWaiters(state);
   switch (outcome) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,5 +30,25 @@ bool listFolder(const std::string& folder, std::vector<std::string>& names, Syst
 
 // True when both names lead to one existing file, also through different spellings or links.
 bool sameFile(const std::string& first, const std::string& second);
+
+// What tells one version of a file from another: its size and its modification time (in the
+// platform's own units).
+struct FileStamp {
+  std::uint64_t size = 0;
+  std::int64_t modified = 0;
+};
+
+// The stamp of a regular file; false for anything else or nothing.
+bool regularFileStamp(const std::string& path, FileStamp& stamp);
+
+// Renames `from` to `to`, replacing a file of that name in one step.
+bool replaceFile(const std::string& from, const std::string& to, SystemError& error);
+
+bool removeFile(const std::string& path);
+
+// Takes the lock file `path` (made when missing) for this process alone, without waiting:
+// false when another process holds it or it cannot be opened. Held until the process ends,
+// also when it ends without returning from main; the system then lets it go.
+bool holdLockFileForProcess(const std::string& path, SystemError& error);
 
 }  // namespace zemra::platform

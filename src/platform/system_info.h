@@ -13,4 +13,8 @@ bool isWindowsNt();
 // names none.
 std::string userDataFolder();
 
+// The folder for the user's caches, files that can be made anew: LOCALAPPDATA on Windows;
+// XDG_CACHE_HOME, else $HOME/.cache, on POSIX, by the same rules. Empty when there is none.
+std::string userCacheFolder();
+
 }  // namespace zemra::platform

@@ -2,6 +2,8 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/conventions.h"
@@ -175,6 +177,17 @@ std::u16string utf16FromUtf8(std::string_view text) {
     }
   }
   return utf16;
+}
+
+std::string textHash(std::string_view text) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char byte : text) {
+    hash ^= static_cast<unsigned char>(byte);
+    hash *= 1099511628211ull;
+  }
+  char digits[17];
+  std::snprintf(digits, sizeof digits, "%016" PRIx64, hash);
+  return digits;
 }
 
 }  // namespace zemra

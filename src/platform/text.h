@@ -39,6 +39,10 @@ std::string withFinalPathSeparator(std::string path);
 // What follows the path's last separator; the whole path when it has none.
 std::string_view fileNameOf(std::string_view path);
 
+// 16 hexadecimal digits of the text's FNV-1a hash (64 bits): the same for a text in every
+// process and every build, so that names made of it are found again.
+std::string textHash(std::string_view text);
+
 // printf-style formatting into a string of whatever length it needs.
 std::string formatMessage(const char* format, ...)
 #if defined(__GNUC__)

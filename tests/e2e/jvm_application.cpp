@@ -19,12 +19,16 @@ std::string ApplicationSettings::iniText() const {
   addLine(text, "Virtual Machine Parameters", vmParameters);
   addLine(text, "Library Path", libraryPath);
   addLine(text, "System Path", systemPath);
+  addLine(text, "Startup Cache", startupCache);
   text += "[Class Path]\n";
   addLine(text, "Class Path", classPath);
   text += "[Application]\n";
   addLine(text, "Output File", outputFile);
   addLine(text, "Error File", errorFile);
   addLine(text, "Failure Check", failureCheck);
+  text += "[Product Information]\n";
+  addLine(text, "Product Name", productName);
+  addLine(text, "Product Code", productCode);
   return text;
 }
 

@@ -22,6 +22,9 @@ struct ApplicationSettings {
   std::string outputFile;
   std::string errorFile;
   std::string failureCheck;
+  std::string startupCache;
+  std::string productName;
+  std::string productCode;
 
   std::string iniText() const;
 };

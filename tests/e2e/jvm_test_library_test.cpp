@@ -555,5 +555,39 @@ TEST_F(TestJvmRun, OutputFileThatCannotBeOpenedLeavesTheStreamAndTheRun) {
   EXPECT_FALSE(hasLine(record(), "set-out"));
 }
 
+// "Startup Cache" on a runtime of Java 19 or later: the runtime's automatic archive, in the
+// user's cache folder (LOCALAPPDATA on Windows), with the runtime's archive messages off.
+TEST_F(TestJvmRun, StartupCacheHandsTheAutomaticArchiveOptions) {
+#ifdef _WIN32
+  constexpr const char* kCacheVariable = "LOCALAPPDATA";
+#else
+  constexpr const char* kCacheVariable = "XDG_CACHE_HOME";
+#endif
+  library_ = test::installTestRuntime(app_.folder() / "jre", kMainScript,
+                                      test::TestJvmVariant::Complete, test::kTestJvmKind, "21.0.4");
+  settings_.jrePath = app_.file("jre");
+  // The runtime's base archive, beside its JVM library: a header with a format version.
+  test::writeFile(fs::path(library_).parent_path() / "classes.jsa",
+                  std::string("\xa2\xab\x0b\xf0\0\0\0\0\x13\0\0\0", 12));
+  test::writeFile(app_.folder() / "app.jar", "");
+  settings_.startupCache = "yes";
+  settings_.productName = "My: App";
+  settings_.productCode = "P-1";
+  const test::TempFolder cache;
+  const test::ScopedEnvironment cacheFolder(kCacheVariable, cache.path().string());
+  const ProcessResult result = runTraced();
+  EXPECT_EQ(result.output, "Hello\n");
+  const std::vector<std::string> options = linesStartingWith(record(), "option ");
+  ASSERT_GE(options.size(), 4u);
+  EXPECT_EQ(options.front(), "-Xlog:cds*=off");
+  EXPECT_EQ(options[options.size() - 2], "-XX:+AutoCreateSharedArchive");
+  const std::string prefix = "-XX:SharedArchiveFile=" + cache.file("My App") +
+                             test::kPathSeparator + "P-1" + test::kPathSeparator + "app-";
+  EXPECT_EQ(options.back().rfind(prefix, 0), 0u) << options.back();
+  EXPECT_EQ(options.back().substr(options.back().size() - 4), ".jsa");
+  EXPECT_TRUE(test::traceHasLine(result.errors, {"startup cache: creating ", prefix.substr(22)}))
+      << result.errors;
+}
+
 }  // namespace
 }  // namespace zemra

@@ -2,10 +2,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <memory>
 #include <string_view>
 
@@ -82,6 +84,33 @@ bool sameFile(const std::string& first, const std::string& second) {
   struct stat b;
   return stat(first.c_str(), &a) == 0 && stat(second.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
          a.st_ino == b.st_ino;
+}
+
+bool regularFileStamp(const std::string& path, FileStamp& stamp) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  stamp.size = static_cast<std::uint64_t>(info.st_size);
+  stamp.modified =
+      static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  return true;
+}
+
+bool replaceFile(const std::string& from, const std::string& to, SystemError& error) {
+  if (rename(from.c_str(), to.c_str()) == 0) return true;
+  error = lastSystemError();
+  return false;
+}
+
+bool removeFile(const std::string& path) { return unlink(path.c_str()) == 0; }
+
+bool holdLockFileForProcess(const std::string& path, SystemError& error) {
+  UniqueFd file(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644));
+  if (!file.valid() || flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
+    error = lastSystemError();
+    return false;
+  }
+  file.release();  // held until the process ends
+  return true;
 }
 
 }  // namespace zemra::platform

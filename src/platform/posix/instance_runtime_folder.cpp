@@ -12,8 +12,8 @@
 #include <cstdio>
 
 #include "platform/environment.h"
-#include "platform/name_hash.h"
 #include "platform/posix/descriptor_io.h"
+#include "platform/text.h"
 
 namespace zemra::platform {
 namespace {
@@ -162,9 +162,7 @@ std::string channelFileStem(const std::string& channelName) {
   std::size_t tail = channelName.size() > kReadableTail ? channelName.size() - kReadableTail : 0;
   // Not in the middle of a UTF-8 character.
   while (tail < channelName.size() && isContinuationByte(channelName[tail])) ++tail;
-  char hash[17];
-  std::snprintf(hash, sizeof hash, "%016" PRIx64, nameHash(channelName));
-  return channelName.substr(tail) + "-" + hash;
+  return channelName.substr(tail) + "-" + textHash(channelName);
 }
 
 }  // namespace zemra::platform

@@ -28,6 +28,9 @@ class UniqueFd {
     fd_ = fd;
   }
 
+  // Gives the descriptor up without closing it: it stays open until the process ends.
+  int release() { return std::exchange(fd_, -1); }
+
   // Closes the descriptor now, for a caller that must know whether that worked (a close can
   // report the failure of a write that came before it).
   bool close() { return ::close(std::exchange(fd_, -1)) == 0; }

@@ -2,12 +2,10 @@
 
 #include <sddl.h>
 
-#include <cinttypes>
-#include <cstdio>
 #include <utility>
 #include <vector>
 
-#include "platform/name_hash.h"
+#include "platform/text.h"
 
 namespace zemra::platform {
 namespace {
@@ -69,8 +67,7 @@ bool channelObjectNames(const std::string& channel, unsigned attempt, ChannelObj
                         SystemError& error) {
   std::string sid;
   if (!userSid(sid, error)) return false;
-  char hash[17];
-  std::snprintf(hash, sizeof hash, "%016" PRIx64, nameHash(channel));
+  const std::string hash = textHash(channel);
   // A "|" never stands in a path, nor in a SID: the three names stay apart from every other.
   std::string base = "Local\\zemra-" + sid + "-" + hash;
   if (attempt > 0) base += "-" + std::to_string(attempt);

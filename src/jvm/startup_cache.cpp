@@ -1,0 +1,311 @@
+#include "jvm/startup_cache.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "config/launcher_ini.h"
+#include "config/user_ini.h"
+#include "jre/java_version.h"
+#include "jvm/jvm_options.h"
+#include "launcher/module_path.h"
+#include "platform/conventions.h"
+#include "platform/file_system.h"
+#include "platform/profile.h"
+#include "platform/release_file.h"
+#include "platform/system_info.h"
+#include "platform/text.h"
+#include "platform/trace.h"
+
+namespace zemra {
+namespace {
+
+using platform::kListSeparator;
+using platform::kPathSeparator;
+
+constexpr std::string_view kClassPathPrefix = "-Djava.class.path=";
+constexpr std::string_view kJavaCommandPrefix = "-Dsun.java.command=";
+
+// An archive begins with its magic number, a checksum and its format version, 32 bits each
+// in the machine's (little-endian) order; the magic of an archive of application classes:
+constexpr std::string_view kDynamicArchiveMagic = "\xa8\xab\x0b\xf0";
+constexpr std::size_t kHeaderStart = 12;
+
+// Options by which the VM parameters make their own choice of class data sharing; that
+// choice stands.
+constexpr std::string_view kOwnSharingChoices[] = {
+    "-Xshare",         "SharedArchiveFile",   "ArchiveClassesAtExit", "AutoCreateSharedArchive",
+    "UseSharedSpaces", "DumpLoadedClassList", "SharedClassListFile",  "-XX:AOT"};
+
+// Where an archive made at exit (Java 13 to 18) records its size when it is put in place:
+// the runtime of those versions does not notice a truncated archive and fails on it.
+constexpr const char* kRecordSection = "Archive";
+constexpr const char* kRecordSize = "Size";
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+int featureVersionOf(const std::string& versionText) {
+  const JavaVersion version = parseJavaVersion(versionText, 0);
+  return version.components[0] == 1 ? version.components[1] : version.components[0];
+}
+
+std::string stampText(const platform::FileStamp& stamp) {
+  return std::to_string(stamp.size) + " " + std::to_string(stamp.modified);
+}
+
+std::string folderOf(const std::string& path) {
+  const std::size_t separator = findLastCharacter(path, kPathSeparator);
+  return separator == kNotFound ? std::string() : path.substr(0, separator);
+}
+
+std::string withoutExtension(std::string_view fileName) {
+  const std::size_t dot = findLastCharacter(fileName, '.');
+  return std::string(dot == kNotFound ? fileName : fileName.substr(0, dot));
+}
+
+// The files of one application's archive on one runtime.
+struct ArchiveFiles {
+  int featureVersion = 0;
+  ArchiveKind kind = ArchiveKind::None;
+  std::string baseHeader;  // the start of the runtime's own archive
+  std::string archive;
+  std::string temporary;  // an archive made at exit, until the next start puts it in place
+  std::string record;
+  std::string lock;
+};
+
+// The runtime's kind of archive and the start of its base archive; false with the reason
+// when it makes none.
+bool describeRuntime(const LauncherState& state, ArchiveFiles& files, std::string& reason) {
+  const std::string home = runtimeHomeOf(state.jvmLibraryPath);
+  const std::string version = platform::releaseJavaVersion(withFinalPathSeparator(home));
+  files.featureVersion = featureVersionOf(version);
+  files.kind = archiveKindFor(files.featureVersion);
+  if (files.kind == ArchiveKind::None) {
+    reason = "the runtime (version \"" + version + "\") keeps no archive of application classes";
+    return false;
+  }
+  // Without its base archive the runtime takes no archive of the application either, and says
+  // so on every start.
+  const std::string base = folderOf(state.jvmLibraryPath) + kPathSeparator + "classes.jsa";
+  platform::SystemError error;
+  if (!platform::readFileStart(base, kHeaderStart, files.baseHeader, error) ||
+      files.baseHeader.size() < kHeaderStart) {
+    reason = "the runtime has no base archive " + base;
+    return false;
+  }
+  return true;
+}
+
+// What makes an archive valid, as one text: the runtime's home, version and JVM library, the
+// class path as given and each entry's size and time, and the options, which the runtime
+// records or which change what it loads (the command line's arguments and the log options
+// aside: a log asked for shows the archive in use, not a new one). False with the
+// reason when the class path cannot be archived.
+bool describeValidity(const LauncherState& state, std::string& validity, std::string& reason) {
+  const std::string home = runtimeHomeOf(state.jvmLibraryPath);
+  platform::FileStamp stamp;
+  if (!platform::regularFileStamp(state.jvmLibraryPath, stamp)) {
+    reason = "the JVM library " + state.jvmLibraryPath + " cannot be examined";
+    return false;
+  }
+  validity = home + '\n' + platform::releaseJavaVersion(withFinalPathSeparator(home)) + '\n' +
+             state.jvmLibraryPath + ' ' + stampText(stamp) + '\n';
+  // The last class-path option is the one the runtime takes.
+  const auto classPath =
+      std::find_if(state.jvmOptions.rbegin(), state.jvmOptions.rend(),
+                   [](const std::string& option) { return startsWith(option, kClassPathPrefix); });
+  if (classPath == state.jvmOptions.rend()) {
+    reason = "there is no class path";
+    return false;
+  }
+  for (const std::string& entry :
+       splitText(std::string_view(*classPath).substr(kClassPathPrefix.size()),
+                 std::string(1, kListSeparator))) {
+    // The runtime archives classes from JAR files only, and fails at exit on a folder.
+    if (!platform::regularFileStamp(entry, stamp)) {
+      reason = "the class path entry \"" + entry + "\" is no JAR file";
+      return false;
+    }
+    validity += entry + ' ' + stampText(stamp) + '\n';
+  }
+  for (const std::string& option : state.jvmOptions) {
+    if (!startsWith(option, kJavaCommandPrefix) && !startsWith(option, "-Xlog")) {
+      validity += option + '\n';
+    }
+  }
+  return true;
+}
+
+// The archive's files in the cache folder, named by the executable and the validity's hash.
+bool placeArchive(const LauncherState& state, const std::string& validity, ArchiveFiles& files,
+                  std::string& reason) {
+  const std::string cache = platform::userCacheFolder();
+  std::string executable;
+  if (cache.empty() || !getModulePath(executable)) {
+    reason = "the environment names no cache folder";
+    return false;
+  }
+  const std::string productFolder = cache + kPathSeparator + productFolderName(state.productName);
+  const std::string codeFolder = productFolder + kPathSeparator + state.productCode;
+  platform::createDirectory(cache);
+  platform::createDirectory(productFolder);
+  platform::createDirectory(codeFolder);
+  const std::string stem = codeFolder + kPathSeparator + withoutExtension(fileNameOf(executable)) +
+                           '-' + textHash(validity);
+  files.archive = stem + ".jsa";
+  files.temporary = stem + ".jsa.new";
+  files.record = stem + ".ini";
+  files.lock = stem + ".lock";
+  return true;
+}
+
+// Why the file at `path` cannot serve as the archive; empty when it can.
+std::string archiveFault(const ArchiveFiles& files, const std::string& path) {
+  std::string header;
+  platform::SystemError error;
+  if (!platform::readFileStart(path, kHeaderStart, header, error)) return error.text;
+  if (const std::string fault = archiveHeaderFault(header, files.baseHeader); !fault.empty()) {
+    return fault;
+  }
+  if (files.kind != ArchiveKind::AtExit || path != files.archive) return {};
+  platform::FileStamp stamp;
+  const std::string recorded =
+      platform::readProfileString(files.record, kRecordSection, kRecordSize);
+  if (!platform::regularFileStamp(path, stamp) || recorded != std::to_string(stamp.size)) {
+    return "its size is not the " + (recorded.empty() ? std::string("recorded one") : recorded) +
+           " bytes it was made with";
+  }
+  return {};
+}
+
+// An archive that a start made at exit, put in place with its size recorded.
+bool takeArchiveMadeAtExit(const ArchiveFiles& files) {
+  if (!platform::pathExists(files.temporary)) return false;
+  platform::SystemError error;
+  platform::FileStamp stamp;
+  if (const std::string fault = archiveFault(files, files.temporary); !fault.empty()) {
+    trace("startup cache: %s rejected: %s", files.temporary.c_str(), fault.c_str());
+  } else if (platform::regularFileStamp(files.temporary, stamp) &&
+             platform::writeProfileString(files.record, kRecordSection, kRecordSize,
+                                          std::to_string(stamp.size), error) &&
+             platform::replaceFile(files.temporary, files.archive, error)) {
+    trace("startup cache: %s made at the last exit, put in place", files.archive.c_str());
+    return true;
+  } else {
+    trace("startup cache: %s cannot be put in place: %s", files.temporary.c_str(),
+          error.text.c_str());
+  }
+  platform::removeFile(files.temporary);
+  return false;
+}
+
+// The runtime's messages about archives would be lines in the application's output; the
+// user's own -Xlog options come later and win.
+std::vector<std::string> quietArchiveLogs(int featureVersion) {
+  std::vector<std::string> options{"-Xlog:cds*=off"};
+  // The runtimes that know an AOT cache say some of it under that name.
+  if (featureVersion >= 25) options.push_back("-Xlog:aot*=off");
+  return options;
+}
+
+// The archive's files for this start; false with the reason when there can be none.
+bool planArchive(const LauncherState& state, ArchiveFiles& files, std::string& reason) {
+  const auto ownChoice =
+      std::find_if(state.jvmOptions.begin(), state.jvmOptions.end(), [](const std::string& option) {
+        return std::any_of(std::begin(kOwnSharingChoices), std::end(kOwnSharingChoices),
+                           [&option](std::string_view choice) {
+                             return option.find(choice) != std::string::npos;
+                           });
+      });
+  if (ownChoice != state.jvmOptions.end()) {
+    reason = "the VM parameters choose class data sharing themselves (" + *ownChoice + ")";
+    return false;
+  }
+  std::string validity;
+  return describeRuntime(state, files, reason) && describeValidity(state, validity, reason) &&
+         placeArchive(state, validity, files, reason);
+}
+
+}  // namespace
+
+ArchiveKind archiveKindFor(int featureVersion) {
+  if (featureVersion >= 19) return ArchiveKind::Automatic;
+  if (featureVersion >= 13) return ArchiveKind::AtExit;
+  return ArchiveKind::None;
+}
+
+std::vector<std::string> archiveOptions(ArchiveKind kind, bool creator, bool usable,
+                                        const std::string& archive, const std::string& temporary) {
+  const std::string use = "-XX:SharedArchiveFile=" + archive;
+  switch (kind) {
+    case ArchiveKind::Automatic:
+      if (creator) return {"-XX:+AutoCreateSharedArchive", use};
+      break;
+    case ArchiveKind::AtExit:
+      if (!usable && creator) return {"-XX:ArchiveClassesAtExit=" + temporary};
+      break;
+    case ArchiveKind::None:
+      return {};
+  }
+  if (usable) return {use};
+  return {};
+}
+
+std::string archiveHeaderFault(std::string_view header, std::string_view baseHeader) {
+  if (header.size() < kHeaderStart || header.substr(0, 4) != kDynamicArchiveMagic) {
+    return "not an archive of application classes";
+  }
+  if (header.substr(8, 4) != baseHeader.substr(8, 4)) return "made by another runtime";
+  return {};
+}
+
+void prepareStartupCache(LauncherState& state) {
+  std::string ini;
+  if (!getLauncherIniPath(ini) ||
+      !equalsIgnoringCase(readIniString(ini, kSectionRuntime, "Startup Cache"), "yes")) {
+    return;
+  }
+  ArchiveFiles files;
+  if (std::string reason; !planArchive(state, files, reason)) {
+    trace("startup cache: none, %s", reason.c_str());
+    return;
+  }
+  platform::SystemError error;
+  bool creator = true;
+  if (!platform::holdLockFileForProcess(files.lock, error)) {
+    if (!platform::pathExists(files.lock)) {
+      trace("startup cache: none, %s cannot be written: %s", files.lock.c_str(),
+            error.text.c_str());
+      return;
+    }
+    // Another start holds it: that one writes the archive, this one only reads it.
+    creator = false;
+  }
+  bool usable = platform::pathExists(files.archive);
+  if (usable) {
+    if (const std::string fault = archiveFault(files, files.archive); !fault.empty()) {
+      trace("startup cache: %s rejected: %s", files.archive.c_str(), fault.c_str());
+      usable = false;
+      if (creator) platform::removeFile(files.archive);
+    }
+  }
+  if (!usable && creator && files.kind == ArchiveKind::AtExit) {
+    usable = takeArchiveMadeAtExit(files);
+  }
+  const std::vector<std::string> options =
+      archiveOptions(files.kind, creator, usable, files.archive, files.temporary);
+  if (options.empty()) {
+    trace("startup cache: none this time, another start is making %s", files.archive.c_str());
+    return;
+  }
+  const bool creating = creator && (files.kind == ArchiveKind::Automatic || !usable);
+  trace("startup cache: %s %s%s", usable ? "using" : "creating", files.archive.c_str(),
+        usable && creating ? " (the runtime renews it when it rejects it)" : "");
+  const std::vector<std::string> quiet = quietArchiveLogs(files.featureVersion);
+  state.jvmOptions.insert(state.jvmOptions.begin(), quiet.begin(), quiet.end());
+  state.jvmOptions.insert(state.jvmOptions.end(), options.begin(), options.end());
+}
+
+}  // namespace zemra

@@ -1,0 +1,38 @@
+// The per-user class-data archive ("Startup Cache" = "yes"): the runtime maps the classes of
+// the application's earlier starts from one file instead of loading and verifying them again.
+// One archive per application and runtime lies in the user's cache folder, named by a hash of
+// everything that makes it valid; the first start creates it, later starts use it. Whatever
+// goes wrong with it, the application starts as it would without the key.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "launcher/launcher_state.h"
+
+namespace zemra {
+
+// How a runtime creates and uses the archive, by its feature version.
+enum class ArchiveKind {
+  None,       // before Java 13: no archive of the application's classes at exit
+  AtExit,     // Java 13 to 18: written at exit under another name, taken at the next start
+  Automatic,  // Java 19 and later: the runtime creates, checks and renews it itself
+};
+
+ArchiveKind archiveKindFor(int featureVersion);
+
+// The options of a start: `creator` when this start may write the archive, `usable` when a
+// sound archive lies at `archive`. `temporary` is where an archive made at exit is written.
+std::vector<std::string> archiveOptions(ArchiveKind kind, bool creator, bool usable,
+                                        const std::string& archive, const std::string& temporary);
+
+// Why a file cannot be the runtime's archive: not one at all, or one of another runtime (its
+// format version differs from the runtime's own base archive `baseHeader`); empty when it can.
+std::string archiveHeaderFault(std::string_view header, std::string_view baseHeader);
+
+// When "Startup Cache" is "yes", adds the options that make the runtime use or create the
+// application's archive; with the reason in the trace when there can be none.
+void prepareStartupCache(LauncherState& state);
+
+}  // namespace zemra

@@ -1,0 +1,207 @@
+// "Startup Cache" = "yes" against the machine's real runtimes: the archive of the application's
+// classes is made by one start and used by the next, made anew when its inputs change or the
+// file is damaged, and never costs the application a line of output or its start.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "e2e/jvm_application.h"
+#include "e2e/launch_support.h"
+#include "support/real_runtimes.h"
+#include "support/test_support.h"
+
+namespace zemra {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ProcessResult;
+
+class StartupCache : public ::testing::TestWithParam<test::RealRuntime> {
+ protected:
+  StartupCache() {
+    fs::copy_file(ZEMRA_JVM_FIXTURE_JAR, app_.folder() / "probe.jar");
+    settings_.jrePath = GetParam().home;
+    settings_.mainClass = "fixtures.Probe";
+    settings_.classPath = "probe.jar";
+    settings_.startupCache = "yes";
+    settings_.productName = "Probe: Suite";
+    settings_.productCode = "P-1";
+  }
+  void SetUp() override {
+    if (!test::isInstalled(GetParam())) GTEST_SKIP() << GetParam().home << " is not installed";
+  }
+
+  // One start with its trace; standard output must be the application's alone.
+  ProcessResult run(const std::vector<std::string>& arguments = {"echo", "cached"}) {
+    app_.configure(settings_);
+    return app_.runCapturingErrors(arguments);
+  }
+  // The folder where the archive of this application lies.
+  fs::path archiveFolder() const { return cache_.path() / "Probe Suite" / "P-1"; }
+  std::vector<fs::path> archives() const {
+    std::vector<fs::path> found;
+    if (!fs::exists(archiveFolder())) return found;
+    for (const auto& entry : fs::directory_iterator(archiveFolder())) {
+      if (entry.path().extension() == ".jsa") found.push_back(entry.path());
+    }
+    return found;
+  }
+  // The archive this start used ("using") or made ("creating"), from the trace.
+  static std::string archiveNamed(const std::string& trace, const std::string& verb) {
+    const std::string prefix = "zemra: startup cache: " + verb + " ";
+    for (const std::string& line : test::linesOf(trace)) {
+      if (line.rfind(prefix, 0) != 0) continue;
+      // The path, without a remark in parentheses after it.
+      const std::string rest = line.substr(prefix.size());
+      return rest.back() == ')' ? rest.substr(0, rest.rfind(" (")) : rest;
+    }
+    return {};
+  }
+  // Starts until one uses an archive: a runtime of 13 to 18 writes it at exit under another
+  // name, and the next start puts it in place.
+  ProcessResult runUntilUsed() {
+    ProcessResult result = run();
+    if (archiveNamed(result.errors, "using").empty()) result = run();
+    return result;
+  }
+  static void expectPlainRun(const ProcessResult& result) {
+    EXPECT_EQ(result.output, "[echo]\n[cached]\n");
+    EXPECT_EQ(result.exitCode, 0);
+  }
+
+  test::TempFolder cache_;
+  test::ScopedEnvironment cacheHome_{"XDG_CACHE_HOME", cache_.path().string()};
+  test::ScopedEnvironment trace_{"ZEMRA_TRACE", "1"};
+  test::ScopedEnvironment noLeakCheck_{"ASAN_OPTIONS", "detect_leaks=0"};
+  test::Application app_;
+  test::ApplicationSettings settings_;
+};
+
+TEST_P(StartupCache, FirstStartCreatesTheArchiveAndLaterStartsUseIt) {
+  // The first start ends through System.exit: the archive is made on that road too.
+  const ProcessResult first = run({"exit", "7"});
+  EXPECT_EQ(first.output, "");
+  EXPECT_EQ(first.exitCode, 7);
+  const std::string created = archiveNamed(first.errors, "creating");
+  ASSERT_FALSE(created.empty()) << first.errors;
+  EXPECT_EQ(fs::path(created).parent_path(), archiveFolder());
+
+  const ProcessResult second = runUntilUsed();
+  expectPlainRun(second);
+  EXPECT_EQ(archiveNamed(second.errors, "using"), created) << second.errors;
+  EXPECT_EQ(archives(), std::vector<fs::path>{created});
+
+  // The runtime's own log, asked for by the user, says that it maps the archive; a log option
+  // is no reason for another archive.
+  settings_.vmParameters = "-Xlog:cds=info";
+  const ProcessResult logged = run();
+  EXPECT_EQ(archiveNamed(logged.errors, "using"), created) << logged.errors;
+  EXPECT_TRUE(test::contains(logged.output, "Mapped dynamic region")) << logged.output;
+  EXPECT_TRUE(test::contains(logged.output, "[cached]\n"));
+}
+
+TEST_P(StartupCache, AChangedClassPathEntryMakesANewArchive) {
+  const std::string first = archiveNamed(runUntilUsed().errors, "using");
+  ASSERT_FALSE(first.empty());
+  const fs::path jar = app_.folder() / "probe.jar";
+  fs::last_write_time(jar, fs::last_write_time(jar) + std::chrono::seconds(5));
+  const ProcessResult changed = run();
+  expectPlainRun(changed);
+  const std::string second = archiveNamed(changed.errors, "creating");
+  EXPECT_FALSE(second.empty()) << changed.errors;
+  EXPECT_NE(second, first);
+  EXPECT_EQ(archiveNamed(runUntilUsed().errors, "using"), second);
+}
+
+// A damaged archive file: the start runs as without it and the archive is made anew.
+struct Damage {
+  const char* name;
+  void (*apply)(const fs::path& archive);
+};
+
+const Damage kDamages[] = {
+    {"Truncated",
+     [](const fs::path& archive) { fs::resize_file(archive, fs::file_size(archive) / 2); }},
+    {"Foreign",
+     [](const fs::path& archive) { test::writeFile(archive, "not an archive at all\n"); }},
+    {"OfAnotherRuntime",
+     [](const fs::path& archive) {
+       // An archive's header with the format version of no runtime.
+       std::string header("\xa8\xab\x0b\xf0\0\0\0\0\x7f\0\0\0", 12);
+       test::writeFile(archive, header + std::string(8192, '\0'));
+     }},
+};
+
+TEST_P(StartupCache, ADamagedArchiveIsReplacedAndTheApplicationRuns) {
+  for (const Damage& damage : kDamages) {
+    SCOPED_TRACE(damage.name);
+    const std::string archive = archiveNamed(runUntilUsed().errors, "using");
+    ASSERT_FALSE(archive.empty());
+    damage.apply(archive);
+    const ProcessResult damaged = run();
+    expectPlainRun(damaged);
+    // The launcher rejects what it can see; a runtime that renews its archive itself (Java 19
+    // and later) also notices a truncated one.
+    EXPECT_TRUE(test::traceHasLine(damaged.errors, {"startup cache: ", archive, " rejected: "}) ||
+                test::traceHasLine(damaged.errors, {"using ", archive, "the runtime renews it"}))
+        << damaged.errors;
+    EXPECT_EQ(archiveNamed(runUntilUsed().errors, "using"), archive);
+  }
+}
+
+TEST_P(StartupCache, TwoStartsAtOnceBothRunAndLeaveOneSoundArchive) {
+  app_.configure(settings_);
+  auto start = [this] { return app_.runCapturingErrors({"echo", "cached"}); };
+  auto one = std::async(std::launch::async, start);
+  auto other = std::async(std::launch::async, start);
+  expectPlainRun(one.get());
+  expectPlainRun(other.get());
+  const ProcessResult after = runUntilUsed();
+  expectPlainRun(after);
+  const std::string archive = archiveNamed(after.errors, "using");
+  EXPECT_FALSE(archive.empty()) << after.errors;
+  EXPECT_EQ(archives(), std::vector<fs::path>{archive});
+}
+
+TEST_P(StartupCache, AnUnusableCacheFolderChangesNothingButSpeed) {
+  // A file where the cache folder should be: nothing can be made below it, not even by root.
+  test::writeFile(cache_.path() / "blocked", "");
+  const test::ScopedEnvironment blocked("XDG_CACHE_HOME", (cache_.path() / "blocked").string());
+  const ProcessResult result = run();
+  expectPlainRun(result);
+  EXPECT_TRUE(test::traceHasLine(result.errors, {"startup cache: none, ", "cannot be written"}))
+      << result.errors;
+}
+
+TEST_P(StartupCache, RedirectedStreamsGetTheApplicationsLinesOnly) {
+  settings_.outputFile = "out.log";
+  settings_.errorFile = "err.log";
+  for (int start = 0; start < 3; ++start) {
+    const ProcessResult result = run({"streams"});
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.exitCode, 0);
+  }
+  EXPECT_EQ(test::readFile(app_.folder() / "out.log"), "to standard output\n");
+  EXPECT_EQ(test::readFile(app_.folder() / "err.log"), "to standard error\n");
+  EXPECT_EQ(archives().size(), 1U);
+}
+
+TEST_P(StartupCache, AFolderOnTheClassPathLeavesTheStartAsWithoutTheKey) {
+  // The runtime archives classes of JAR files only and fails at exit on a folder.
+  settings_.classPath = ZEMRA_JVM_FIXTURE_CLASSES;
+  const ProcessResult result = run();
+  expectPlainRun(result);
+  EXPECT_TRUE(test::traceHasLine(result.errors, {"startup cache: none, ", "is no JAR file"}))
+      << result.errors;
+  EXPECT_TRUE(archives().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Installed, StartupCache, ::testing::ValuesIn(test::kRealRuntimes),
+                         test::CaseName());
+
+}  // namespace
+}  // namespace zemra
