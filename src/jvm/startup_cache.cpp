@@ -73,6 +73,8 @@ struct ArchiveFiles {
   std::string temporary;  // an archive made at exit, until the next start puts it in place
   std::string record;
   std::string lock;
+  std::string folder;
+  std::string runtimeStem;  // the start of the names of every archive of the runtime
 };
 
 // The runtime's kind of archive and the start of its base archive; false with the reason
@@ -138,7 +140,8 @@ bool describeValidity(const LauncherState& state, std::string& validity, std::st
   return true;
 }
 
-// The archive's files in the cache folder, named by the executable and the validity's hash.
+// The archive's files in the cache folder, named by the executable, the hash of the
+// runtime's home and the validity's hash.
 bool placeArchive(const LauncherState& state, const std::string& validity, ArchiveFiles& files,
                   std::string& reason) {
   const std::string cache = platform::userCacheFolder();
@@ -152,8 +155,10 @@ bool placeArchive(const LauncherState& state, const std::string& validity, Archi
   platform::createDirectory(cache);
   platform::createDirectory(productFolder);
   platform::createDirectory(codeFolder);
-  const std::string stem = codeFolder + kPathSeparator + withoutExtension(fileNameOf(executable)) +
-                           '-' + textHash(validity);
+  files.folder = codeFolder;
+  files.runtimeStem = withoutExtension(fileNameOf(executable)) + '-' +
+                      textHash(runtimeHomeOf(state.jvmLibraryPath)) + '-';
+  const std::string stem = codeFolder + kPathSeparator + files.runtimeStem + textHash(validity);
   files.archive = stem + ".jsa";
   files.temporary = stem + ".jsa.new";
   files.record = stem + ".ini";
@@ -199,6 +204,31 @@ bool takeArchiveMadeAtExit(const ArchiveFiles& files) {
   }
   platform::removeFile(files.temporary);
   return false;
+}
+
+// One archive per application and runtime: the files of the runtime's archives of an earlier
+// class path or earlier options go when this start holds the lock of a new one. Their lock
+// files stay, for a start of theirs that may still run; an archive that a running start has
+// open on Windows stays until a later start.
+void removeSupersededArchives(const ArchiveFiles& files) {
+  std::vector<std::string> names;
+  platform::SystemError error;
+  if (!platform::listFolder(files.folder, names, error)) return;
+  const std::string_view own = fileNameOf(files.archive);
+  const std::string_view ownStem = own.substr(0, own.size() - std::string_view(".jsa").size());
+  for (const std::string& name : names) {
+    // Every stem of the runtime is as long as this one: the same prefix and a hash.
+    if (!startsWith(name, files.runtimeStem) || startsWith(name, ownStem) ||
+        name.size() < ownStem.size()) {
+      continue;
+    }
+    const std::string_view extension = std::string_view(name).substr(ownStem.size());
+    if (extension != ".jsa" && extension != ".jsa.new" && extension != ".ini") continue;
+    const std::string path = files.folder + kPathSeparator + name;
+    if (platform::removeFile(path)) {
+      trace("startup cache: %s removed, made for an earlier class path or options", path.c_str());
+    }
+  }
 }
 
 // The runtime's messages about archives would be lines in the application's output; the
@@ -283,6 +313,7 @@ void prepareStartupCache(LauncherState& state) {
     // Another start holds it: that one writes the archive, this one only reads it.
     creator = false;
   }
+  if (creator) removeSupersededArchives(files);
   bool usable = platform::pathExists(files.archive);
   if (usable) {
     if (const std::string fault = archiveFault(files, files.archive); !fault.empty()) {

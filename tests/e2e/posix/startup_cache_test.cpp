@@ -115,6 +115,8 @@ TEST_P(StartupCache, AChangedClassPathEntryMakesANewArchive) {
   EXPECT_FALSE(second.empty()) << changed.errors;
   EXPECT_NE(second, first);
   EXPECT_EQ(archiveNamed(runUntilUsed().errors, "using"), second);
+  // One archive per application and runtime: the one of the earlier class path is gone.
+  EXPECT_EQ(archives(), std::vector<fs::path>{second});
 }
 
 // A damaged archive file: the start runs as without it and the archive is made anew.
