@@ -171,7 +171,7 @@ std::string archiveFault(const ArchiveFiles& files, const std::string& path) {
   std::string header;
   platform::SystemError error;
   if (!platform::readFileStart(path, kHeaderStart, header, error)) return error.text;
-  if (const std::string fault = archiveHeaderFault(header, files.baseHeader); !fault.empty()) {
+  if (std::string fault = archiveHeaderFault(header, files.baseHeader); !fault.empty()) {
     return fault;
   }
   if (files.kind != ArchiveKind::AtExit || path != files.archive) return {};
