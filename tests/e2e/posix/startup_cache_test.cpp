@@ -76,7 +76,6 @@ class StartupCache : public ::testing::TestWithParam<test::RealRuntime> {
   test::TempFolder cache_;
   test::ScopedEnvironment cacheHome_{"XDG_CACHE_HOME", cache_.path().string()};
   test::ScopedEnvironment trace_{"ZEMRA_TRACE", "1"};
-  test::ScopedEnvironment noLeakCheck_{"ASAN_OPTIONS", "detect_leaks=0"};
   test::Application app_;
   test::ApplicationSettings settings_;
 };
