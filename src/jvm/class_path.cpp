@@ -20,10 +20,6 @@ bool endsInPathSeparator(std::string_view path) {
   return findLastCharacter(path, platform::kPathSeparator) == path.size() - 1;
 }
 
-bool endsWith(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
 // The entries that a wildcard entry stands for; none when its folder cannot be listed or
 // holds no jar.
 std::vector<std::string> jarsOf(const std::string& entry, const std::string& folder,
@@ -68,7 +64,7 @@ bool isWildcardEntry(std::string_view entry, std::string& folder) {
   return true;
 }
 
-bool isJarName(std::string_view name) { return endsWith(name, ".jar") || endsWith(name, ".JAR"); }
+bool isJarName(std::string_view name) { return name.ends_with(".jar") || name.ends_with(".JAR"); }
 
 std::string expandClassPath(std::string_view classPath, const FolderLister& listFolder) {
   std::string expanded;

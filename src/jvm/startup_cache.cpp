@@ -41,10 +41,6 @@ constexpr std::string_view kOwnSharingChoices[] = {
 constexpr const char* kRecordSection = "Archive";
 constexpr const char* kRecordSize = "Size";
 
-bool startsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
 int featureVersionOf(const std::string& versionText) {
   const JavaVersion version = parseJavaVersion(versionText, 0);
   return version.components[0] == 1 ? version.components[1] : version.components[0];
@@ -66,6 +62,8 @@ std::string withoutExtension(std::string_view fileName) {
 
 // The files of one application's archive on one runtime.
 struct ArchiveFiles {
+  std::string home;     // the runtime's
+  std::string version;  // the runtime's, from its release file
   int featureVersion = 0;
   ArchiveKind kind = ArchiveKind::None;
   std::string baseHeader;  // the start of the runtime's own archive
@@ -80,12 +78,13 @@ struct ArchiveFiles {
 // The runtime's kind of archive and the start of its base archive; false with the reason
 // when it makes none.
 bool describeRuntime(const LauncherState& state, ArchiveFiles& files, std::string& reason) {
-  const std::string home = runtimeHomeOf(state.jvmLibraryPath);
-  const std::string version = platform::releaseJavaVersion(withFinalPathSeparator(home));
-  files.featureVersion = featureVersionOf(version);
+  files.home = runtimeHomeOf(state.jvmLibraryPath);
+  files.version = platform::releaseJavaVersion(withFinalPathSeparator(files.home));
+  files.featureVersion = featureVersionOf(files.version);
   files.kind = archiveKindFor(files.featureVersion);
   if (files.kind == ArchiveKind::None) {
-    reason = "the runtime (version \"" + version + "\") keeps no archive of application classes";
+    reason =
+        "the runtime (version \"" + files.version + "\") keeps no archive of application classes";
     return false;
   }
   // Without its base archive the runtime takes no archive of the application either, and says
@@ -105,19 +104,19 @@ bool describeRuntime(const LauncherState& state, ArchiveFiles& files, std::strin
 // records or which change what it loads (the command line's arguments and the log options
 // aside: a log asked for shows the archive in use, not a new one). False with the
 // reason when the class path cannot be archived.
-bool describeValidity(const LauncherState& state, std::string& validity, std::string& reason) {
-  const std::string home = runtimeHomeOf(state.jvmLibraryPath);
+bool describeValidity(const LauncherState& state, const ArchiveFiles& files, std::string& validity,
+                      std::string& reason) {
   platform::FileStamp stamp;
   if (!platform::regularFileStamp(state.jvmLibraryPath, stamp)) {
     reason = "the JVM library " + state.jvmLibraryPath + " cannot be examined";
     return false;
   }
-  validity = home + '\n' + platform::releaseJavaVersion(withFinalPathSeparator(home)) + '\n' +
-             state.jvmLibraryPath + ' ' + stampText(stamp) + '\n';
+  validity = files.home + '\n' + files.version + '\n' + state.jvmLibraryPath + ' ' +
+             stampText(stamp) + '\n';
   // The last class-path option is the one the runtime takes.
   const auto classPath =
       std::find_if(state.jvmOptions.rbegin(), state.jvmOptions.rend(),
-                   [](const std::string& option) { return startsWith(option, kClassPathPrefix); });
+                   [](const std::string& option) { return option.starts_with(kClassPathPrefix); });
   if (classPath == state.jvmOptions.rend()) {
     reason = "there is no class path";
     return false;
@@ -133,7 +132,7 @@ bool describeValidity(const LauncherState& state, std::string& validity, std::st
     validity += entry + ' ' + stampText(stamp) + '\n';
   }
   for (const std::string& option : state.jvmOptions) {
-    if (!startsWith(option, kJavaCommandPrefix) && !startsWith(option, "-Xlog")) {
+    if (!option.starts_with(kJavaCommandPrefix) && !option.starts_with("-Xlog")) {
       validity += option + '\n';
     }
   }
@@ -156,8 +155,7 @@ bool placeArchive(const LauncherState& state, const std::string& validity, Archi
   platform::createDirectory(productFolder);
   platform::createDirectory(codeFolder);
   files.folder = codeFolder;
-  files.runtimeStem = withoutExtension(fileNameOf(executable)) + '-' +
-                      textHash(runtimeHomeOf(state.jvmLibraryPath)) + '-';
+  files.runtimeStem = withoutExtension(fileNameOf(executable)) + '-' + textHash(files.home) + '-';
   const std::string stem = codeFolder + kPathSeparator + files.runtimeStem + textHash(validity);
   files.archive = stem + ".jsa";
   files.temporary = stem + ".jsa.new";
@@ -218,7 +216,7 @@ void removeSupersededArchives(const ArchiveFiles& files) {
   const std::string_view ownStem = own.substr(0, own.size() - std::string_view(".jsa").size());
   for (const std::string& name : names) {
     // Every stem of the runtime is as long as this one: the same prefix and a hash.
-    if (!startsWith(name, files.runtimeStem) || startsWith(name, ownStem) ||
+    if (!name.starts_with(files.runtimeStem) || name.starts_with(ownStem) ||
         name.size() < ownStem.size()) {
       continue;
     }
@@ -254,7 +252,8 @@ bool planArchive(const LauncherState& state, ArchiveFiles& files, std::string& r
     return false;
   }
   std::string validity;
-  return describeRuntime(state, files, reason) && describeValidity(state, validity, reason) &&
+  return describeRuntime(state, files, reason) &&
+         describeValidity(state, files, validity, reason) &&
          placeArchive(state, validity, files, reason);
 }
 
