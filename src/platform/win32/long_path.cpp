@@ -4,17 +4,10 @@
 
 #include <vector>
 
+#include "platform/win32/wide_text.h"
+
 namespace zemra::platform {
 namespace {
-
-std::wstring wideText(const std::string& text) {
-  const int size =
-      MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  if (size <= 0) return {};
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
-  return wide;
-}
 
 // The absolute form, with "." and ".." resolved: the prefixed form takes the path literally.
 std::wstring fullPath(const std::wstring& path) {
@@ -33,7 +26,7 @@ std::wstring fullPath(const std::wstring& path) {
 std::wstring longPathForm(const std::string& path) {
   // The ANSI calls that make a folder stop 12 characters earlier (room for a file name).
   if (path.size() < MAX_PATH - 12) return {};
-  const std::wstring full = fullPath(wideText(path));
+  const std::wstring full = fullPath(wideFromAnsi(path));
   if (full.empty() || full.rfind(L"\\\\?\\", 0) == 0) return full;
   if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);
   return L"\\\\?\\" + full;
