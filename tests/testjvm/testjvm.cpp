@@ -4,6 +4,7 @@
 // made to do on demand, and for the Windows build, for which no runtime can be installed here.
 #include <jni.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdarg>
@@ -44,7 +45,8 @@ struct Object {
   std::vector<Object*> elements;  // Object[]
   std::FILE* file = nullptr;      // FileOutputStream
   Object* target = nullptr;       // the OutputStream under a PrintStream
-  bool throwableClass = false;
+  // Set under the lock, read without it by the method lookups of other threads.
+  std::atomic<bool> throwableClass{false};
 };
 
 enum class Builtin {
@@ -172,7 +174,7 @@ Object* classNamed(const std::string& name, bool throwable = false) {
     entry = newObject(Kind::Class);
     entry->text = name;
   }
-  entry->throwableClass = entry->throwableClass || throwable;
+  if (throwable) entry->throwableClass = true;
   return entry;
 }
 
