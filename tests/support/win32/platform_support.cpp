@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include "platform/text.h"
+#include "platform/win32/wide_text.h"
 #include "support/test_support.h"
 #include "support/win32/command_line.h"
 
@@ -34,25 +36,14 @@ void setEnvironment(const std::string& name, const std::optional<std::string>& v
 
 namespace {
 
-std::wstring wideOf(const std::string& text, UINT codePage) {
-  const int size = static_cast<int>(text.size());
-  const int length = MultiByteToWideChar(codePage, 0, text.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(codePage, 0, text.data(), size, wide.data(), length);
-  return wide;
+std::wstring wideOfUtf8(const std::string& text) {
+  const std::u16string utf16 = utf16FromUtf8(text);
+  return std::wstring(utf16.begin(), utf16.end());
 }
 
 }  // namespace
 
-std::string narrow(const std::string& utf8) {
-  const std::wstring wide = wideOf(utf8, CP_UTF8);
-  const int wideLength = static_cast<int>(wide.size());
-  const int length =
-      WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
-  std::string text(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, text.data(), length, nullptr, nullptr);
-  return text;
-}
+std::string narrow(const std::string& utf8) { return platform::ansiFromWide(wideOfUtf8(utf8)); }
 
 namespace {
 
@@ -127,9 +118,10 @@ ProcessResult run(const std::string& program, std::wstring commandLine,
   startup.hStdOutput = writeEnd.handle;
   startup.hStdError = captureErrors ? errors.handle : GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION process{};
-  const std::wstring folder = wideOf(workingDirectory, CP_ACP);
-  if (!CreateProcessW(wideOf(program, CP_ACP).c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                      0, nullptr, folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
+  const std::wstring folder = platform::wideFromAnsi(workingDirectory);
+  if (!CreateProcessW(platform::wideFromAnsi(program).c_str(), commandLine.data(), nullptr, nullptr,
+                      TRUE, 0, nullptr, folder.empty() ? nullptr : folder.c_str(), &startup,
+                      &process)) {
     return {-1000 - static_cast<int>(GetLastError()), {}, {}};
   }
   CloseHandle(writeEnd.handle);
@@ -153,20 +145,22 @@ ProcessResult run(const std::string& program, std::wstring commandLine,
 
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& workingDirectory) {
-  return run(program, wideOf(commandLineOf(program, arguments), CP_ACP), workingDirectory, false);
+  return run(program, platform::wideFromAnsi(commandLineOf(program, arguments)), workingDirectory,
+             false);
 }
 
 ProcessResult runProcessCapturingErrors(const std::string& program,
                                         const std::vector<std::string>& arguments,
                                         const std::string& workingDirectory) {
-  return run(program, wideOf(commandLineOf(program, arguments), CP_ACP), workingDirectory, true);
+  return run(program, platform::wideFromAnsi(commandLineOf(program, arguments)), workingDirectory,
+             true);
 }
 
 ProcessResult runProcessWithUnicodeArguments(const std::string& program,
                                              const std::vector<std::string>& utf8Arguments) {
-  std::wstring commandLine = wideOf(commandLineOf(program, {}), CP_ACP);
+  std::wstring commandLine = platform::wideFromAnsi(commandLineOf(program, {}));
   for (const std::string& argument : utf8Arguments) {
-    commandLine += L" " + wideOf(quoted(argument), CP_UTF8);
+    commandLine += L" " + wideOfUtf8(quoted(argument));
   }
   return run(program, commandLine, {}, false);
 }
