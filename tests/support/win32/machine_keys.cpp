@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdio>
+
 #include "support/test_support.h"
 
 namespace zemra::test {
@@ -21,12 +23,23 @@ std::string machinePath(const std::string& key) {
   return path;
 }
 
+// Removes a key with everything under it. A removal that leaves the key is tried again, and
+// said on standard error when it never takes, so that a key left behind names its cause.
+void removeKey(const std::string& key) {
+  int status = 0;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    status = runReg({"delete", machinePath(key), "/f"});
+    if (!MachineKeys::exists(key)) return;
+    Sleep(200);
+  }
+  std::fprintf(stderr, "MachineKeys: %s not removed, reg.exe ended with %d\n",
+               machinePath(key).c_str(), status);
+}
+
 }  // namespace
 
 MachineKeys::~MachineKeys() {
-  for (auto key = made_.rbegin(); key != made_.rend(); ++key) {
-    runReg({"delete", machinePath(*key), "/f"});
-  }
+  for (auto key = made_.rbegin(); key != made_.rend(); ++key) removeKey(*key);
 }
 
 bool MachineKeys::exists(const std::string& key) {
