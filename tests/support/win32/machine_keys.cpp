@@ -17,11 +17,12 @@ int runReg(const std::vector<std::string>& arguments) {
   return runProcess(std::string(folder) + "\\reg.exe", arguments).exitCode;
 }
 
-std::string machinePath(const std::string& key) {
-  std::string path = "HKLM\\" + key;
-  while (path.back() == '\\') path.pop_back();
-  return path;
+std::string withoutFinalSeparators(std::string key) {
+  while (!key.empty() && key.back() == '\\') key.pop_back();
+  return key;
 }
+
+std::string machinePath(const std::string& key) { return "HKLM\\" + withoutFinalSeparators(key); }
 
 // Removes a key with everything under it. A removal that leaves the key is tried again, and
 // said on standard error when it never takes, so that a key left behind names its cause.
@@ -42,8 +43,16 @@ MachineKeys::~MachineKeys() {
   for (auto key = made_.rbegin(); key != made_.rend(); ++key) removeKey(*key);
 }
 
+// Looked up in this process, in the view of its own word size, which is the view of the reg.exe
+// that runReg starts. A look through reg.exe once reported HKLM\Software as missing on a busy
+// machine, and the test then tried to remove it: only a key that the registry reports as not
+// found is missing.
 bool MachineKeys::exists(const std::string& key) {
-  return runReg({"query", machinePath(key)}) == 0;
+  HKEY opened = nullptr;
+  const LSTATUS status =
+      RegOpenKeyExA(HKEY_LOCAL_MACHINE, withoutFinalSeparators(key).c_str(), 0, KEY_READ, &opened);
+  if (status == ERROR_SUCCESS) RegCloseKey(opened);
+  return status != ERROR_FILE_NOT_FOUND;
 }
 
 void MachineKeys::rememberFirstMissing(const std::string& key) {
