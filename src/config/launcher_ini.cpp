@@ -1,70 +1,74 @@
 #include "config/launcher_ini.h"
 
 #include <algorithm>
+#include <variant>
 
 #include "config/user_ini.h"
-#include "launcher/module_path.h"
 #include "platform/conventions.h"
 #include "platform/file_system.h"
-#include "platform/profile.h"
-#include "platform/system_info.h"
+#include "platform/path.h"
 #include "platform/text.h"
 #include "platform/trace.h"
-#include "ui/messages.h"
 
 namespace zemra {
 namespace {
 
-void applyJvmSource(LauncherState& state, const std::string& source) {
-  if (source.empty()) {
-    state.acceptJdk = true;
-    state.acceptJre = true;
-    return;
-  }
-  state.acceptJdk = source == "favor_JDK" || source == "only_JDK";
-  state.acceptJre = source == "favor_JRE" || source == "only_JRE";
-  state.favorMode = source == "favor_JRE" || source == "favor_JDK";
-}
+constexpr const char* kSectionProduct = "Product Information";
+constexpr const char* kSectionApplication = "Application";
+constexpr const char* kSectionClassPath = "Class Path";
 
-void applyVmProvider(LauncherState& state, const std::string& provider) {
-  if (provider.empty()) return;
-  for (const VmProvider& row : kVmProviderTable) {
-    if (equalsIgnoringCase(row.name, provider)) {
-      state.acceptJRockit = row.acceptJRockit;
-      state.favorJRockit = row.favorJRockit;
-      state.acceptSun = row.acceptSun;
-      state.favorSun = row.favorSun;
-      return;
-    }
-  }
-}
+// How a switch compares its value with the word that turns it on.
+enum class Comparison { Exactly, IgnoringCase };
 
-JvmType jvmTypeFromSetting(const std::string& type) {
-  if (type == "server") return JvmType::Server;
-  if (type == "favor_server") return JvmType::FavorServer;
-  return JvmType::Default;
-}
+// A key whose value is kept as written (a missing key reads as the empty text).
+using TextField = std::string LaunchSettings::*;
 
-// No setting prefers nothing. Split, the empty text would be one empty entry, which matches
-// a subkey without digits (version 0.0.0.0) ahead of every real version.
-std::vector<std::string> preferredVersionsFromSetting(const std::string& value) {
-  if (value.empty()) return {};
-  return splitText(value, ";");
-}
+// A key that is on for one word only, off for any other value and when missing.
+struct SwitchField {
+  bool LaunchSettings::*field;
+  const char* onWord;
+  Comparison comparison;
+};
 
-// "JRE Path" comes from the per-user file alone once that file exists.
-std::string readJrePath(const LauncherState& state, const std::string& launcherIni) {
-  if (platform::isWindowsNt()) {
-    const std::string userIni = getUserIniPath(state, false);
-    if (userIniExists(userIni)) {
-      std::string jrePath = readIniString(userIni, kSectionRuntime, kKeyJrePath);
-      trace("per-user file %s exists and decides \"JRE Path\": %s", userIni.c_str(),
-            jrePath.empty() ? "not set there (the INI file's is not consulted)" : jrePath.c_str());
-      return jrePath;
-    }
-    if (!userIni.empty()) trace("per-user file %s: missing", userIni.c_str());
-  }
-  return readIniString(launcherIni, kSectionRuntime, kKeyJrePath);
+struct SettingKey {
+  const char* section;
+  const char* key;
+  std::variant<TextField, SwitchField> field;
+};
+
+// Every key the launcher reads, in the order of the file's sections.
+const SettingKey kSettingKeys[] = {
+    {kSectionProduct, "Product Name", &LaunchSettings::productName},
+    {kSectionProduct, "Product Code", &LaunchSettings::productCode},
+    {kSectionRuntime, "Minimum Version", &LaunchSettings::minimumVersion},
+    {kSectionRuntime, "Maximum Version", &LaunchSettings::maximumVersion},
+    {kSectionRuntime, "Preferred versions", &LaunchSettings::preferredVersions},
+    {kSectionRuntime, "JVM Type", &LaunchSettings::jvmType},
+    {kSectionRuntime, "JVM Source", &LaunchSettings::jvmSource},
+    {kSectionRuntime, "VM Provider", &LaunchSettings::vmProvider},
+    {kSectionRuntime, kKeyJrePath, &LaunchSettings::jrePath},
+    {kSectionRuntime, "Main Class", &LaunchSettings::mainClass},
+    {kSectionRuntime, "System Path", &LaunchSettings::systemPath},
+    {kSectionRuntime, "Library Path", &LaunchSettings::libraryPath},
+    {kSectionRuntime, "Virtual Machine Parameters", &LaunchSettings::vmParameters},
+    {kSectionRuntime, "Startup Cache",
+     SwitchField{&LaunchSettings::startupCache, "yes", Comparison::IgnoringCase}},
+    {kSectionClassPath, "Class Path", &LaunchSettings::classPath},
+    {kSectionApplication, "Application Type",
+     SwitchField{&LaunchSettings::isService, "service", Comparison::Exactly}},
+    {kSectionApplication, "Single Instance",
+     SwitchField{&LaunchSettings::singleInstance, "yes", Comparison::Exactly}},
+    {kSectionApplication, "Failure Check",
+     SwitchField{&LaunchSettings::failureCheck, "Yes", Comparison::IgnoringCase}},
+    {kSectionApplication, "Override WorkingDir",
+     SwitchField{&LaunchSettings::overrideWorkingDir, "Yes", Comparison::IgnoringCase}},
+    {kSectionApplication, "Output File", &LaunchSettings::outputFile},
+    {kSectionApplication, "Error File", &LaunchSettings::errorFile},
+};
+
+bool switchedOn(const SwitchField& key, const std::string& value) {
+  return key.comparison == Comparison::Exactly ? value == key.onWord
+                                               : equalsIgnoringCase(value, key.onWord);
 }
 
 }  // namespace
@@ -78,68 +82,55 @@ bool iniPathFromWholePath(std::string_view executable, std::string& iniPath) {
 
 std::string iniPathFromFileName(std::string_view executable) {
   const std::size_t nameStart = executable.size() - fileNameOf(executable).size();
-  const std::size_t dot = findLastCharacter(executable.substr(nameStart), '.');
-  const std::size_t nameEnd = dot == kNotFound ? executable.size() : nameStart + dot;
-  return std::string(executable.substr(0, nameEnd)) + ".ini";
+  return std::string(executable.substr(0, nameStart)) +
+         std::string(withoutExtension(executable.substr(nameStart))) + ".ini";
 }
 
-bool getLauncherIniPath(std::string& path) {
-  std::string executable;
-  if (!getModulePath(executable)) return false;
-  if (platform::kIniNamedAfterFileName) {
-    path = iniPathFromFileName(executable);
-    return true;
+void readSettingKeys(const platform::ProfileValues& values, LaunchSettings& settings) {
+  for (const SettingKey& key : kSettingKeys) {
+    const std::string value = values.value(key.section, key.key);
+    if (const TextField* text = std::get_if<TextField>(&key.field)) {
+      settings.**text = value;
+    } else {
+      const SwitchField& flag = std::get<SwitchField>(key.field);
+      settings.*flag.field = switchedOn(flag, value);
+    }
   }
-  return iniPathFromWholePath(executable, path);
 }
 
-std::string readIniString(const std::string& path, const std::string& section,
-                          const std::string& key) {
-  return platform::readProfileString(path, section, key);
-}
-
-bool loadLauncherIni(LauncherState& state) {
+Expected<LaunchSettings> loadLaunchSettings(const Executable& executable) {
   std::string ini;
-  if (!getLauncherIniPath(ini)) return false;
+  if (platform::kIniNamedAfterFileName) {
+    ini = iniPathFromFileName(executable.path);
+  } else if (!iniPathFromWholePath(executable.path, ini)) {
+    return silentFailure();
+  }
   // The file is looked at only for the trace, or once the start has failed.
   if (traceEnabled()) {
     trace("INI file: %s%s", ini.c_str(),
           platform::pathExists(ini) ? "" : " (missing: every key reads as empty)");
   }
-  if (loadLauncherSettings(state, ini)) return true;
-  // The most common first mistake: the launcher copied under another name than its INI file.
-  if (!platform::pathExists(ini)) reportOnErrorStream("INI file not found: " + ini);
-  return false;
+  return loadLaunchSettings(executable, ini);
 }
 
-bool loadLauncherSettings(LauncherState& state, const std::string& ini) {
-  auto read = [&ini](const char* section, const char* key) {
-    return readIniString(ini, section, key);
-  };
-  state.minVersion = lowerBoundFromSetting(read(kSectionRuntime, "Minimum Version"));
-  state.maxVersion = upperBoundFromSetting(read(kSectionRuntime, "Maximum Version"));
-  state.isService = read(kSectionApplication, "Application Type") == "service";
-  state.preferredVersions =
-      preferredVersionsFromSetting(read(kSectionRuntime, "Preferred versions"));
-  state.productCode = read("Product Information", "Product Code");
-  state.productName = read("Product Information", "Product Name");
-  state.jrePath = readJrePath(state, ini);
-  state.jvmType = jvmTypeFromSetting(read(kSectionRuntime, "JVM Type"));
-  applyJvmSource(state, read(kSectionRuntime, "JVM Source"));
-  applyVmProvider(state, read(kSectionRuntime, "VM Provider"));
-  std::string mainClass = read(kSectionRuntime, "Main Class");
-  if (mainClass.empty()) {
-    reportError(loadMessage(kMsgMainClassMissing));
-    return false;
+LaunchSettings loadLaunchSettings(const Executable& executable, const std::string& ini) {
+  LaunchSettings settings;
+  settings.iniFile = ini;
+  readSettingKeys(*platform::readProfile(ini), settings);
+  std::replace(settings.mainClass.begin(), settings.mainClass.end(), '.', '/');
+  placeUserFolders(executable, settings);
+  readPerUserFile(settings);
+  return settings;
+}
+
+std::optional<Failure> missingMainClass(const LaunchSettings& settings) {
+  if (!settings.mainClass.empty()) return std::nullopt;
+  Failure failure = failureOf({kMsgMainClassMissing, {}});
+  // The most common first mistake: the launcher copied under another name than its INI file.
+  if (!platform::pathExists(settings.iniFile)) {
+    failure.note = Message{kMsgIniFileNotFound, {settings.iniFile}};
   }
-  std::replace(mainClass.begin(), mainClass.end(), '.', '/');
-  state.mainClass = std::move(mainClass);
-  state.failureCheck = equalsIgnoringCase(read(kSectionApplication, "Failure Check"), "Yes");
-  state.overrideWorkingDir =
-      equalsIgnoringCase(read(kSectionApplication, "Override WorkingDir"), "Yes");
-  state.systemPath = read(kSectionRuntime, "System Path");
-  state.libraryPath = read(kSectionRuntime, "Library Path");
-  return true;
+  return failure;
 }
 
 }  // namespace zemra

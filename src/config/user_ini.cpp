@@ -1,15 +1,27 @@
 #include "config/user_ini.h"
 
 #include "config/launcher_ini.h"
-#include "launcher/module_path.h"
-#include "platform/conventions.h"
 #include "platform/file_system.h"
+#include "platform/path.h"
 #include "platform/profile.h"
 #include "platform/system_info.h"
 #include "platform/text.h"
 #include "platform/trace.h"
 
 namespace zemra {
+namespace {
+
+constexpr std::size_t kLongestPath = 259;
+
+// The product's folder below `base`; no folder when there is no base.
+UserFolder productFolderBelow(std::string base, const LaunchSettings& settings) {
+  if (base.empty()) return {};
+  std::string path = joinPath(joinPath(base, productFolderName(settings.productName)),
+                              settings.productCode);
+  return UserFolder{std::move(base), std::move(path)};
+}
+
+}  // namespace
 
 std::string productFolderName(std::string_view productName) {
   constexpr std::string_view kRemoved = "\\?\"|><:/*";
@@ -27,67 +39,46 @@ std::string productFolderName(std::string_view productName) {
 }
 
 std::string userIniFileName(std::string_view executable) {
-  std::string_view name = fileNameOf(executable);
-  const std::size_t dot = findLastCharacter(name, '.');
-  if (dot != kNotFound) name = name.substr(0, dot);
-  return std::string(name) + ".ini";
+  return std::string(withoutExtension(fileNameOf(executable))) + ".ini";
 }
 
-namespace {
-
-bool userIniPathFits(std::string_view path) {
-  constexpr std::size_t kLongestPath = 259;
-  return !path.empty() && path.size() <= kLongestPath;
-}
-
-}  // namespace
-
-std::string getUserIniPath(const LauncherState& state, bool createFolders) {
-  std::string executable;
-  if (!getModulePath(executable)) return {};
+void placeUserFolders(const Executable& executable, LaunchSettings& settings) {
+  settings.cacheFolder = productFolderBelow(platform::userCacheFolder(), settings);
   // Without a data folder the path would start at the root of the drive, where anyone may
   // have put a file that names a runtime.
-  const std::string dataFolder = platform::userDataFolder();
-  if (dataFolder.empty()) {
+  settings.perUserFolder = productFolderBelow(platform::userDataFolder(), settings);
+  if (settings.perUserFolder.base.empty()) {
     trace("per-user file: none, the environment names no per-user data folder");
-    return {};
+    return;
   }
-  const std::string productFolder =
-      dataFolder + platform::kPathSeparator + productFolderName(state.productName);
-  const std::string codeFolder = productFolder + platform::kPathSeparator + state.productCode;
-  std::string path = codeFolder + platform::kPathSeparator + userIniFileName(executable);
-  // One rule for reading and writing: a choice written is found again.
-  if (!userIniPathFits(path)) {
+  std::string path = joinPath(settings.perUserFolder.path, userIniFileName(executable.path));
+  if (path.size() > kLongestPath) {
     trace("per-user file: none, %s is longer than 259 characters", path.c_str());
-    return {};
+    return;
   }
-  if (createFolders) {
-    // The data folder itself may be missing on a fresh POSIX account ($HOME/.config).
-    platform::createDirectory(dataFolder);
-    platform::createDirectory(productFolder);
-    platform::createDirectory(codeFolder);
+  settings.perUserFile = std::move(path);
+}
+
+void readPerUserFile(LaunchSettings& settings) {
+  const std::string& file = settings.perUserFile;
+  if (file.empty()) return;
+  if (!platform::pathExists(file)) {
+    trace("per-user file %s: missing", file.c_str());
+    return;
   }
-  return path;
+  settings.jrePath = platform::readProfile(file)->value(kSectionRuntime, kKeyJrePath);
+  trace("per-user file %s exists and decides \"JRE Path\": %s", file.c_str(),
+        settings.jrePath.empty() ? "not set there (the INI file's is not consulted)"
+                                 : settings.jrePath.c_str());
 }
 
-bool userIniExists(const std::string& path) {
-  return userIniPathFits(path) && platform::pathExists(path);
-}
-
-std::string rememberedRuntimeFile(const LauncherState& state, bool windowsNt,
-                                  const std::string& launcherIni) {
-  if (!windowsNt) return launcherIni;
-  return getUserIniPath(state, true);
-}
-
-void rememberRuntimeFolder(const LauncherState& state, const std::string& folder) {
-  std::string launcherIni;
-  if (!getLauncherIniPath(launcherIni)) return;
-  const std::string file = rememberedRuntimeFile(state, platform::isWindowsNt(), launcherIni);
+void rememberRuntimeFolder(const LaunchSettings& settings, const std::string& folder) {
+  const std::string& file = settings.perUserFile;
   if (file.empty()) {
     trace("runtime dialog: the choice is not remembered, there is no per-user file");
     return;
   }
+  createFoldersBelow(settings.perUserFolder.base, settings.perUserFolder.path);
   platform::SystemError error;
   if (platform::writeProfileString(file, kSectionRuntime, kKeyJrePath, folder, error)) {
     trace("runtime dialog: \"JRE Path\" remembered in %s", file.c_str());

@@ -1,10 +1,12 @@
-// The per-user file that remembers the runtime folder a user picked, and remembering it.
+// The user's folders of a product: the per-user file that remembers the runtime folder a user
+// picked, and the cache folder.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "launcher/launcher_state.h"
+#include "config/launch_settings.h"
+#include "platform/executable.h"
 
 namespace zemra {
 
@@ -14,24 +16,19 @@ std::string productFolderName(std::string_view productName);
 // The per-user file name of an executable: its file name cut at the last "." plus ".ini".
 std::string userIniFileName(std::string_view executable);
 
-// The user's data folder, the product folder, the product code folder and the file name,
-// joined by the path separator; the folders are created first when asked. Empty when there
-// is no per-user file: the executable's path cannot be obtained, the environment names no
-// data folder, or the path is longer than 259 characters (the same rule as userIniExists, so
-// that a choice written is always found again).
-std::string getUserIniPath(const LauncherState& state, bool createFolders);
+// The product's folder below the user's data folder and below the cache folder ("Product
+// Name" as a folder name, then "Product Code"), and the per-user file in the first, named
+// after the executable. No per-user file when the environment names no data folder or its
+// path is longer than 259 characters: the rule for reading and writing alike, so that a
+// choice written is always found again.
+void placeUserFolders(const Executable& executable, LaunchSettings& settings);
 
-// False for a path longer than 259 characters, whatever the file system holds.
-bool userIniExists(const std::string& path);
+// Once the per-user file exists, its "JRE Path" decides alone.
+void readPerUserFile(LaunchSettings& settings);
 
-// The file that keeps "JRE Path" after a confirmed dialog: the per-user file on NT, the
-// launcher INI file otherwise. Empty when the choice cannot be kept: on NT without a
-// per-user file.
-std::string rememberedRuntimeFile(const LauncherState& state, bool windowsNt,
-                                  const std::string& launcherIni);
-
-// Writes the folder as "JRE Path", so that the next start finds the runtime without asking.
-// A failure is not reported: the choice is then simply asked for again next time.
-void rememberRuntimeFolder(const LauncherState& state, const std::string& folder);
+// Writes the folder as "JRE Path" into the per-user file (its folders made first), so that the
+// next start finds the runtime without asking. A failure is only traced: the choice is then
+// simply asked for again next time.
+void rememberRuntimeFolder(const LaunchSettings& settings, const std::string& folder);
 
 }  // namespace zemra

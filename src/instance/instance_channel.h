@@ -2,24 +2,36 @@
 // the first one and exits with its answer.
 #pragma once
 
-#include "launcher/launcher_state.h"
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "jvm/java_session.h"
+#include "platform/instance_transport.h"
+#include "ui/failure.h"
 
 namespace zemra {
 
-// Decides whether the channel is used and which side this process is; a later start also
-// hands its arguments over. False when the INI path cannot be formed, or when a later start
-// cannot hand its arguments over.
-bool openInstanceChannel(LauncherState& state);
+// This start's part in the channel.
+struct InstanceMembership {
+  // The channel while it is in use (its mapping or folder, and the listener); null when this
+  // start runs on its own.
+  std::unique_ptr<platform::InstanceChannel> channel;
+  // A later start: its arguments are with the first instance, whose answer it waits for.
+  bool later = false;
+  // Why this start does not keep the promise of a single instance, for standard error.
+  std::optional<Message> warning;
+};
+
+// Joins the channel of the executable at `executablePath`. The first instance serves each
+// request with `session`'s JVM once it exists; a later start hands its arguments over. A
+// failure (no line) when a later start cannot hand its arguments over.
+Expected<InstanceMembership> joinInstanceChannel(const std::string& executablePath,
+                                                 const std::vector<std::string>& arguments,
+                                                 JavaSession& session);
 
 // A later start: the first instance's answer, or its exit code when it ends first.
-int waitForFirstInstance(LauncherState& state);
-
-// The first instance: the exit code that later starts left without an answer take.
-void recordInstanceExitCode(LauncherState& state, int exitCode);
-
-// Stops the listener, waits for the requests being served and releases the channel (after
-// the JVM has been destroyed and the requests that wait for one have been told that none
-// will come).
-void closeInstanceChannel(LauncherState& state);
+int waitForFirstInstance(InstanceMembership& membership);
 
 }  // namespace zemra

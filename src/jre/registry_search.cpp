@@ -8,6 +8,7 @@
 #include "platform/conventions.h"
 #include "platform/file_system.h"
 #include "platform/release_file.h"
+#include "platform/path.h"
 #include "platform/text.h"
 #include "platform/trace.h"
 
@@ -108,27 +109,27 @@ std::string candidateLocation(const platform::RegistryView& registry, const Runt
   return key.path + name;
 }
 
-bool kindAccepted(const LauncherState& state, Kind kind) {
+bool kindAccepted(const RuntimeRequirements& state, Kind kind) {
   return kind == Kind::DevelopmentKit ? state.acceptJdk : state.acceptJre;
 }
 
-bool vendorAccepted(const LauncherState& state, Vendor vendor) {
+bool vendorAccepted(const RuntimeRequirements& state, Vendor vendor) {
   return vendor == Vendor::JavaSoft ? state.acceptSun || state.favorSun
                                     : state.acceptJRockit || state.favorJRockit;
 }
 
-bool vendorFavoured(const LauncherState& state, Vendor vendor) {
+bool vendorFavoured(const RuntimeRequirements& state, Vendor vendor) {
   return vendor == Vendor::JavaSoft ? state.favorSun : state.favorJRockit;
 }
 
 // Why the key is not searched; null when it is.
-const char* reasonKindRefused(const LauncherState& state, Kind kind) {
+const char* reasonKindRefused(const RuntimeRequirements& state, Kind kind) {
   if (state.favorMode || kindAccepted(state, kind)) return nullptr;
   return kind == Kind::DevelopmentKit ? "\"JVM Source\" accepts no development kits"
                                       : "\"JVM Source\" accepts no runtimes";
 }
 
-const char* reasonToSkip(const LauncherState& state, const RuntimeKey& key) {
+const char* reasonToSkip(const RuntimeRequirements& state, const RuntimeKey& key) {
   // The names below such a key say their kind each.
   if (key.layout != Layout::InstallNames) {
     if (const char* reason = reasonKindRefused(state, key.kind)) return reason;
@@ -143,16 +144,16 @@ const char* reasonToSkip(const LauncherState& state, const RuntimeKey& key) {
 // An upper bound that reads as open (a "Maximum Version" that is missing, empty or without
 // digits reads as 0.0.0.0) is no bound at all, as the requirement text shown to the user
 // says; taken literally it would admit no real runtime.
-bool hasUpperBound(const LauncherState& state) { return !isUnboundedVersion(state.maxVersion); }
+bool hasUpperBound(const RuntimeRequirements& state) { return !isUnboundedVersion(state.maxVersion); }
 
-std::string describeBounds(const LauncherState& state) {
+std::string describeBounds(const RuntimeRequirements& state) {
   const bool lower = !sameJavaVersion(state.minVersion, openLowerBound());
   return "from " + (lower ? formatJavaVersion(state.minVersion) : std::string("any")) + " to " +
          (hasUpperBound(state) ? formatJavaVersion(state.maxVersion) : std::string("any"));
 }
 
 // Why the version is outside the bounds (both inclusive); null when it is inside.
-const char* reasonOutsideBounds(const LauncherState& state, const JavaVersion& version) {
+const char* reasonOutsideBounds(const RuntimeRequirements& state, const JavaVersion& version) {
   if (compareJavaVersions(version, state.minVersion) < 0) return "below \"Minimum Version\"";
   if (hasUpperBound(state) && compareJavaVersions(version, state.maxVersion) > 0) {
     return "above \"Maximum Version\"";
@@ -166,7 +167,7 @@ std::string developmentKitHome(const std::string& home) {
   return platform::pathExists(home + "jre") ? home + "jre" + platform::kPathSeparator : home;
 }
 
-JvmType typeToTest(const LauncherState& state, const RuntimeKey& key) {
+JvmType typeToTest(const RuntimeRequirements& state, const RuntimeKey& key) {
   if (key.favorServerTestedAsDefault && state.jvmType == JvmType::FavorServer) {
     return JvmType::Default;
   }
@@ -248,7 +249,7 @@ bool versionOfName(std::string_view name, JavaVersion& version) {
   return true;
 }
 
-bool rejectOutsideBounds(const LauncherState& state, const JreCandidate& candidate) {
+bool rejectOutsideBounds(const RuntimeRequirements& state, const JreCandidate& candidate) {
   const char* outside = reasonOutsideBounds(state, candidate.version);
   if (outside == nullptr) return false;
   traceRejection(candidate, std::string("version ") + outside + " (" + describeBounds(state) + ")");
@@ -257,7 +258,7 @@ bool rejectOutsideBounds(const LauncherState& state, const JreCandidate& candida
 
 // Fills the candidate's home and library; false (with the reason traced) when the path
 // names no usable runtime.
-bool inspectCandidate(const LauncherState& state, const platform::RegistryView& registry,
+bool inspectCandidate(const RuntimeRequirements& state, const platform::RegistryView& registry,
                       JreCandidate& candidate) {
   const RuntimeKey& key = *candidate.key;
   if (const char* refused = reasonKindRefused(state, candidate.kind)) {
@@ -317,7 +318,7 @@ const JreCandidate* foundBefore(const std::vector<JreCandidate>& candidates,
   return nullptr;
 }
 
-void collectCandidates(const LauncherState& state, const platform::RegistryView& registry,
+void collectCandidates(const RuntimeRequirements& state, const platform::RegistryView& registry,
                        const RuntimeKey& key, std::vector<JreCandidate>& candidates) {
   const std::vector<std::string> names = installationsOf(registry, key);
   if (!platform::kRuntimesAreFolders) {
@@ -350,7 +351,7 @@ void collectCandidates(const LauncherState& state, const platform::RegistryView&
 
 // Best first: the preferred mark (in a favour mode), then a server JVM (with
 // "favor_server"), then the higher version. Candidates that tie keep their search order.
-void rankCandidates(std::vector<JreCandidate>& candidates, const LauncherState& state) {
+void rankCandidates(std::vector<JreCandidate>& candidates, const RuntimeRequirements& state) {
   std::stable_sort(candidates.begin(), candidates.end(),
                    [&state](const JreCandidate& a, const JreCandidate& b) {
                      if (state.favorMode && a.preferred != b.preferred) return a.preferred;
@@ -361,7 +362,7 @@ void rankCandidates(std::vector<JreCandidate>& candidates, const LauncherState& 
                    });
 }
 
-void traceRanking(const std::vector<JreCandidate>& candidates, const LauncherState& state) {
+void traceRanking(const std::vector<JreCandidate>& candidates, const RuntimeRequirements& state) {
   if (!traceEnabled()) return;
   trace("installed runtimes: ranked by %s%shigher version",
         state.favorMode ? "preferred mark, " : "",
@@ -375,7 +376,7 @@ void traceRanking(const std::vector<JreCandidate>& candidates, const LauncherSta
 // The first ranked candidate that an entry of "Preferred versions" accepts, the entries
 // taken in their order; else the best-ranked one.
 const JreCandidate& chooseCandidate(const std::vector<JreCandidate>& candidates,
-                                    const LauncherState& state) {
+                                    const RuntimeRequirements& state) {
   for (const std::string& entry : state.preferredVersions) {
     const JavaVersion wanted = parseJavaVersion(entry, 0);
     for (const JreCandidate& candidate : candidates) {
@@ -393,12 +394,12 @@ const JreCandidate& chooseCandidate(const std::vector<JreCandidate>& candidates,
 
 }  // namespace
 
-bool findRegistryRuntime(const LauncherState& state, std::string& home) {
+bool findRegistryRuntime(const RuntimeRequirements& state, std::string& home) {
   trace("runtime source installed runtimes");
   return findRegistryRuntime(state, *platform::machineRegistryView(), home);
 }
 
-bool findRegistryRuntime(const LauncherState& state, const platform::RegistryView& registry,
+bool findRegistryRuntime(const RuntimeRequirements& state, const platform::RegistryView& registry,
                          std::string& home) {
   if (traceEnabled()) {
     trace("installed runtimes: versions %s, \"JVM Type\" %s", describeBounds(state).c_str(),

@@ -2,7 +2,6 @@
 
 #include <span>
 
-#include "launcher/module_path.h"
 #include "platform/conventions.h"
 #include "platform/file_system.h"
 #include "platform/runtime_layout.h"
@@ -58,10 +57,9 @@ bool holdsJavaDll(const std::string& home) {
   return false;
 }
 
-bool findPrivateRuntime(std::string& home) {
+bool findPrivateRuntime(const std::string& folder, std::string& home) {
   home.clear();
-  std::string folder;
-  if (!getExecutableFolder(folder) || folder.empty()) return false;
+  if (folder.empty()) return false;
   const std::string jreFolder = folder + "jre" + platform::kPathSeparator;
   if (holdsJavaDll(folder)) {
     home = folder;

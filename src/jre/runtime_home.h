@@ -18,9 +18,9 @@ std::string jvmLibraryKindsText(JvmType type);
 // True when the home holds the runtime's Java library.
 bool holdsJavaDll(const std::string& home);
 
-// A runtime shipped beside the executable: its folder, or its "jre" subfolder, when that
-// holds the Java library. False, with `home` empty, when neither does or the executable's
-// path cannot be obtained.
-bool findPrivateRuntime(std::string& home);
+// A runtime shipped beside the executable: its folder (`folder`, ending in the separator), or
+// its "jre" subfolder, when that holds the Java library. False, with `home` empty, when
+// neither does.
+bool findPrivateRuntime(const std::string& folder, std::string& home);
 
 }  // namespace zemra

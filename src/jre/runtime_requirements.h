@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "jre/java_version.h"
@@ -26,5 +27,18 @@ struct RuntimeRequirements {
   // "Preferred versions", in their order.
   std::vector<std::string> preferredVersions;
 };
+
+// The keys of the INI file that say what a runtime must be, as written.
+struct RuntimeKeys {
+  std::string_view minimumVersion;
+  std::string_view maximumVersion;
+  std::string_view preferredVersions;  // ";"-separated
+  std::string_view jvmType;            // "server", "favor_server", anything else: default
+  std::string_view jvmSource;          // "favor_JRE", "favor_JDK", "only_JRE", "only_JDK"
+  std::string_view vmProvider;         // a row of the provider table, by any case
+};
+
+// What the keys ask of a runtime.
+RuntimeRequirements runtimeRequirementsOf(const RuntimeKeys& keys);
 
 }  // namespace zemra

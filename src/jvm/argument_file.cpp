@@ -3,7 +3,6 @@
 #include "platform/file_system.h"
 #include "platform/text.h"
 #include "platform/trace.h"
-#include "ui/messages.h"
 
 namespace zemra {
 namespace {
@@ -125,7 +124,7 @@ std::string withoutAtEscape(std::string parameter) {
   return parameter;
 }
 
-bool readArgumentFile(const std::string& name, std::string& text) {
+bool readArgumentFile(const std::string& name, std::string& text, std::string& reason) {
   platform::SystemError error;
   // One byte more than allowed tells a file of the limit's size from a larger one.
   if (platform::readFileStart(name, kArgumentFileLimit + 1, text, error)) {
@@ -138,7 +137,7 @@ bool readArgumentFile(const std::string& name, std::string& text) {
     }
   }
   trace("JVM options: argument file %s not read: %s", name.c_str(), error.text.c_str());
-  reportOnErrorStream("Argument file not read: " + name + ": " + error.text);
+  reason = error.text;
   text.clear();
   return false;
 }

@@ -34,8 +34,8 @@ bool namesArgumentFile(std::string_view parameter, std::string& name);
 // parameter stays as it is.
 std::string withoutAtEscape(std::string parameter);
 
-// The text of an argument file, read whole; false, having said on standard error and in the
-// trace why, when it cannot be read, is larger than kArgumentFileLimit or holds a NUL byte.
-bool readArgumentFile(const std::string& name, std::string& text);
+// The text of an argument file, read whole; false with the reason (also in the trace) when it
+// cannot be read, is larger than kArgumentFileLimit or holds a NUL byte.
+bool readArgumentFile(const std::string& name, std::string& text, std::string& reason);
 
 }  // namespace zemra

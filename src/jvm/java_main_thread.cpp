@@ -1,16 +1,11 @@
-#include "jvm/java_main_thread.h"
-
+// The Java main thread: it creates the JVM and calls the main class.
 #include <cstddef>
 
-#include "jvm/java_strings.h"
-#include "jvm/java_vm.h"
-#include "jvm/jdk11_init_args.h"
+#include "jvm/java_session.h"
 #include "jvm/jni_calls.h"
 #include "jvm/uncaught_exception.h"
-#include "platform/text.h"
 #include "platform/thread.h"
 #include "platform/trace.h"
-#include "ui/messages.h"
 
 namespace zemra {
 namespace {
@@ -23,96 +18,100 @@ namespace {
 // thread keeps as given.
 constexpr std::size_t kMainThreadStackFloor = std::size_t{256} * 1024;
 
-int javaMainThread(void* parameter) {
-  LauncherState& state = *static_cast<LauncherState*>(parameter);
-  const JavaMainOutcome outcome =
-      createJavaVm(state) ? invokeMainClass(state) : JavaMainOutcome::Failed;
-  return static_cast<int>(outcome);
-}
+MainResult failedWith(Failure failure) { return MainResult{JavaMainOutcome::Failed, std::move(failure)}; }
 
-// The main class; null after the line or the description that says why.
-jclass findMainClass(const LauncherState& state) {
-  JNIEnv* env = state.jniEnv;
+// The main class, or the failure that says why there is none (after the JVM's description).
+jclass findMainClass(JNIEnv* env, const JavaStrings& strings, const std::string& name,
+                     Failure& failure) {
   std::string javaName;
-  jclass mainClass = findClassByNativeName(env, state.javaStrings, state.mainClass, javaName);
+  jclass mainClass = findClassByNativeName(env, strings, name, javaName);
   if (mainClass != nullptr) return mainClass;
   if (javaName.empty()) {
-    reportError(
-        formatMessage(loadMessage(kMsgMainClassNotLoaded).c_str(), state.mainClass.c_str()));
+    failure = failureOf({kMsgMainClassNotLoaded, {name}});
     return nullptr;
   }
   describePendingException(env);
-  reportError(formatMessage(loadMessage(kMsgMainClassNotFound).c_str(), javaName.c_str()));
+  failure = failureOf({kMsgMainClassNotFound, {javaName}});
   return nullptr;
 }
 
 // Calls main(String[]) of the main class; Failed when the class, the method or the argument
-// array cannot be had (with the line or description that says why).
-JavaMainOutcome callMainMethod(LauncherState& state) {
-  JNIEnv* env = state.jniEnv;
-  jclass mainClass = findMainClass(state);
-  if (mainClass == nullptr) return JavaMainOutcome::Failed;
+// array cannot be had (with the line, or after the JVM's description, that says why).
+MainResult callMainMethod(JNIEnv* env, const JavaStrings& strings, const MainCall& call) {
+  Failure failure;
+  jclass mainClass = findMainClass(env, strings, call.mainClass, failure);
+  if (mainClass == nullptr) return failedWith(std::move(failure));
   jmethodID mainMethod = env->GetStaticMethodID(mainClass, "main", "([Ljava/lang/String;)V");
   if (mainMethod == nullptr) {
-    if (!describePendingException(env)) reportError(loadMessage(kMsgMainMethodNotFound));
-    return JavaMainOutcome::Failed;
+    if (describePendingException(env)) return failedWith(silentFailure());
+    return failedWith(failureOf({kMsgMainMethodNotFound, {}}));
   }
-  jobjectArray arguments = state.javaStrings.newArgumentArray(env, state.arguments);
+  jobjectArray arguments = strings.newArgumentArray(env, call.arguments);
   if (arguments == nullptr) {
     describePendingException(env);
-    return JavaMainOutcome::Failed;
+    return failedWith(silentFailure());
   }
   env->CallStaticVoidMethod(mainClass, mainMethod, arguments);
   jthrowable exception = env->ExceptionOccurred();
-  if (exception == nullptr) return JavaMainOutcome::Returned;
+  if (exception == nullptr) return MainResult{JavaMainOutcome::Returned, {}};
   trace("Java main thread: main ended with an uncaught exception");
-  handleUncaughtException(state, exception);
-  return JavaMainOutcome::Threw;
+  handleUncaughtException(env, exception, call.failureCheck);
+  return MainResult{JavaMainOutcome::Threw, {}};
 }
 
 }  // namespace
 
-std::int32_t defaultJavaStackSize(const LauncherState& state) {
-  Jdk11InitArgs arguments{};
-  arguments.version = JNI_VERSION_1_1;
-  state.defaultInitArgsEntry(&arguments);  // its result says nothing about the stack size
-  return arguments.javaStackSize > 0 ? static_cast<std::int32_t>(arguments.javaStackSize) : 0;
-}
+struct JavaSession::MainThreadWork {
+  JavaSession& session;
+  const MainCall& call;
+  std::vector<std::string>& options;
+  MainResult result;
+};
 
-JavaMainOutcome invokeMainClass(LauncherState& state) {
-  const JavaMainOutcome outcome = callMainMethod(state);
+int JavaSession::javaMainThread(void* parameter) {
+  MainThreadWork& work = *static_cast<MainThreadWork*>(parameter);
+  JNIEnv* env = nullptr;
+  if (std::optional<Failure> failure = work.session.createVm(work.call, work.options, env)) {
+    work.result = failedWith(std::move(*failure));
+    return 0;
+  }
+  work.result = callMainMethod(env, work.session.strings_, work.call);
   // Threads that main started go on; this one leaves the JVM to them.
-  const bool detached = state.javaVm.get()->DetachCurrentThread() == JNI_OK;
-  return detached ? outcome : JavaMainOutcome::Failed;
+  if (work.session.vm()->DetachCurrentThread() != JNI_OK) {
+    work.result = failedWith(silentFailure());
+  }
+  return 0;
 }
 
-JavaMainOutcome runJavaMainThread(LauncherState& state) {
+MainResult JavaSession::runMain(const MainCall& call, std::vector<std::string> options,
+                                std::int32_t stackSize) {
   const char* source = "-Xss";
-  if (state.mainThreadStackSize == 0) {
-    state.mainThreadStackSize = defaultJavaStackSize(state);
-    source =
-        state.mainThreadStackSize != 0 ? "the JVM library's default" : "the platform's default";
+  if (stackSize == 0) {
+    stackSize = defaultStackSize();
+    source = stackSize != 0 ? "the JVM library's default" : "the platform's default";
   }
-  trace("Java main thread: stack size %ld bytes (%s)", static_cast<long>(state.mainThreadStackSize),
-        source);
-  std::size_t stackSize = static_cast<std::size_t>(state.mainThreadStackSize);
-  if (stackSize != 0 && stackSize < kMainThreadStackFloor) {
+  trace("Java main thread: stack size %ld bytes (%s)", static_cast<long>(stackSize), source);
+  std::size_t threadStack = static_cast<std::size_t>(stackSize);
+  if (threadStack != 0 && threadStack < kMainThreadStackFloor) {
     // The JVM sees the option as given and judges it itself.
-    stackSize = kMainThreadStackFloor;
+    threadStack = kMainThreadStackFloor;
     trace("Java main thread: made with %ld bytes, the least the JVM is created on",
-          static_cast<long>(stackSize));
+          static_cast<long>(threadStack));
   }
+  MainThreadWork work{*this, call, options, {}};
   platform::Thread thread;
   platform::SystemError error;
-  if (thread.start(stackSize, javaMainThread, &state, error)) {
-    return static_cast<JavaMainOutcome>(thread.join());
+  if (thread.start(threadStack, javaMainThread, &work, error)) {
+    thread.join();
+    return std::move(work.result);
   }
   // No thread: the JVM is created and main runs on the calling thread's own stack.
   trace(
       "Java main thread: none could be made with %ld bytes (error %d: %s); the JVM is "
       "created and main runs on the launcher's own thread and stack",
-      static_cast<long>(stackSize), error.code, error.text.c_str());
-  return static_cast<JavaMainOutcome>(javaMainThread(&state));
+      static_cast<long>(threadStack), error.code, error.text.c_str());
+  javaMainThread(&work);
+  return std::move(work.result);
 }
 
 }  // namespace zemra

@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <iterator>
 
-#include "config/launcher_ini.h"
-#include "config/user_ini.h"
 #include "jre/java_version.h"
+#include "jvm/jvm_environment.h"
 #include "jvm/jvm_options.h"
-#include "launcher/module_path.h"
 #include "platform/conventions.h"
 #include "platform/file_system.h"
+#include "platform/path.h"
 #include "platform/profile.h"
 #include "platform/release_file.h"
-#include "platform/system_info.h"
 #include "platform/text.h"
 #include "platform/trace.h"
 
@@ -20,10 +18,6 @@ namespace zemra {
 namespace {
 
 using platform::kListSeparator;
-using platform::kPathSeparator;
-
-constexpr std::string_view kClassPathPrefix = "-Djava.class.path=";
-constexpr std::string_view kJavaCommandPrefix = "-Dsun.java.command=";
 
 // An archive begins with its magic number, a checksum and its format version, 32 bits each
 // in the machine's (little-endian) order; the magic of an archive of application classes:
@@ -50,16 +44,6 @@ std::string stampText(const platform::FileStamp& stamp) {
   return std::to_string(stamp.size) + " " + std::to_string(stamp.modified);
 }
 
-std::string folderOf(const std::string& path) {
-  const std::size_t separator = findLastCharacter(path, kPathSeparator);
-  return separator == kNotFound ? std::string() : path.substr(0, separator);
-}
-
-std::string withoutExtension(std::string_view fileName) {
-  const std::size_t dot = findLastCharacter(fileName, '.');
-  return std::string(dot == kNotFound ? fileName : fileName.substr(0, dot));
-}
-
 // The files of one application's archive on one runtime.
 struct ArchiveFiles {
   std::string home;     // the runtime's
@@ -77,8 +61,8 @@ struct ArchiveFiles {
 
 // The runtime's kind of archive and the start of its base archive; false with the reason
 // when it makes none.
-bool describeRuntime(const LauncherState& state, ArchiveFiles& files, std::string& reason) {
-  files.home = runtimeHomeOf(state.jvmLibraryPath);
+bool describeRuntime(const std::string& jvmLibrary, ArchiveFiles& files, std::string& reason) {
+  files.home = runtimeHomeOf(jvmLibrary);
   files.version = platform::releaseJavaVersion(withFinalPathSeparator(files.home));
   files.featureVersion = featureVersionOf(files.version);
   files.kind = archiveKindFor(files.featureVersion);
@@ -89,7 +73,7 @@ bool describeRuntime(const LauncherState& state, ArchiveFiles& files, std::strin
   }
   // Without its base archive the runtime takes no archive of the application either, and says
   // so on every start.
-  const std::string base = folderOf(state.jvmLibraryPath) + kPathSeparator + "classes.jsa";
+  const std::string base = joinPath(folderOf(jvmLibrary), "classes.jsa");
   platform::SystemError error;
   if (!platform::readFileStart(base, kHeaderStart, files.baseHeader, error) ||
       files.baseHeader.size() < kHeaderStart) {
@@ -104,20 +88,19 @@ bool describeRuntime(const LauncherState& state, ArchiveFiles& files, std::strin
 // records or which change what it loads (the command line's arguments and the log options
 // aside: a log asked for shows the archive in use, not a new one). False with the
 // reason when the class path cannot be archived.
-bool describeValidity(const LauncherState& state, const ArchiveFiles& files, std::string& validity,
-                      std::string& reason) {
+bool describeValidity(const std::string& jvmLibrary, const std::vector<std::string>& options,
+                      const ArchiveFiles& files, std::string& validity, std::string& reason) {
   platform::FileStamp stamp;
-  if (!platform::regularFileStamp(state.jvmLibraryPath, stamp)) {
-    reason = "the JVM library " + state.jvmLibraryPath + " cannot be examined";
+  if (!platform::regularFileStamp(jvmLibrary, stamp)) {
+    reason = "the JVM library " + jvmLibrary + " cannot be examined";
     return false;
   }
-  validity = files.home + '\n' + files.version + '\n' + state.jvmLibraryPath + ' ' +
-             stampText(stamp) + '\n';
+  validity = files.home + '\n' + files.version + '\n' + jvmLibrary + ' ' + stampText(stamp) + '\n';
   // The last class-path option is the one the runtime takes.
   const auto classPath =
-      std::find_if(state.jvmOptions.rbegin(), state.jvmOptions.rend(),
+      std::find_if(options.rbegin(), options.rend(),
                    [](const std::string& option) { return option.starts_with(kClassPathPrefix); });
-  if (classPath == state.jvmOptions.rend()) {
+  if (classPath == options.rend()) {
     reason = "there is no class path";
     return false;
   }
@@ -131,7 +114,7 @@ bool describeValidity(const LauncherState& state, const ArchiveFiles& files, std
     }
     validity += entry + ' ' + stampText(stamp) + '\n';
   }
-  for (const std::string& option : state.jvmOptions) {
+  for (const std::string& option : options) {
     if (!option.starts_with(kJavaCommandPrefix) && !option.starts_with("-Xlog")) {
       validity += option + '\n';
     }
@@ -141,22 +124,17 @@ bool describeValidity(const LauncherState& state, const ArchiveFiles& files, std
 
 // The archive's files in the cache folder, named by the executable, the hash of the
 // runtime's home and the validity's hash.
-bool placeArchive(const LauncherState& state, const std::string& validity, ArchiveFiles& files,
+bool placeArchive(const JavaLaunch& launch, const std::string& validity, ArchiveFiles& files,
                   std::string& reason) {
-  const std::string cache = platform::userCacheFolder();
-  std::string executable;
-  if (cache.empty() || !getModulePath(executable)) {
+  if (launch.cacheBase.empty()) {
     reason = "the environment names no cache folder";
     return false;
   }
-  const std::string productFolder = cache + kPathSeparator + productFolderName(state.productName);
-  const std::string codeFolder = productFolder + kPathSeparator + state.productCode;
-  platform::createDirectory(cache);
-  platform::createDirectory(productFolder);
-  platform::createDirectory(codeFolder);
-  files.folder = codeFolder;
-  files.runtimeStem = withoutExtension(fileNameOf(executable)) + '-' + textHash(files.home) + '-';
-  const std::string stem = codeFolder + kPathSeparator + files.runtimeStem + textHash(validity);
+  createFoldersBelow(launch.cacheBase, launch.cacheFolder);
+  files.folder = launch.cacheFolder;
+  files.runtimeStem =
+      std::string(withoutExtension(launch.launcherName)) + '-' + textHash(files.home) + '-';
+  const std::string stem = joinPath(files.folder, files.runtimeStem + textHash(validity));
   files.archive = stem + ".jsa";
   files.temporary = stem + ".jsa.new";
   files.record = stem + ".ini";
@@ -174,8 +152,7 @@ std::string archiveFault(const ArchiveFiles& files, const std::string& path) {
   }
   if (files.kind != ArchiveKind::AtExit || path != files.archive) return {};
   platform::FileStamp stamp;
-  const std::string recorded =
-      platform::readProfileString(files.record, kRecordSection, kRecordSize);
+  const std::string recorded = platform::readProfile(files.record)->value(kRecordSection, kRecordSize);
   if (!platform::regularFileStamp(path, stamp) || recorded != std::to_string(stamp.size)) {
     return "its size is not the " + (recorded.empty() ? std::string("recorded one") : recorded) +
            " bytes it was made with";
@@ -222,7 +199,7 @@ void removeSupersededArchives(const ArchiveFiles& files) {
     }
     const std::string_view extension = std::string_view(name).substr(ownStem.size());
     if (extension != ".jsa" && extension != ".jsa.new" && extension != ".ini") continue;
-    const std::string path = files.folder + kPathSeparator + name;
+    const std::string path = joinPath(files.folder, name);
     if (platform::removeFile(path)) {
       trace("startup cache: %s removed, made for an earlier class path or options", path.c_str());
     }
@@ -239,22 +216,23 @@ std::vector<std::string> quietArchiveLogs(int featureVersion) {
 }
 
 // The archive's files for this start; false with the reason when there can be none.
-bool planArchive(const LauncherState& state, ArchiveFiles& files, std::string& reason) {
+bool planArchive(const JavaLaunch& launch, const std::vector<std::string>& options,
+                 ArchiveFiles& files, std::string& reason) {
   const auto ownChoice =
-      std::find_if(state.jvmOptions.begin(), state.jvmOptions.end(), [](const std::string& option) {
+      std::find_if(options.begin(), options.end(), [](const std::string& option) {
         return std::any_of(std::begin(kOwnSharingChoices), std::end(kOwnSharingChoices),
                            [&option](std::string_view choice) {
                              return option.find(choice) != std::string::npos;
                            });
       });
-  if (ownChoice != state.jvmOptions.end()) {
+  if (ownChoice != options.end()) {
     reason = "the VM parameters choose class data sharing themselves (" + *ownChoice + ")";
     return false;
   }
   std::string validity;
-  return describeRuntime(state, files, reason) &&
-         describeValidity(state, files, validity, reason) &&
-         placeArchive(state, validity, files, reason);
+  return describeRuntime(launch.jvmLibrary, files, reason) &&
+         describeValidity(launch.jvmLibrary, options, files, validity, reason) &&
+         placeArchive(launch, validity, files, reason);
 }
 
 }  // namespace
@@ -290,14 +268,10 @@ std::string archiveHeaderFault(std::string_view header, std::string_view baseHea
   return {};
 }
 
-void prepareStartupCache(LauncherState& state) {
-  std::string ini;
-  if (!getLauncherIniPath(ini) ||
-      !equalsIgnoringCase(readIniString(ini, kSectionRuntime, "Startup Cache"), "yes")) {
-    return;
-  }
+void prepareStartupCache(const JavaLaunch& launch, std::vector<std::string>& options) {
+  if (!launch.startupCache) return;
   ArchiveFiles files;
-  if (std::string reason; !planArchive(state, files, reason)) {
+  if (std::string reason; !planArchive(launch, options, files, reason)) {
     trace("startup cache: none, %s", reason.c_str());
     return;
   }
@@ -324,9 +298,9 @@ void prepareStartupCache(LauncherState& state) {
   if (!usable && creator && files.kind == ArchiveKind::AtExit) {
     usable = takeArchiveMadeAtExit(files);
   }
-  const std::vector<std::string> options =
+  const std::vector<std::string> archive =
       archiveOptions(files.kind, creator, usable, files.archive, files.temporary);
-  if (options.empty()) {
+  if (archive.empty()) {
     trace("startup cache: none this time, another start is making %s", files.archive.c_str());
     return;
   }
@@ -334,8 +308,8 @@ void prepareStartupCache(LauncherState& state) {
   trace("startup cache: %s %s%s", usable ? "using" : "creating", files.archive.c_str(),
         usable && creating ? " (the runtime renews it when it rejects it)" : "");
   const std::vector<std::string> quiet = quietArchiveLogs(files.featureVersion);
-  state.jvmOptions.insert(state.jvmOptions.begin(), quiet.begin(), quiet.end());
-  state.jvmOptions.insert(state.jvmOptions.end(), options.begin(), options.end());
+  options.insert(options.begin(), quiet.begin(), quiet.end());
+  options.insert(options.end(), archive.begin(), archive.end());
 }
 
 }  // namespace zemra

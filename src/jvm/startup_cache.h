@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "launcher/launcher_state.h"
+#include "jvm/java_launch.h"
 
 namespace zemra {
 
@@ -31,8 +31,8 @@ std::vector<std::string> archiveOptions(ArchiveKind kind, bool creator, bool usa
 // format version differs from the runtime's own base archive `baseHeader`); empty when it can.
 std::string archiveHeaderFault(std::string_view header, std::string_view baseHeader);
 
-// When "Startup Cache" is "yes", adds the options that make the runtime use or create the
-// application's archive; with the reason in the trace when there can be none.
-void prepareStartupCache(LauncherState& state);
+// When "Startup Cache" is "yes", adds to `options` those that make the runtime use or create
+// the application's archive; with the reason in the trace when there can be none.
+void prepareStartupCache(const JavaLaunch& launch, std::vector<std::string>& options);
 
 }  // namespace zemra

@@ -37,25 +37,25 @@ bool redirectStream(JNIEnv* env, const JavaStrings& strings, const std::string& 
   return printStream != nullptr && setStandardStream(env, printStream, stream);
 }
 
-void redirectStandardStreams(LauncherState& state) {
-  JNIEnv* env = state.jniEnv;
+void redirectStandardStreams(JNIEnv* env, const JavaStrings& strings,
+                             const std::string& outputFile, const std::string& errorFile) {
   // Output first, so that a failure of either file is described on the original error stream.
   jobject output = nullptr;
-  if (!state.outputFile.empty()) {
-    output = openPrintStream(env, state.javaStrings, state.outputFile);
+  if (!outputFile.empty()) {
+    output = openPrintStream(env, strings, outputFile);
     if (output == nullptr || !setStandardStream(env, output, StandardStream::Output)) {
       output = nullptr;
       describePendingException(env);
     }
   }
-  if (state.errorFile.empty()) return;
+  if (errorFile.empty()) return;
   // Both names lead to one file: both streams share the one open file. A second opening
   // would empty the file and each stream would write over the other's lines.
-  if (output != nullptr && platform::sameFile(state.outputFile, state.errorFile)) {
+  if (output != nullptr && platform::sameFile(outputFile, errorFile)) {
     if (!setStandardStream(env, output, StandardStream::Error)) describePendingException(env);
     return;
   }
-  if (!redirectStream(env, state.javaStrings, state.errorFile, StandardStream::Error))
+  if (!redirectStream(env, strings, errorFile, StandardStream::Error))
     describePendingException(env);
 }
 

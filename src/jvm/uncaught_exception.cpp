@@ -1,5 +1,7 @@
 #include "jvm/uncaught_exception.h"
 
+#include <string>
+
 #include "jvm/java_strings.h"
 #include "jvm/jni_calls.h"
 
@@ -21,8 +23,8 @@ jobject callObjectMethod(JNIEnv* env, jobject target, const char* name, const ch
   return env->CallObjectMethod(target, method);
 }
 
-}  // namespace
-
+// The exception's stack trace as printStackTrace writes it (modified UTF-8); empty when a
+// step fails.
 std::string captureExceptionText(JNIEnv* env, jthrowable exception) {
   jobject buffer = newJavaObject(env, "java/io/ByteArrayOutputStream", "()V");
   if (buffer == nullptr) return {};
@@ -43,8 +45,8 @@ std::string captureExceptionText(JNIEnv* env, jthrowable exception) {
   return chars.get() != nullptr ? std::string(chars.get()) : std::string();
 }
 
-void stopJavaApplication(LauncherState& state) {
-  JNIEnv* env = state.jniEnv;
+// Ends the process through System.exit(-1); returns only when that call did not.
+void stopJavaApplication(JNIEnv* env) {
   jclass system = env->FindClass("java/lang/System");
   if (system == nullptr) return;
   jmethodID exit = env->GetStaticMethodID(system, "exit", "(I)V");
@@ -53,11 +55,13 @@ void stopJavaApplication(LauncherState& state) {
   describePendingException(env);
 }
 
-void handleUncaughtException(LauncherState& state, jthrowable exception) {
-  describePendingException(state.jniEnv);
-  if (!state.failureCheck) return;
-  const std::string text = captureExceptionText(state.jniEnv, exception);
-  if (decideOnException(text) == ExceptionDecision::Stop) stopJavaApplication(state);
+}  // namespace
+
+void handleUncaughtException(JNIEnv* env, jthrowable exception, bool failureCheck) {
+  describePendingException(env);
+  if (!failureCheck) return;
+  const std::string text = captureExceptionText(env, exception);
+  if (decideOnException(text) == ExceptionDecision::Stop) stopJavaApplication(env);
 }
 
 }  // namespace zemra

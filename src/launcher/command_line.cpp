@@ -94,16 +94,18 @@ std::vector<std::u16string> argumentsOfCommandLine(std::u16string_view line) {
   return argumentsOf(line);
 }
 
-void collectArguments(std::vector<std::string>& arguments, int argc, char** argv) {
+std::vector<std::string> commandLineArguments(int argc, char** argv) {
+  std::vector<std::string> arguments;
   std::u16string line;
   if (platform::wholeCommandLine(line)) {
     // Converted once, here: the arguments are UTF-8 from now on, wherever they go.
     for (const std::u16string& argument : argumentsOfCommandLine(line)) {
       arguments.push_back(utf8FromUtf16(argument));
     }
-    return;
+    return arguments;
   }
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+  return arguments;
 }
 
 }  // namespace zemra

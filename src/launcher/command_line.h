@@ -19,8 +19,8 @@ std::vector<std::u16string> splitCommandLine(std::u16string_view text);
 std::vector<std::string> argumentsOfCommandLine(std::string_view line);
 std::vector<std::u16string> argumentsOfCommandLine(std::u16string_view line);
 
-// Appends the process's arguments: on Windows from the whole UTF-16 command line by the
-// rules above, each argument in UTF-8; on POSIX argv[1..] as the shell handed them over.
-void collectArguments(std::vector<std::string>& arguments, int argc, char** argv);
+// The process's arguments: on Windows from the whole UTF-16 command line by the rules above,
+// each argument in UTF-8; on POSIX argv[1..] as the shell handed them over.
+std::vector<std::string> commandLineArguments(int argc, char** argv);
 
 }  // namespace zemra

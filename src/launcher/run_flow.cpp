@@ -1,21 +1,21 @@
-// The run flow of a launcher process: start-up, the run (directly or as a service), shutdown.
+// The run flow of a launcher process. Each stage hands the next a value: the executable, the
+// settings (read once), the single-instance channel, the runtime, the JVM session. A failure
+// comes back here as a value and is written once.
 #include "launcher/run_flow.h"
 
 #include "config/launcher_ini.h"
 #include "config/user_ini.h"
 #include "instance/instance_channel.h"
 #include "jre/java_version.h"
-#include "jre/registry_search.h"
 #include "jre/runtime_home.h"
-#include "jvm/java_main_thread.h"
-#include "jvm/java_vm.h"
-#include "jvm/jvm_options.h"
-#include "jvm/startup_cache.h"
+#include "jvm/java_application.h"
+#include "jvm/java_session.h"
 #include "launcher/command_line.h"
-#include "launcher/module_path.h"
+#include "launcher/stage_inputs.h"
 #include "launcher/version.h"
+#include "platform/file_system.h"
+#include "platform/path.h"
 #include "platform/process.h"
-#include "platform/text.h"
 #include "platform/trace.h"
 #include "service/service_host.h"
 #include "ui/runtime_dialog.h"
@@ -28,100 +28,61 @@ constexpr int kFailure = -1;
 // gives it: scripts and service managers must not take a crash for success.
 constexpr int kMainThrew = 1;
 
-bool isLaterInstance(const LauncherState& state) {
-  return state.singleInstance && !state.isFirstInstance;
+int failWith(const Failure& failure) {
+  reportFailure(failure);
+  return kFailure;
 }
 
-// Takes the home's JVM library for the configured type; the trace names the source.
-bool takeJvmLibrary(LauncherState& state, const char* source, const std::string& home) {
-  state.jvmLibraryPath = chooseJvmLibrary(home, state.jvmType);
-  if (state.jvmLibraryPath.empty()) {
-    trace("runtime source %s: %s holds no JVM library for \"JVM Type\" %s (looked for %s)", source,
-          home.c_str(), jvmTypeName(state.jvmType), jvmLibraryKindsText(state.jvmType).c_str());
-    return false;
+Expected<Executable> findExecutable() {
+  Executable executable;
+  platform::SystemError error;
+  if (locateExecutable(executable, error)) return executable;
+  return failureOf({kMsgSystemException, {loadMessage(kMsgModulePathNotFound)}, error.code});
+}
+
+bool usesInstanceChannel(const LaunchSettings& settings) {
+  if (settings.isService) {
+    trace("single instance: none, the application runs as a service");
+  } else if (!settings.singleInstance) {
+    trace("single instance: none (\"Single Instance\" is not \"yes\")");
   }
-  trace("JVM library chosen: %s (from %s)", state.jvmLibraryPath.c_str(), source);
-  return true;
+  return settings.singleInstance && !settings.isService;
 }
 
-// The runtime-not-found dialog; a confirmed folder is remembered for the next start.
-bool takeRuntimeFromUser(LauncherState& state) {
-  RuntimeFolderChoice choice(
-      [&state](const std::string& folder) { return chooseJvmLibrary(folder, state.jvmType); });
-  const std::string message =
-      composeRuntimeMessage(state.jvmType, state.minVersion, state.maxVersion);
-  if (!askUserForRuntime(state, message, choice)) return false;
-  state.jvmLibraryPath = choice.jvmLibrary();
-  trace("JVM library chosen: %s (from the runtime dialog)", state.jvmLibraryPath.c_str());
-  rememberRuntimeFolder(state, choice.jreFolder());
-  return true;
+// Makes the executable's folder the current one (an executable in a drive's root folder gives
+// the drive alone, such as "C:").
+void enterExecutableFolder(const Executable& executable) {
+  const std::string_view folder = folderOf(executable.path);
+  if (!folder.empty()) platform::setCurrentDirectory(std::string(folder));
 }
 
-// No JVM will come any more, or the one there was has gone: the threads that wait for it
-// to serve a later start or a stop request give up.
-void releaseJvmWaiters(LauncherState& state) { state.javaVm.closeForWaiters(); }
-
-}  // namespace
-
-int runLauncher(int argc, char** argv) {
-  initializeTrace();
-  trace("Zemra %s", ZEMRA_VERSION);
-  LauncherState state;
-  ServiceHost serviceHost;
-  publishServiceHost(&serviceHost);
-  platform::useSystemDefaultLocale();
-
-  int exitCode = kFailure;
-  if (initializeLauncher(state, argc, argv)) {
-    if (state.isService) {
-      exitCode = prepareService(state, runApplication, serviceHost)
-                     ? runServiceDispatcher(serviceHost)
-                     : kFailure;
-    } else {
-      exitCode = runApplication(state);
-    }
-  }
-  publishServiceHost(nullptr);
-  recordInstanceExitCode(state, exitCode);
-  shutDownLauncher(state);
-  return exitCode;
-}
-
-bool initializeLauncher(LauncherState& state, int argc, char** argv) {
-  collectArguments(state.arguments, argc, argv);
-  if (!openInstanceChannel(state)) return false;
-  // A later start has handed its arguments over: no configuration, no runtime.
-  if (isLaterInstance(state)) return true;
-  if (!loadLauncherIni(state)) return false;
-  // Before the runtime choice, so that a relative "JRE Path" starts at the executable.
-  if (state.overrideWorkingDir) applyWorkingDirectory();
-  return resolveJvmLibrary(state);
-}
-
-bool resolveJvmLibrary(LauncherState& state) {
-  if (state.jrePath.empty()) {
-    trace("runtime source \"JRE Path\": not set");
-  } else if (takeJvmLibrary(state, "\"JRE Path\"", withFinalPathSeparator(state.jrePath))) {
-    return true;
-  }
-  std::string home;
-  if (findPrivateRuntime(home) && takeJvmLibrary(state, "private runtime", home)) return true;
-  if (findRegistryRuntime(state, home) && takeJvmLibrary(state, "installed runtimes", home)) {
-    return true;
-  }
+// A runtime found by the settings, else the one the user picks, which is remembered.
+Expected<RuntimeChoice> chooseRuntime(const LaunchSettings& settings,
+                                      const Executable& executable) {
+  const RuntimeRequirements requirements = runtimeRequirementsOf(settings);
+  if (auto found = findRuntime(requirements, settings.jrePath, executable.folder)) return *found;
   trace("no runtime found: asking the user");
-  return takeRuntimeFromUser(state);
+  RuntimeFolderChoice choice([&requirements](const std::string& folder) {
+    return chooseJvmLibrary(folder, requirements.jvmType);
+  });
+  const std::string serviceName = settings.isService ? std::string(executable.fileName()) : "";
+  const std::string message = composeRuntimeMessage(requirements.jvmType, requirements.minVersion,
+                                                    requirements.maxVersion);
+  if (!askUserForRuntime(message, serviceName, choice)) {
+    return silentFailure();
+  }
+  trace("JVM library chosen: %s (from the runtime dialog)", choice.jvmLibrary().c_str());
+  rememberRuntimeFolder(settings, choice.jreFolder());
+  return RuntimeChoice{choice.jvmLibrary(), {}};
 }
 
-int runApplication(LauncherState& state) {
-  if (isLaterInstance(state)) return waitForFirstInstance(state);
-  prepareJvmEnvironment(state);
-  const bool ready = loadJvmLibrary(state) && assembleJvmOptions(state);
-  if (ready) prepareStartupCache(state);
-  const JavaMainOutcome outcome = ready ? runJavaMainThread(state) : JavaMainOutcome::Failed;
+// The run's result: 0 when main returned, 1 when it ended with an uncaught exception, -1
+// when the launcher failed on the way.
+int runApplication(JavaSession& session, const JavaLaunch& launch) {
+  const MainResult result = runJavaApplication(session, launch);
   // A JVM that exists keeps serving until it is destroyed; without one nobody need wait.
-  if (state.javaVm.get() == nullptr) releaseJvmWaiters(state);
-  switch (outcome) {
+  if (session.vm() == nullptr) session.closeForWaiters();
+  switch (result.outcome) {
     case JavaMainOutcome::Returned:
       return 0;
     case JavaMainOutcome::Threw:
@@ -129,13 +90,65 @@ int runApplication(LauncherState& state) {
     case JavaMainOutcome::Failed:
       break;
   }
-  return kFailure;
+  return failWith(result.failure);
 }
 
-void shutDownLauncher(LauncherState& state) {
-  destroyJavaVm(state);
-  releaseJvmWaiters(state);
-  if (state.singleInstance) closeInstanceChannel(state);
+int startAndRun(int argc, char** argv, JavaSession& session, InstanceMembership& instance,
+                ServiceHost& serviceHost) {
+  std::vector<std::string> arguments = commandLineArguments(argc, argv);
+  const Expected<Executable> executable = findExecutable();
+  if (!executable) return failWith(executable.failure());
+  const Expected<LaunchSettings> settings = loadLaunchSettings(*executable);
+  if (!settings) return failWith(settings.failure());
+  if (usesInstanceChannel(*settings)) {
+    Expected<InstanceMembership> joined =
+        joinInstanceChannel(executable->path, arguments, session);
+    if (!joined) return failWith(joined.failure());
+    instance = std::move(*joined);
+    if (instance.warning) reportOnErrorStream(composeMessage(*instance.warning));
+    // A later start has handed its arguments over: no runtime, no JVM.
+    if (instance.later) return waitForFirstInstance(instance);
+  }
+  if (std::optional<Failure> failure = missingMainClass(*settings)) return failWith(*failure);
+  // Before the runtime choice, so that a relative "JRE Path" starts at the executable.
+  if (settings->overrideWorkingDir) enterExecutableFolder(*executable);
+  const Expected<RuntimeChoice> runtime = chooseRuntime(*settings, *executable);
+  if (!runtime) return failWith(runtime.failure());
+  const JavaLaunch launch = javaLaunchOf(*settings, *executable, *runtime, std::move(arguments));
+  if (!settings->isService) return runApplication(session, launch);
+  // The service manager's arguments follow the command line's.
+  prepareService(
+      session,
+      [&session, &launch](const std::vector<std::string>& serviceArguments) {
+        JavaLaunch service = launch;
+        service.main.arguments.insert(service.main.arguments.end(), serviceArguments.begin(),
+                                      serviceArguments.end());
+        return runApplication(session, service);
+      },
+      std::string(executable->fileName()), serviceHost);
+  return runServiceDispatcher(serviceHost);
+}
+
+}  // namespace
+
+int runLauncher(int argc, char** argv) {
+  initializeTrace();
+  trace("Zemra %s", ZEMRA_VERSION);
+  platform::useSystemDefaultLocale();
+  ServiceHost serviceHost;
+  publishServiceHost(&serviceHost);
+  // Declared before the channel: the requests the channel serves call into the session.
+  JavaSession session;
+  InstanceMembership instance;
+  const int exitCode = startAndRun(argc, argv, session, instance, serviceHost);
+  publishServiceHost(nullptr);
+  if (instance.channel) instance.channel->recordExitCode(exitCode);
+  // The JVM is destroyed (after the application's last non-daemon thread), the requests that
+  // wait for one are told that none will come, and then the channel closes.
+  session.destroy();
+  session.closeForWaiters();
+  instance.channel.reset();
+  return exitCode;
 }
 
 }  // namespace zemra

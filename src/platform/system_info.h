@@ -5,9 +5,6 @@
 
 namespace zemra::platform {
 
-// True on the NT family, where the per-user file is used. POSIX counts as NT.
-bool isWindowsNt();
-
 // The folder under which per-user files live: APPDATA on Windows; XDG_CONFIG_HOME, else
 // $HOME/.config, on POSIX, where a relative value counts as none. Empty when the environment
 // names none.

@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/conventions.h"
-
 namespace zemra {
 namespace {
 
@@ -102,6 +100,12 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
+std::string lowerCaseAscii(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(), lowerAscii);
+  return lower;
+}
+
 std::vector<std::string> splitText(std::string_view text, std::string_view separator) {
   std::vector<std::string> pieces;
   std::size_t start = 0;
@@ -112,19 +116,6 @@ std::vector<std::string> splitText(std::string_view text, std::string_view separ
   }
   pieces.emplace_back(text.substr(start));
   return pieces;
-}
-
-std::string withFinalPathSeparator(std::string path) {
-  // The last byte alone may be the trail byte of a double-byte character.
-  if (path.empty() || findLastCharacter(path, platform::kPathSeparator) != path.size() - 1) {
-    path += platform::kPathSeparator;
-  }
-  return path;
-}
-
-std::string_view fileNameOf(std::string_view path) {
-  const std::size_t separator = findLastCharacter(path, platform::kPathSeparator);
-  return separator == kNotFound ? path : path.substr(separator + 1);
 }
 
 std::string formatMessage(const char* format, ...) {

@@ -1,5 +1,5 @@
 // Narrow texts in the process's code page: character searches, comparison, splitting,
-// formatting and the path separator. A search for an ASCII character must never stop on the
+// and formatting. Paths have a header of their own (platform/path.h). A search for an ASCII character must never stop on the
 // trail byte of a double-byte character.
 #pragma once
 
@@ -29,15 +29,12 @@ std::size_t findLastCharacter(std::string_view text, char wanted);
 // Equal but for the case of the ASCII letters.
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
 
+// The text with its ASCII letters in lower case, every other byte as it was.
+std::string lowerCaseAscii(std::string_view text);
+
 // Cuts a text at every separator; empty pieces stay, and a text without the separator is
 // the only entry, even when empty.
 std::vector<std::string> splitText(std::string_view text, std::string_view separator);
-
-// The path with the path separator appended, unless its last character is one already.
-std::string withFinalPathSeparator(std::string path);
-
-// What follows the path's last separator; the whole path when it has none.
-std::string_view fileNameOf(std::string_view path);
 
 // 16 hexadecimal digits of the text's FNV-1a hash (64 bits): the same for a text in every
 // process and every build, so that names made of it are found again.

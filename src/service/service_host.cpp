@@ -6,11 +6,8 @@
 #include <system_error>
 
 #include "jvm/attached_thread.h"
-#include "jvm/java_vm.h"
 #include "jvm/jni_calls.h"
-#include "launcher/module_path.h"
 #include "platform/process.h"
-#include "platform/text.h"
 #include "platform/trace.h"
 
 namespace zemra {
@@ -99,9 +96,9 @@ void callStaticStop(JNIEnv* env, const JavaStrings& strings, const std::string& 
 // has ended is not served: stop threads must be gone before the JVM is destroyed, since a
 // thread that attaches or detaches while the destruction ends is never let go by the JVM.
 void serveStopRequest(ServiceHost& host) {
-  LauncherState& state = *host.launcherState;
-  if (state.javaVm.get() == nullptr) trace("service: the stop request waits for the JVM");
-  JavaVM* vm = state.javaVm.waitForVm();
+  JavaSession& session = *host.session;
+  if (session.vm() == nullptr) trace("service: the stop request waits for the JVM");
+  JavaVM* vm = session.waitForVm();
   if (vm == nullptr || host.runEnded) {
     trace("service: the run has ended: stop() is not called any more");
     return;
@@ -111,7 +108,7 @@ void serveStopRequest(ServiceHost& host) {
     trace("service: the stop thread cannot attach to the JVM");
     return;
   }
-  callStaticStop(thread.env(), state.javaStrings, state.mainClass);
+  callStaticStop(thread.env(), session.strings(), session.mainClass());
 }
 
 void startStopThread(ServiceHost& host) {
@@ -202,7 +199,6 @@ void joinStopThreads(ServiceHost& host) {
 
 void serviceMain(const std::vector<std::string>& arguments) {
   ServiceHost& host = *publishedHost;
-  LauncherState& state = *host.launcherState;
   trace("service: %s starts", host.serviceName.c_str());
   platform::SystemError error;
   if (!platform::registerServiceControlHandler(host.serviceName, handleControl, error)) {
@@ -214,17 +210,18 @@ void serviceMain(const std::vector<std::string>& arguments) {
   if (!reportRunning(host)) return;
   // The service manager hands its arguments over as native text; the command line's are
   // held in the launcher's own form, which these join.
+  std::vector<std::string> serviceArguments;
   for (const std::string& argument : arguments) {
-    state.arguments.push_back(platform::argumentOfNativeText(argument));
+    serviceArguments.push_back(platform::argumentOfNativeText(argument));
   }
-  const int result = host.runStep(state);
+  const int result = host.runStep(serviceArguments);
   host.runResult = result;
   trace("service: the run has ended with %d", result);
   host.runEnded = true;
   joinStopThreads(host);
   // The manager may end the process as soon as it hears "stopped": the JVM is destroyed
   // first, so that the shutdown hooks and the application's last non-daemon threads finish.
-  destroyJavaVm(state);
+  host.session->destroy();
   reportStopped(host, result);
 }
 
@@ -241,13 +238,11 @@ void joinStopProgress(ServiceHost& host) {
 
 void publishServiceHost(ServiceHost* host) { publishedHost = host; }
 
-bool prepareService(LauncherState& state, RunStep runStep, ServiceHost& host) {
-  std::string path;
-  if (!getModulePath(path)) return false;
-  host.launcherState = &state;
-  host.runStep = runStep;
-  host.serviceName = fileNameOf(path);
-  return true;
+void prepareService(JavaSession& session, RunStep runStep, std::string serviceName,
+                    ServiceHost& host) {
+  host.session = &session;
+  host.runStep = std::move(runStep);
+  host.serviceName = std::move(serviceName);
 }
 
 int runServiceDispatcher(ServiceHost& host) {

@@ -4,22 +4,24 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "launcher/launcher_state.h"
+#include "jvm/java_session.h"
 #include "platform/service_manager.h"
 
 namespace zemra {
 
-// The run of the application, which the service's thread takes; its result is the run's.
-using RunStep = int (*)(LauncherState& state);
+// The run of the application, which the service's thread takes with the service manager's
+// arguments (to follow the command line's); its result is the run's.
+using RunStep = std::function<int(const std::vector<std::string>& serviceArguments)>;
 
 struct ServiceHost {
-  LauncherState* launcherState = nullptr;
-  RunStep runStep = nullptr;
+  JavaSession* session = nullptr;  // the JVM that stop requests call into
+  RunStep runStep;
   std::string serviceName;  // the executable's file name
   // The status last reported. The control handler and the service's thread both report;
   // the mutex keeps each change and its report together, in order.
@@ -38,9 +40,9 @@ struct ServiceHost {
 // The service callbacks get no context of their own: they find the host here.
 void publishServiceHost(ServiceHost* host);
 
-// Attaches the state and the run step and works out the service name; false when the
-// executable's path cannot be obtained.
-bool prepareService(LauncherState& state, RunStep runStep, ServiceHost& host);
+// Attaches the session and the run step and names the service.
+void prepareService(JavaSession& session, RunStep runStep, std::string serviceName,
+                    ServiceHost& host);
 
 // Hands the main thread to the service manager until the service has stopped. The exit
 // code: the run's result where the manager reads it (POSIX), else 0 (Windows, also for a

@@ -7,7 +7,7 @@
 namespace zemra {
 
 enum MessageId : unsigned {
-  kMsgWindowsException = 202,
+  kMsgSystemException = 202,
   kMsgJniException = 203,
   kMsgJreNotFoundServer = 206,
   kMsgJreNotFound = 207,
@@ -32,6 +32,9 @@ enum MessageId : unsigned {
   kMsgReasonNoMemory = 228,
   kMsgReasonExists = 229,
   kMsgReasonInvalid = 230,
+  kMsgIniFileNotFound = 240,
+  kMsgSingleInstanceNotAvailable = 241,
+  kMsgArgumentFileNotRead = 242,
 };
 
 // A text loader in the manner of the string-table call: copies at most size-1 characters

@@ -1,6 +1,5 @@
 #include "ui/runtime_dialog.h"
 
-#include "platform/process.h"
 #include "platform/runtime_dialog_view.h"
 #include "platform/service_log.h"
 #include "platform/text.h"
@@ -19,15 +18,11 @@ std::string unaskedQuestion(const std::string& message) {
 
 // A service's question goes to the service's log under the service's name; where that
 // cannot be written, to standard error.
-void tellServiceLog(const std::string& question) {
-  std::string path;
+void tellServiceLog(const std::string& serviceName, const std::string& question) {
   platform::SystemError error;
-  if (platform::executablePath(path, error)) {
-    const std::string serviceName(fileNameOf(path));
-    if (platform::writeServiceLog(serviceName, question, error)) {
-      trace("runtime dialog: the question is in the service log of %s", serviceName.c_str());
-      return;
-    }
+  if (platform::writeServiceLog(serviceName, question, error)) {
+    trace("runtime dialog: the question is in the service log of %s", serviceName.c_str());
+    return;
   }
   trace("runtime dialog: the service log cannot be written (error %d: %s)", error.code,
         error.text.c_str());
@@ -36,12 +31,12 @@ void tellServiceLog(const std::string& question) {
 
 }  // namespace
 
-bool askUserForRuntime(const LauncherState& state, const std::string& message,
+bool askUserForRuntime(const std::string& message, const std::string& serviceName,
                        RuntimeFolderChoice& choice) {
   // A service runs where nobody sees a window or a terminal: a dialog would wait for ever.
-  if (state.isService) {
+  if (!serviceName.empty()) {
     trace("runtime dialog: not shown, a service cannot ask anybody; the question goes to its log");
-    tellServiceLog(unaskedQuestion(message));
+    tellServiceLog(serviceName, unaskedQuestion(message));
     return false;
   }
   const platform::RuntimeDialogRequest request{

@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "launcher/launcher_state.h"
 #include "ui/runtime_dialog_choice.h"
 
 namespace zemra {
@@ -13,7 +12,9 @@ namespace zemra {
 // (nothing is written then, not even an error line), or when nobody can be asked: the
 // dialog's caption, message and download page then go to standard error, or for a service
 // to the service's log (Windows: the event log, with the service's name as its source).
-bool askUserForRuntime(const LauncherState& state, const std::string& message,
+// `serviceName` names the service whose log takes the question; empty when the start is
+// no service.
+bool askUserForRuntime(const std::string& message, const std::string& serviceName,
                        RuntimeFolderChoice& choice);
 
 }  // namespace zemra

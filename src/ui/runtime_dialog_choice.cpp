@@ -1,5 +1,6 @@
 #include "ui/runtime_dialog_choice.h"
 
+#include "platform/path.h"
 #include "platform/text.h"
 
 namespace zemra {

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "jvm/jvm_options.h"
+#include "jvm/vm_parameters.h"
 #include "platform/environment.h"
 
 namespace {
@@ -130,11 +130,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   std::int32_t stackSize = kNoStackSize;
   std::vector<std::string> options;
-  const auto readArgumentFile = [](const std::string&, std::string& fileText) {
+  const auto readArgumentFile = [](const std::string&, std::string& fileText, std::string&) {
     fileText = kArgumentFileText;
     return true;
   };
-  if (!zemra::splitVmParameters(text, kMachine, stackSize, readArgumentFile, options)) {
+  zemra::UnreadArgumentFile unread;
+  if (!zemra::splitVmParameters(text, kMachine, stackSize, readArgumentFile, options, unread)) {
     std::abort();
   }
 

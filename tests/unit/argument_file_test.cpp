@@ -101,7 +101,8 @@ TEST(ArgumentFileReading, RefusesWhatCannotBeItsText) {
   test::writeFile(folder.path() / "larger", limit + "x");
   test::writeFile(folder.path() / "utf16", std::string("-\0X\0", 4));
   std::string text;
-  EXPECT_TRUE(readArgumentFile(folder.file("limit"), text));
+  std::string reason;
+  EXPECT_TRUE(readArgumentFile(folder.file("limit"), text, reason));
   EXPECT_EQ(text.size(), kArgumentFileLimit);
   struct Refusal {
     const char* file;
@@ -111,12 +112,10 @@ TEST(ArgumentFileReading, RefusesWhatCannotBeItsText) {
        {Refusal{"larger", "larger than 1048576 bytes"},
         Refusal{"utf16", "not a text file in the system's encoding"}, Refusal{"missing", ""}}) {
     SCOPED_TRACE(r.file);
-    test::CapturedOutput errors(test::CapturedOutput::kStandardError);
-    EXPECT_FALSE(readArgumentFile(folder.file(r.file), text));
+    EXPECT_FALSE(readArgumentFile(folder.file(r.file), text, reason));
     EXPECT_EQ(text, "");
-    const std::string line = errors.text();
-    EXPECT_EQ(line.rfind("Argument file not read: " + folder.file(r.file) + ": " + r.reason, 0), 0u)
-        << line;
+    EXPECT_EQ(reason.rfind(r.reason, 0), 0u) << reason;
+    EXPECT_FALSE(reason.empty());
   }
 }
 

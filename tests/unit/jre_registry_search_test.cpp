@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "config/launcher_ini.h"
+#include "launcher/stage_inputs.h"
 #include "jre/library_bitness.h"
 #include "jre/registry_search.h"
 #include "platform/registry_view.h"
@@ -378,8 +379,8 @@ TEST_P(RegistrySearch, ChoosesTheHomeTheRulesName) {
   const std::string ini = folder.file("app.ini");
   test::writeFile(ini,
                   std::string("[Java Runtime Environment]\nMain Class=App\n") + c.settings + "\n");
-  LauncherState state;
-  ASSERT_TRUE(loadLauncherSettings(state, ini));
+  const RuntimeRequirements state =
+      runtimeRequirementsOf(loadLaunchSettings(executableAt("unit_tests"), ini));
 
   std::string home;
   const bool found = findRegistryRuntime(state, registry, home);
@@ -402,8 +403,8 @@ TEST(RegistrySearchTrace, AHomeUnderSeveralKeysCountsOnceUnderTheFirst) {
                      folder.file("jdk21") + static_cast<char>(fs::path::preferred_separator));
   const std::string ini = folder.file("app.ini");
   test::writeFile(ini, "[Java Runtime Environment]\nMain Class=App\n");
-  LauncherState state;
-  ASSERT_TRUE(loadLauncherSettings(state, ini));
+  const RuntimeRequirements state =
+      runtimeRequirementsOf(loadLaunchSettings(executableAt("unit_tests"), ini));
 
   std::string traced;
   {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "jre/runtime_home.h"
-#include "platform/text.h"
+#include "platform/path.h"
 #include "support/fake_runtime.h"
 #include "support/test_support.h"
 

@@ -1,6 +1,8 @@
 // The option texts the JVM gets from "Virtual Machine Parameters", and the runtime folders
 // the environment names.
+#include "jvm/jvm_environment.h"
 #include "jvm/jvm_options.h"
+#include "jvm/vm_parameters.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +22,12 @@ constexpr platform::MemoryStatus kLargeMachine{2048 * kGiB, 131072 * kGiB};
 // The options of a text that names no argument file.
 std::vector<std::string> split(std::string_view text, std::int32_t& stackSize) {
   std::vector<std::string> options;
-  const auto noFile = [](const std::string& name, std::string&) {
+  const auto noFile = [](const std::string& name, std::string&, std::string&) {
     ADD_FAILURE() << "argument file " << name << " read";
     return false;
   };
-  EXPECT_TRUE(splitVmParameters(text, kOneGiBMachine, stackSize, noFile, options));
+  UnreadArgumentFile unread;
+  EXPECT_TRUE(splitVmParameters(text, kOneGiBMachine, stackSize, noFile, options, unread));
   return options;
 }
 
@@ -93,16 +96,21 @@ TEST(ManyVmParameters, AreSplitInOnePass) {
 // resolved, none unquoted again or taken for another file.
 TEST(ArgumentFileParameter, IsReplacedByTheFilesOptions) {
   std::vector<std::string> read;
-  const ArgumentFileReader files = [&](const std::string& name, std::string& text) {
+  const ArgumentFileReader files = [&](const std::string& name, std::string& text,
+                                      std::string& reason) {
     read.push_back(name);
-    if (name == "missing") return false;
+    if (name == "missing") {
+      reason = "No such file or directory";
+      return false;
+    }
     text = name == "sizes" ? "-Xss1m -Xmx50p # sizes\n" : "'-Dq=\"x y\"' @inner \"-Dt=a b\"";
     return true;
   };
   std::int32_t stackSize = 0;
   std::vector<std::string> options;
+  UnreadArgumentFile unread;
   ASSERT_TRUE(splitVmParameters("-Da \"@my opts\" @@literal @ -Xss2m @sizes -Dz", kOneGiBMachine,
-                                stackSize, files, options));
+                                stackSize, files, options, unread));
   EXPECT_EQ(options,
             (std::vector<std::string>{"-Da", "-Dq=\"x y\"", "@inner", "-Dt=a b", "@literal", "@",
                                       "-Xss2m", "-Xss1m", "-Xmx524288K", "-Dz"}));
@@ -111,7 +119,10 @@ TEST(ArgumentFileParameter, IsReplacedByTheFilesOptions) {
   EXPECT_EQ(stackSize, 1 << 20);
 
   options.clear();
-  EXPECT_FALSE(splitVmParameters("-Da @missing -Db", kOneGiBMachine, stackSize, files, options));
+  EXPECT_FALSE(
+      splitVmParameters("-Da @missing -Db", kOneGiBMachine, stackSize, files, options, unread));
+  EXPECT_EQ(unread.name, "missing");
+  EXPECT_EQ(unread.reason, "No such file or directory");
 }
 
 struct ShareCase {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "config/user_ini.h"
+#include "launcher/stage_inputs.h"
 #include "platform/text.h"
 #include "platform/trace.h"
 #include "support/captured_output.h"
@@ -70,46 +71,46 @@ TEST(SplitText, KeepsEmptyPiecesAndTrimsNothing) {
 
 // Loads the settings of an INI file written from `content`, with the per-user folder in a
 // temporary folder of its own.
+// The per-user file is named after the executable: "unit_tests.ini".
 class LauncherSettings : public testing::Test {
  protected:
   bool load(const std::string& content) {
     writeFile(folder_.path() / "app.ini", content);
-    return loadLauncherSettings(*state_, folder_.file("app.ini"));
-  }
-  std::string loadReportingErrors(const std::string& content, bool& loaded) {
-    test::CapturedOutput output(test::CapturedOutput::kStandardOutput);
-    loaded = load(content);
-    return output.text();
+    settings_ = loadLaunchSettings(executableAt(folder_.file("unit_tests.exe")),
+                                   folder_.file("app.ini"));
+    requirements_ = runtimeRequirementsOf(settings_);
+    return !missingMainClass(settings_);
   }
 
   TempFolder folder_;
   TempFolder userData_;
   ScopedEnvironment appData_{"APPDATA", userData_.path().string()};
   ScopedEnvironment configHome_{"XDG_CONFIG_HOME", userData_.path().string()};
-  void reset() { state_ = std::make_unique<LauncherState>(); }
-  std::unique_ptr<LauncherState> state_ = std::make_unique<LauncherState>();
+  void reset() { settings_ = LaunchSettings{}; }
+  LaunchSettings settings_;
+  RuntimeRequirements requirements_;
 };
 
 TEST_F(LauncherSettings, MissingMainClassIsTheOnlyStartUpError) {
-  bool loaded = true;
-  EXPECT_EQ(loadReportingErrors("[Java Runtime Environment]\nSystem Path=C:\\Tools\n", loaded),
-            "Error: Main class in der INI-Datei nicht spezifiziert. \n");
-  EXPECT_FALSE(loaded);
-  EXPECT_EQ(state_->systemPath, "") << "keys after Main Class are not read";
+  EXPECT_FALSE(load("[Java Runtime Environment]\nSystem Path=C:\\Tools\n"));
+  test::CapturedOutput output(test::CapturedOutput::kStandardOutput);
+  reportFailure(*missingMainClass(settings_));
+  EXPECT_EQ(output.text(), "Error: Main class in der INI-Datei nicht spezifiziert. \n");
+  EXPECT_EQ(settings_.systemPath, "C:\\Tools") << "the file is read whole, once";
 }
 
 TEST_F(LauncherSettings, DefaultsOfAnEmptyFile) {
   ASSERT_TRUE(load("[Java Runtime Environment]\nMain Class=App\n"));
-  EXPECT_EQ(state_->mainClass, "App");
-  EXPECT_EQ(state_->jvmType, JvmType::Default);
-  EXPECT_EQ(state_->minVersion.count, 0);
-  EXPECT_EQ(state_->maxVersion.count, 0);
-  EXPECT_EQ(state_->maxVersion.components[0], 0) << "a missing maximum admits no runtime";
-  EXPECT_TRUE(state_->preferredVersions.empty()) << "no empty entry that prefers version 0";
-  EXPECT_TRUE(state_->acceptJdk && state_->acceptJre && state_->favorMode);
-  EXPECT_TRUE(state_->acceptSun && state_->favorSun);
-  EXPECT_FALSE(state_->acceptJRockit || state_->favorJRockit);
-  EXPECT_FALSE(state_->isService || state_->failureCheck || state_->overrideWorkingDir);
+  EXPECT_EQ(settings_.mainClass, "App");
+  EXPECT_EQ(requirements_.jvmType, JvmType::Default);
+  EXPECT_EQ(requirements_.minVersion.count, 0);
+  EXPECT_EQ(requirements_.maxVersion.count, 0);
+  EXPECT_EQ(requirements_.maxVersion.components[0], 0) << "a missing maximum admits no runtime";
+  EXPECT_TRUE(requirements_.preferredVersions.empty()) << "no empty entry that prefers version 0";
+  EXPECT_TRUE(requirements_.acceptJdk && requirements_.acceptJre && requirements_.favorMode);
+  EXPECT_TRUE(requirements_.acceptSun && requirements_.favorSun);
+  EXPECT_FALSE(requirements_.acceptJRockit || requirements_.favorJRockit);
+  EXPECT_FALSE(settings_.isService || settings_.failureCheck || settings_.overrideWorkingDir);
 }
 
 TEST_F(LauncherSettings, EveryKeyLandsInItsField) {
@@ -130,19 +131,19 @@ TEST_F(LauncherSettings, EveryKeyLandsInItsField) {
            "[Product Information]\n"
            "Product Name=My App\n"
            "Product Code=P-100\n"));
-  EXPECT_EQ(state_->mainClass, "com/example/Main");
-  EXPECT_EQ(state_->minVersion.count, 4);
-  EXPECT_EQ(state_->maxVersion.components[2], 65535);
-  EXPECT_EQ(state_->preferredVersions, (std::vector<std::string>{"1.5", "", "1.6"}));
-  EXPECT_EQ(state_->jvmType, JvmType::FavorServer);
-  EXPECT_EQ(state_->jrePath, "C:\\Java\\jre6");
-  EXPECT_EQ(state_->systemPath, "C:\\Tools;");
-  EXPECT_EQ(state_->libraryPath, "lib");
-  EXPECT_TRUE(state_->isService);
-  EXPECT_TRUE(state_->failureCheck);
-  EXPECT_TRUE(state_->overrideWorkingDir);
-  EXPECT_EQ(state_->productName, "My App");
-  EXPECT_EQ(state_->productCode, "P-100");
+  EXPECT_EQ(settings_.mainClass, "com/example/Main");
+  EXPECT_EQ(requirements_.minVersion.count, 4);
+  EXPECT_EQ(requirements_.maxVersion.components[2], 65535);
+  EXPECT_EQ(requirements_.preferredVersions, (std::vector<std::string>{"1.5", "", "1.6"}));
+  EXPECT_EQ(requirements_.jvmType, JvmType::FavorServer);
+  EXPECT_EQ(settings_.jrePath, "C:\\Java\\jre6");
+  EXPECT_EQ(settings_.systemPath, "C:\\Tools;");
+  EXPECT_EQ(settings_.libraryPath, "lib");
+  EXPECT_TRUE(settings_.isService);
+  EXPECT_TRUE(settings_.failureCheck);
+  EXPECT_TRUE(settings_.overrideWorkingDir);
+  EXPECT_EQ(settings_.productName, "My App");
+  EXPECT_EQ(settings_.productCode, "P-100");
 }
 
 TEST_F(LauncherSettings, ExactAndAnyCaseComparisons) {
@@ -167,10 +168,10 @@ TEST_F(LauncherSettings, ExactAndAnyCaseComparisons) {
     const std::string section = std::string(c.key) == "JVM Type" ? "" : "[Application]\n";
     ASSERT_TRUE(load("[Java Runtime Environment]\nMain Class=A\n" + section + c.key + "=" +
                      c.value + "\n"));
-    EXPECT_EQ(state_->isService, c.service) << c.key << "=" << c.value;
-    EXPECT_EQ(state_->failureCheck, c.failureCheck) << c.key << "=" << c.value;
-    EXPECT_EQ(state_->overrideWorkingDir, c.overrideWorkingDir) << c.key << "=" << c.value;
-    EXPECT_EQ(state_->jvmType, c.type) << c.key << "=" << c.value;
+    EXPECT_EQ(settings_.isService, c.service) << c.key << "=" << c.value;
+    EXPECT_EQ(settings_.failureCheck, c.failureCheck) << c.key << "=" << c.value;
+    EXPECT_EQ(settings_.overrideWorkingDir, c.overrideWorkingDir) << c.key << "=" << c.value;
+    EXPECT_EQ(requirements_.jvmType, c.type) << c.key << "=" << c.value;
   }
 }
 
@@ -199,13 +200,13 @@ TEST_F(LauncherSettings, JvmSourceAndVmProviderSetTheSearchFlags) {
     ASSERT_TRUE(load(std::string("[Java Runtime Environment]\nMain Class=A\nJVM Source=") +
                      c.source + "\nVM Provider=" + c.provider + "\n"));
     const std::string label = std::string(c.source) + "/" + c.provider;
-    EXPECT_EQ(state_->acceptJdk, c.acceptJdk) << label;
-    EXPECT_EQ(state_->acceptJre, c.acceptJre) << label;
-    EXPECT_EQ(state_->favorMode, c.favorMode) << label;
-    EXPECT_EQ(state_->acceptJRockit, c.acceptJRockit) << label;
-    EXPECT_EQ(state_->favorJRockit, c.favorJRockit) << label;
-    EXPECT_EQ(state_->acceptSun, c.acceptSun) << label;
-    EXPECT_EQ(state_->favorSun, c.favorSun) << label;
+    EXPECT_EQ(requirements_.acceptJdk, c.acceptJdk) << label;
+    EXPECT_EQ(requirements_.acceptJre, c.acceptJre) << label;
+    EXPECT_EQ(requirements_.favorMode, c.favorMode) << label;
+    EXPECT_EQ(requirements_.acceptJRockit, c.acceptJRockit) << label;
+    EXPECT_EQ(requirements_.favorJRockit, c.favorJRockit) << label;
+    EXPECT_EQ(requirements_.acceptSun, c.acceptSun) << label;
+    EXPECT_EQ(requirements_.favorSun, c.favorSun) << label;
   }
 }
 
@@ -214,7 +215,7 @@ TEST_F(LauncherSettings, ValuesOfAnyLengthAreReadWhole) {
     const std::string value(length, 'x');
     reset();
     ASSERT_TRUE(load("[Java Runtime Environment]\nMain Class=A\nSystem Path=" + value + "\n"));
-    EXPECT_EQ(state_->systemPath, value) << length;
+    EXPECT_EQ(settings_.systemPath, value) << length;
   }
 }
 
@@ -228,17 +229,17 @@ TEST_F(LauncherSettings, PerUserFileDecidesTheJrePathOnceItExists) {
       "[Java Runtime Environment]\nMain Class=A\nJRE Path=from-launcher-ini\n";
 
   ASSERT_TRUE(load(settings));
-  EXPECT_EQ(state_->jrePath, "from-launcher-ini") << "no per-user file yet";
+  EXPECT_EQ(settings_.jrePath, "from-launcher-ini") << "no per-user file yet";
 
   writeFile(userIni, "[Java Runtime Environment]\nJRE Path=from-user-ini\n");
   reset();
   ASSERT_TRUE(load(settings));
-  EXPECT_EQ(state_->jrePath, "from-user-ini");
+  EXPECT_EQ(settings_.jrePath, "from-user-ini");
 
   writeFile(userIni, "[Other]\nJRE Path=elsewhere\n");
   reset();
   ASSERT_TRUE(load(settings));
-  EXPECT_EQ(state_->jrePath, "") << "the launcher INI file is not consulted any more";
+  EXPECT_EQ(settings_.jrePath, "") << "the launcher INI file is not consulted any more";
 }
 
 TEST_F(LauncherSettings, TraceNamesThePerUserFileAndWhenItDecidesTheJrePath) {
@@ -294,9 +295,8 @@ TEST_F(LauncherSettings, WithoutADataFolderThereIsNoPerUserFile) {
            "[Java Runtime Environment]\nMain Class=A\nJRE Path=from-launcher-ini\n");
   std::filesystem::remove_all(planted, error);
   ASSERT_TRUE(loaded);
-  EXPECT_EQ(state_->jrePath, "from-launcher-ini");
-  EXPECT_EQ(getUserIniPath(*state_, false), "");
-  EXPECT_EQ(rememberedRuntimeFile(*state_, true, folder_.file("app.ini")), "");
+  EXPECT_EQ(settings_.jrePath, "from-launcher-ini");
+  EXPECT_EQ(settings_.perUserFile, "");
 }
 
 }  // namespace

@@ -16,8 +16,6 @@ namespace {
 const std::pair<unsigned, const char*> kTexts[] = {
     {202, "Windows exception: %s (Fehlernummer = %d).\n"},
     {203, "JNI exception: %s\nReason: %s.\n"},
-    {204, "COM Fehler: %s (Fehlernummer = %d).\n"},
-    {205, "JNI exception: %s.\n"},
     {206,
      "Das Java Runtime Environment (JRE) wurde nicht gefunden. Bitte  downloaden und "
      "installieren Sie eine JRE mit Server JVM (%s) von:"},
@@ -39,14 +37,15 @@ const std::pair<unsigned, const char*> kTexts[] = {
     {220, "Version %s erforderlich"},
     {221, "Version zwischen %s und %s"},
     {222, "Konnte Java VM Bibliothek: %s (Fehlernummer= %d) ncht laden.\n"},
-    {223, "konnte nicht initialisieren"},
-    {224, "konnte Modul nicht initialisieren"},
     {225, "unbekannt"},
     {226, "Thread von der VM getrennt"},
     {227, "JNI Versionsfehler"},
     {228, "nicht genug Speicher"},
     {229, "VM bereits erzeugt"},
     {230, "ung\xC3\xBCltige Argumente"},
+    {240, "INI file not found: %s"},
+    {241, "Single instance not available, this start runs on its own: %s"},
+    {242, "Argument file not read: %s: %s"},
 };
 
 TEST(MessageTable, HoldsEveryTextByteForByte) {
@@ -54,7 +53,7 @@ TEST(MessageTable, HoldsEveryTextByteForByte) {
 }
 
 TEST(MessageTable, IdsOutsideTheTableAreEmpty) {
-  for (unsigned id : {0u, 1u, 201u, 231u, 65535u}) EXPECT_EQ(loadMessage(id), "") << id;
+  for (unsigned id : {0u, 1u, 201u, 204u, 205u, 223u, 224u, 231u, 65535u}) EXPECT_EQ(loadMessage(id), "") << id;
 }
 
 TEST(MessageLoading, GrowsTheBufferUntilTheTextFitsWithThreeToSpare) {
@@ -89,7 +88,7 @@ TEST(ErrorLines, HaveTheOneFixedForm) {
       {loadMessage(kMsgMainClassMissing),
        "Error: Main class in der INI-Datei nicht spezifiziert. \n"},
       {loadMessage(231), "Error:  \n"},
-      {formatMessage(loadMessage(kMsgWindowsException).c_str(),
+      {formatMessage(loadMessage(kMsgSystemException).c_str(),
                      loadMessage(kMsgModulePathNotFound).c_str(), 5),
        "Error: Windows exception: konnte den Modulpfad nicht finden (Fehlernummer = 5).\n \n"},
       {formatMessage(loadMessage(kMsgJniException).c_str(),

@@ -39,11 +39,19 @@ TEST(UserIni, FileNameIsTheExecutablesNameCutAtItsLastDot) {
   }
 }
 
+// The settings of a product, with the per-user file named after this test program.
+LaunchSettings settingsOf(const char* name, const char* code) {
+  LaunchSettings settings;
+  settings.productName = name;
+  settings.productCode = code;
+  placeUserFolders(executableAt("unit_tests.exe"), settings);
+  return settings;
+}
+
 TEST(UserIni, PathJoinsDataFolderProductNameCodeAndFileName) {
   test::TempFolder data;
   test::ScopedEnvironment appData("APPDATA", data.path().string());
   test::ScopedEnvironment configHome("XDG_CONFIG_HOME", data.path().string());
-  // Named after the program whose settings they are: this test program.
   const std::string file = "unit_tests.ini";
   const std::string separator(1, test::kPathSeparator);
 
@@ -58,27 +66,15 @@ TEST(UserIni, PathJoinsDataFolderProductNameCodeAndFileName) {
       {"A/B:C*D", "1", "ABCD" + separator + "1" + separator + file},
   };
   for (const Case& c : cases) {
-    LauncherState state;
-    state.productName = c.name;
-    state.productCode = c.code;
-    const std::string path = getUserIniPath(state, false);
-    EXPECT_EQ(path, data.path().string() + separator + c.expected) << c.name;
-    EXPECT_FALSE(userIniExists(path));
+    const LaunchSettings settings = settingsOf(c.name, c.code);
+    EXPECT_EQ(settings.perUserFile, data.path().string() + separator + c.expected) << c.name;
+    EXPECT_FALSE(fs::exists(settings.perUserFile)) << "nothing is made by reading";
   }
 
-  LauncherState state;
-  state.productName = "My App: Pro";
-  state.productCode = "P-100";
-  const std::string created = getUserIniPath(state, true);
-  EXPECT_TRUE(std::filesystem::is_directory(data.path() / "My App Pro" / "P-100"));
-  EXPECT_FALSE(userIniExists(created)) << "only the folders are created";
-  test::writeFile(created, "[Java Runtime Environment]\n");
-  EXPECT_TRUE(userIniExists(created));
-}
-
-TEST(UserIni, LongPathsCountAsMissing) {
-  EXPECT_FALSE(userIniExists(std::string(260, 'a')));
-  EXPECT_FALSE(userIniExists(""));
+  const LaunchSettings settings = settingsOf("My App: Pro", "P-100");
+  rememberRuntimeFolder(settings, "chosen");
+  EXPECT_TRUE(fs::is_regular_file(data.path() / "My App Pro" / "P-100" / file))
+      << "the folders are made when the choice is written";
 }
 
 // Reading and writing agree on which paths are too long: a choice that was written is found
@@ -95,39 +91,25 @@ TEST(RuntimeDialogMemory, AChoiceWrittenIsFoundAgainWhateverThePathLength) {
     const std::string code(length - fixedPart, 'c');
     test::writeFile(ini, "[Product Information]\nProduct Name=App\nProduct Code=" + code +
                              "\n[Java Runtime Environment]\nMain Class=A\nJRE Path=beside\n");
-    LauncherState state;
-    ASSERT_TRUE(loadLauncherSettings(state, ini));
-    rememberRuntimeFolder(state, "chosen" + std::string(1, test::kPathSeparator));
+    const Executable executable = executableAt("unit_tests.exe");
+    rememberRuntimeFolder(loadLaunchSettings(executable, ini),
+                          "chosen" + std::string(1, test::kPathSeparator));
     const fs::path file = data.path() / "App" / code / "unit_tests.ini";
     std::error_code error;
     const bool written = fs::exists(file, error);
     EXPECT_EQ(written, length <= 259);
-    LauncherState next;
-    ASSERT_TRUE(loadLauncherSettings(next, ini));
-    EXPECT_EQ(next.jrePath, written ? "chosen" + std::string(1, test::kPathSeparator) : "beside");
+    EXPECT_EQ(loadLaunchSettings(executable, ini).jrePath, written ? "chosen" + std::string(1, test::kPathSeparator) : "beside");
   }
 }
 
-TEST(RuntimeDialogMemory, KeepsTheChoicePerUserOnNtAndBesideTheLauncherOtherwise) {
-  test::TempFolder data;
-  LauncherState state;
-  state.productName = "My App: Pro";
-  state.productCode = "P-100";
-  const std::string launcherIni = data.file("app.ini");
-  {
-    test::ScopedEnvironment appData("APPDATA", data.path().string());
-    test::ScopedEnvironment configHome("XDG_CONFIG_HOME", data.path().string());
-    const std::string userIni = rememberedRuntimeFile(state, true, launcherIni);
-    EXPECT_EQ(fs::path(userIni).parent_path(), data.path() / "My App Pro" / "P-100");
-    EXPECT_TRUE(fs::is_directory(data.path() / "My App Pro" / "P-100")) << "folders are made";
-    EXPECT_EQ(rememberedRuntimeFile(state, false, launcherIni), launcherIni);
-  }
-  // Without a data folder the per-user file would land at the root of the drive.
+// Without a data folder the per-user file would land at the root of the drive.
+TEST(RuntimeDialogMemory, WithoutADataFolderTheChoiceIsNotKept) {
   test::ScopedEnvironment appData("APPDATA", std::nullopt);
   test::ScopedEnvironment configHome("XDG_CONFIG_HOME", std::nullopt);
   test::ScopedEnvironment home("HOME", std::nullopt);
-  EXPECT_EQ(rememberedRuntimeFile(state, true, launcherIni), "");
-  EXPECT_EQ(rememberedRuntimeFile(state, false, launcherIni), launcherIni);
+  const LaunchSettings settings = settingsOf("My App: Pro", "P-100");
+  EXPECT_EQ(settings.perUserFile, "");
+  EXPECT_EQ(settings.perUserFolder.base, "");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/posix/ini_text.h"
 
 #include <optional>
+#include <unordered_set>
 
 #include "platform/text.h"
 
@@ -67,6 +68,12 @@ std::optional<std::string_view> keyName(std::string_view line) {
   return trimmed(line.substr(0, equals));
 }
 
+// The index of a key in its section: both in lower case, apart by a line feed, which neither
+// can hold.
+std::string indexOf(std::string_view lowerSection, std::string_view key) {
+  return std::string(lowerSection) + '\n' + lowerCaseAscii(key);
+}
+
 std::string_view unquoted(std::string_view value) {
   if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
     return value.substr(1, value.size() - 2);
@@ -111,12 +118,33 @@ KeyPlace locateKey(std::string_view content, std::string_view section, std::stri
 
 }  // namespace
 
+IniValues::IniValues(std::string_view content) {
+  LineReader reader(content);
+  std::unordered_set<std::string> sectionsSeen;
+  std::string section;
+  bool inSection = false;  // in the first section of its name
+  while (std::optional<Line> line = reader.next()) {
+    const std::string_view text = reader.text(*line);
+    if (std::optional<std::string_view> name = sectionName(text)) {
+      section = lowerCaseAscii(*name);
+      inSection = sectionsSeen.insert(section).second;
+      continue;
+    }
+    if (!inSection) continue;
+    // The first line of a key is the one used.
+    if (std::optional<std::string_view> key = keyName(text)) {
+      values_.try_emplace(indexOf(section, *key), unquoted(trimmed(text.substr(text.find('=') + 1))));
+    }
+  }
+}
+
+std::string IniValues::value(std::string_view section, std::string_view key) const {
+  const auto found = values_.find(indexOf(lowerCaseAscii(section), key));
+  return found == values_.end() ? std::string() : found->second;
+}
+
 std::string findIniValue(std::string_view content, std::string_view section, std::string_view key) {
-  const KeyPlace place = locateKey(content, section, key);
-  if (!place.keyLine) return {};
-  const std::string_view line =
-      content.substr(place.keyLine->begin, place.keyLine->textEnd - place.keyLine->begin);
-  return std::string(unquoted(trimmed(line.substr(line.find('=') + 1))));
+  return IniValues(content).value(section, key);
 }
 
 std::string withIniValue(std::string_view content, std::string_view section, std::string_view key,

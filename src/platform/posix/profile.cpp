@@ -40,13 +40,23 @@ bool replaceFileAtomically(const std::string& path, const std::string& content,
   return true;
 }
 
+class FileValues final : public ProfileValues {
+ public:
+  explicit FileValues(std::string_view content) : values_(content) {}
+  std::string value(const std::string& section, const std::string& key) const override {
+    return values_.value(section, key);
+  }
+
+ private:
+  IniValues values_;
+};
+
 }  // namespace
 
-std::string readProfileString(const std::string& path, const std::string& section,
-                              const std::string& key) {
+std::unique_ptr<const ProfileValues> readProfile(const std::string& path) {
   std::string content;
-  if (!readWholeFile(path, content)) return {};
-  return findIniValue(content, section, key);
+  if (!readWholeFile(path, content)) content.clear();
+  return std::make_unique<FileValues>(content);
 }
 
 bool writeProfileString(const std::string& path, const std::string& section, const std::string& key,

@@ -4,8 +4,6 @@
 
 namespace zemra::platform {
 
-bool isWindowsNt() { return true; }
-
 namespace {
 
 // The XDG folder `variable`, else `homeFolder` below HOME. A relative folder would move with

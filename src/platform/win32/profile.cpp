@@ -2,19 +2,35 @@
 
 #include <windows.h>
 
+#include <utility>
 #include <vector>
 
 namespace zemra::platform {
 
-std::string readProfileString(const std::string& path, const std::string& section,
-                              const std::string& key) {
-  // A result of size-1 may be a cut value: read again with twice the buffer until it fits.
-  for (DWORD size = 256;; size *= 2) {
-    std::vector<char> buffer(size);
-    const DWORD length = GetPrivateProfileStringA(section.c_str(), key.c_str(), "", buffer.data(),
-                                                  size, path.c_str());
-    if (length != size - 1) return std::string(buffer.data(), length);
+namespace {
+
+class FileValues final : public ProfileValues {
+ public:
+  explicit FileValues(std::string path) : path_(std::move(path)) {}
+
+  std::string value(const std::string& section, const std::string& key) const override {
+    // A result of size-1 may be a cut value: read again with twice the buffer until it fits.
+    for (DWORD size = 256;; size *= 2) {
+      std::vector<char> buffer(size);
+      const DWORD length = GetPrivateProfileStringA(section.c_str(), key.c_str(), "",
+                                                    buffer.data(), size, path_.c_str());
+      if (length != size - 1) return std::string(buffer.data(), length);
+    }
   }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace
+
+std::unique_ptr<const ProfileValues> readProfile(const std::string& path) {
+  return std::make_unique<FileValues>(path);
 }
 
 bool writeProfileString(const std::string& path, const std::string& section, const std::string& key,

@@ -3,19 +3,6 @@
 #include <windows.h>
 
 namespace zemra::platform {
-
-bool isWindowsNt() {
-  OSVERSIONINFOEXA extended{};
-  extended.dwOSVersionInfoSize = sizeof extended;
-  if (GetVersionExA(reinterpret_cast<OSVERSIONINFOA*>(&extended))) {
-    return extended.dwPlatformId == VER_PLATFORM_WIN32_NT;
-  }
-  OSVERSIONINFOA basic{};
-  basic.dwOSVersionInfoSize = sizeof basic;
-  if (GetVersionExA(&basic)) return basic.dwPlatformId == VER_PLATFORM_WIN32_NT;
-  return false;
-}
-
 namespace {
 
 // Read into a fixed buffer; an unset or overlong variable gives an empty folder.

@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "config/launcher_ini.h"
+#include "platform/profile.h"
 #include "e2e/launch_support.h"
 #include "support/fake_runtime.h"
 
@@ -126,7 +126,7 @@ LauncherRun TerminalDialog::start(bool onTerminal, const std::string& extraIni) 
 }
 
 std::string TerminalDialog::rememberedFolder() const {
-  return readIniString(userIni().string(), "Java Runtime Environment", "JRE Path");
+  return platform::readProfile(userIni().string())->value("Java Runtime Environment", "JRE Path");
 }
 
 std::string TerminalDialog::fakeRuntime(const std::string& relative) const {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "config/launcher_ini.h"
+#include "platform/profile.h"
 #include "e2e/instance_process.h"
 #include "e2e/launch_support.h"
 #include "platform/win32/unique_handle.h"
@@ -347,7 +347,7 @@ method main ([Ljava/lang/String;)V
   press(dialog, IDOK);
   EXPECT_EQ(ending(), 0);
   EXPECT_EQ(output(), "running\n");
-  EXPECT_EQ(readIniString(userIni().string(), "Java Runtime Environment", "JRE Path"),
+  EXPECT_EQ(platform::readProfile(userIni().string())->value("Java Runtime Environment", "JRE Path"),
             runtime + "\\");
   EXPECT_EQ(test::readFile(launcherIni()), kIni) << "the launcher's own file is left alone";
 

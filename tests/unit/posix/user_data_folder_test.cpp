@@ -31,10 +31,11 @@ TEST(PosixUserDataFolder, IsAnAbsoluteConfigHomeElseTheHomesConfigFolder) {
     SCOPED_TRACE(c.name);
     const test::ScopedEnvironment configHome("XDG_CONFIG_HOME", c.configHome);
     const test::ScopedEnvironment home("HOME", c.home);
-    LauncherState state;
-    state.productName = "App";
-    state.productCode = "1";
-    EXPECT_EQ(getUserIniPath(state, false),
+    LaunchSettings settings;
+    settings.productName = "App";
+    settings.productCode = "1";
+    placeUserFolders(executableAt("/opt/app/unit_tests"), settings);
+    EXPECT_EQ(settings.perUserFile,
               c.expectedFolder.empty() ? "" : c.expectedFolder + "/App/1/unit_tests.ini");
   }
 }

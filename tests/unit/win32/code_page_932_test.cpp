@@ -41,14 +41,11 @@ TEST_F(CodePage932, RememberedJrePathIsFoundAgainInTheProductsFolder) {
   test::writeFile(ini, "[Product Information]\nProduct Name=" + product +
                            "\nProduct Code=P-100\n"
                            "[Java Runtime Environment]\nMain Class=A\nJRE Path=beside\n");
-  LauncherState state;
-  ASSERT_TRUE(loadLauncherSettings(state, ini));
-  rememberRuntimeFolder(state, "C:\\Java\\jre\\");
+  const Executable executable = executableAt("C:\\App\\unit_tests.exe");
+  rememberRuntimeFolder(loadLaunchSettings(executable, ini), "C:\\Java\\jre\\");
   EXPECT_TRUE(
       platform::pathExists(data.path().string() + "\\" + product + "\\P-100\\unit_tests.ini"));
-  LauncherState next;
-  ASSERT_TRUE(loadLauncherSettings(next, ini));
-  EXPECT_EQ(next.jrePath, "C:\\Java\\jre\\");
+  EXPECT_EQ(loadLaunchSettings(executable, ini).jrePath, "C:\\Java\\jre\\");
 }
 
 TEST_F(CodePage932, TrailByteIsNeitherAFolderSeparatorNorAnEscape) {

@@ -1,0 +1,46 @@
+#include "jre/runtime_choice.h"
+
+#include "jre/registry_search.h"
+#include "jre/runtime_home.h"
+#include "platform/path.h"
+#include "platform/trace.h"
+
+namespace zemra {
+namespace {
+
+// The home's JVM library for the configured type; the trace names the source.
+std::optional<RuntimeChoice> takeJvmLibrary(const RuntimeRequirements& requirements,
+                                            const char* source, const std::string& home) {
+  std::string library = chooseJvmLibrary(home, requirements.jvmType);
+  if (library.empty()) {
+    trace("runtime source %s: %s holds no JVM library for \"JVM Type\" %s (looked for %s)", source,
+          home.c_str(), jvmTypeName(requirements.jvmType),
+          jvmLibraryKindsText(requirements.jvmType).c_str());
+    return std::nullopt;
+  }
+  trace("JVM library chosen: %s (from %s)", library.c_str(), source);
+  return RuntimeChoice{std::move(library), {}};
+}
+
+}  // namespace
+
+std::optional<RuntimeChoice> findRuntime(const RuntimeRequirements& requirements,
+                                         const std::string& jrePath,
+                                         const std::string& executableFolder) {
+  if (jrePath.empty()) {
+    trace("runtime source \"JRE Path\": not set");
+  } else if (auto choice =
+                 takeJvmLibrary(requirements, "\"JRE Path\"", withFinalPathSeparator(jrePath))) {
+    return choice;
+  }
+  std::string home;
+  if (findPrivateRuntime(executableFolder, home)) {
+    if (auto choice = takeJvmLibrary(requirements, "private runtime", home)) return choice;
+  }
+  if (findRegistryRuntime(requirements, home)) {
+    if (auto choice = takeJvmLibrary(requirements, "installed runtimes", home)) return choice;
+  }
+  return std::nullopt;
+}
+
+}  // namespace zemra

@@ -1,0 +1,20 @@
+#include "jvm/java_application.h"
+
+#include "jvm/jvm_environment.h"
+#include "jvm/jvm_options.h"
+#include "jvm/startup_cache.h"
+
+namespace zemra {
+
+MainResult runJavaApplication(JavaSession& session, const JavaLaunch& launch) {
+  const std::string libraryPathOption = prepareJvmEnvironment(launch);
+  if (std::optional<Failure> failure = session.loadLibrary(launch.jvmLibrary)) {
+    return MainResult{JavaMainOutcome::Failed, std::move(*failure)};
+  }
+  Expected<JvmOptions> jvm = assembleJvmOptions(launch, libraryPathOption);
+  if (!jvm) return MainResult{JavaMainOutcome::Failed, jvm.failure()};
+  prepareStartupCache(launch, jvm->options);
+  return session.runMain(launch.main, std::move(jvm->options), jvm->mainThreadStackSize);
+}
+
+}  // namespace zemra

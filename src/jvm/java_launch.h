@@ -1,0 +1,33 @@
+// What the JVM stage is handed: the runtime chosen, what the settings say of the JVM and of the
+// application, and the arguments. jvm/ never reads the INI file itself.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zemra {
+
+// What the Java main thread does once the JVM exists.
+struct MainCall {
+  std::string mainClass;  // with every "." replaced by "/"
+  std::vector<std::string> arguments;
+  std::string outputFile;  // "Output File": System.out goes there when set
+  std::string errorFile;   // "Error File": System.err goes there when set
+  bool failureCheck = false;
+};
+
+struct JavaLaunch {
+  std::string jvmLibrary;
+  std::string launcherFolder;   // the executable's folder, ending in its separator
+  std::string launcherName;     // the executable's file name
+  std::string classPath;        // "Class Path" as written
+  std::string vmParameters;     // "Virtual Machine Parameters" as written
+  std::string libraryPath;      // "Library Path" as written
+  std::string systemPath;       // "System Path" as written
+  bool startupCache = false;    // "Startup Cache"
+  std::string cacheBase;        // the user's cache folder; empty when the environment names none
+  std::string cacheFolder;      // the product's folder in it
+  MainCall main;
+};
+
+}  // namespace zemra

@@ -1,0 +1,110 @@
+#include "jvm/java_session.h"
+
+#include "jre/library_bitness.h"
+#include "jvm/jdk11_init_args.h"
+#include "jvm/stream_redirection.h"
+#include "platform/dynamic_library.h"
+#include "platform/trace.h"
+
+namespace zemra {
+namespace {
+
+// An entry point of the JVM library, or the failure that names neither.
+template <typename Function>
+std::optional<Failure> findEntryPoint(const platform::PermanentLibrary& library, const char* name,
+                                      Function& entry) {
+  platform::SystemError error;
+  entry = reinterpret_cast<Function>(library.exportedAddress(name, error));
+  if (entry != nullptr) return std::nullopt;
+  trace("JVM library: no %s: %s", name, error.text.c_str());
+  return failureOf(
+      {kMsgSystemException, {loadMessage(kMsgCreateJavaVmNotFound)}, error.code});
+}
+
+// The reason text for a result of JNI_CreateJavaVM: the JNI standard's codes have one each.
+std::string creationFailureReason(jint result) {
+  switch (result) {
+    case JNI_ERR:
+      return loadMessage(kMsgReasonUnknown);
+    case JNI_EDETACHED:
+      return loadMessage(kMsgReasonDetached);
+    case JNI_EVERSION:
+      return loadMessage(kMsgReasonVersion);
+    case JNI_ENOMEM:
+      return loadMessage(kMsgReasonNoMemory);
+    case JNI_EEXIST:
+      return loadMessage(kMsgReasonExists);
+    case JNI_EINVAL:
+      return loadMessage(kMsgReasonInvalid);
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+std::optional<Failure> JavaSession::loadLibrary(const std::string& path) {
+  trace("JVM library: loading %s", path.c_str());
+  // Never unloaded: the JVM and its threads live until the process ends.
+  platform::PermanentLibrary library;
+  platform::SystemError error;
+  if (!library.load(path, error)) {
+    trace("JVM library: %s", error.text.c_str());
+    if (const std::string mismatch = bitnessMismatch(path); !mismatch.empty()) {
+      trace("JVM library: %s", mismatch.c_str());
+    }
+    return failureOf({kMsgJvmLibraryNotLoaded, {path}, error.code});
+  }
+  if (auto failure = findEntryPoint(library, "JNI_CreateJavaVM", createJavaVm_)) return failure;
+  return findEntryPoint(library, "JNI_GetDefaultJavaVMInitArgs", defaultInitArgs_);
+}
+
+std::int32_t JavaSession::defaultStackSize() const {
+  Jdk11InitArgs arguments{};
+  arguments.version = JNI_VERSION_1_1;
+  defaultInitArgs_(&arguments);  // its result says nothing about the stack size
+  return arguments.javaStackSize > 0 ? static_cast<std::int32_t>(arguments.javaStackSize) : 0;
+}
+
+std::optional<Failure> JavaSession::createVm(const MainCall& call,
+                                             std::vector<std::string>& options, JNIEnv*& env) {
+  // The option texts go to the JVM byte for byte as assembled.
+  std::vector<JavaVMOption> vmOptions;
+  for (std::string& text : options) {
+    trace("JVM option: %s", text.c_str());
+    vmOptions.push_back(JavaVMOption{text.data(), nullptr});
+  }
+  JavaVMInitArgs arguments{};
+  arguments.version = JNI_VERSION_1_2;
+  arguments.nOptions = static_cast<jint>(vmOptions.size());
+  arguments.options = vmOptions.data();
+  arguments.ignoreUnrecognized = JNI_FALSE;
+  JavaVM* vm = nullptr;
+  const jint result = createJavaVm_(&vm, reinterpret_cast<void**>(&env), &arguments);
+  if (result != JNI_OK) return jvmNotCreated(result);
+  strings_ = JavaStrings::forJvm(env);
+  mainClass_ = call.mainClass;
+  redirectStandardStreams(env, strings_, call.outputFile, call.errorFile);
+  // Only now may other threads call into the application: its output already goes where
+  // the configuration says.
+  vm_.publish(vm);
+  return std::nullopt;
+}
+
+void JavaSession::destroy() {
+  if (JavaVM* vm = vm_.get()) {
+    trace("JVM: waiting for the application's last non-daemon thread");
+    vm->DestroyJavaVM();
+    trace("JVM: destroyed");
+    // Destroyed once: a service destroys it before it reports "stopped", and the shutdown
+    // that follows finds none.
+    vm_.withdraw();
+  }
+}
+
+Failure jvmNotCreated(jint result) {
+  return failureOf(
+      {kMsgJniException, {loadMessage(kMsgJavaVmNotCreated), creationFailureReason(result)}});
+}
+
+}  // namespace zemra

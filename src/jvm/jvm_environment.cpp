@@ -1,0 +1,100 @@
+#include "jvm/jvm_environment.h"
+
+#include "platform/conventions.h"
+#include "platform/environment.h"
+#include "platform/runtime_layout.h"
+#include "platform/text.h"
+#include "platform/trace.h"
+
+namespace zemra {
+namespace {
+
+using platform::kListSeparator;
+using platform::kPathSeparator;
+
+std::string withoutComponents(std::string path, int count) {
+  for (int i = 0; i < count; ++i) {
+    const std::size_t separator = findLastCharacter(path, kPathSeparator);
+    if (separator == kNotFound) break;
+    path.resize(separator);
+  }
+  return path;
+}
+
+void appendListSeparatorIfMissing(std::string& list) {
+  if (!list.empty() && list.back() != kListSeparator) list += kListSeparator;
+}
+
+std::string searchPathReference() { return std::string("%") + platform::kPathVariable + "%"; }
+
+}  // namespace
+
+std::string runtimeHomeOf(const std::string& jvmLibraryPath) {
+  // The library lies in a folder named after its kind, where the platform's layout of that
+  // kind says; the home is what comes before that layout.
+  const std::string kindFolder = withoutComponents(jvmLibraryPath, 1);
+  const std::size_t separator = findLastCharacter(kindFolder, kPathSeparator);
+  const std::string kind = separator == kNotFound ? kindFolder : kindFolder.substr(separator + 1);
+  for (const std::string& relative : platform::jvmLibraryLocations(kind)) {
+    const std::string suffix = kPathSeparator + relative;
+    if (jvmLibraryPath.size() > suffix.size() && jvmLibraryPath.ends_with(suffix)) {
+      return jvmLibraryPath.substr(0, jvmLibraryPath.size() - suffix.size());
+    }
+  }
+  return withoutComponents(jvmLibraryPath, 3);
+}
+
+std::string composeLibraryPath(const std::string& libraryPath, const std::string& launcherFolder,
+                               const std::string& runtimeHome) {
+  std::string value = libraryPath;
+  appendListSeparatorIfMissing(value);
+  value += launcherFolder;
+  value += kListSeparator;
+  value += '.';
+  value += kListSeparator;
+  value += searchPathReference();
+  // The search path joins the runtime's folder with a separator unless it ends in one (or
+  // is empty, when the separator before it already stands).
+  std::string searchPath = searchPathReference();
+  platform::expandEnvironmentReferences(searchPath);
+  if (!searchPath.empty() && searchPath.back() != kListSeparator) value += kListSeparator;
+  value += runtimeHome + kPathSeparator + "lib";
+  return value;
+}
+
+std::string applicationFolderOf(const std::string& launcherFolder) {
+  if (launcherFolder.empty() || launcherFolder.back() != kPathSeparator) return launcherFolder;
+  const std::string folder = launcherFolder.substr(0, launcherFolder.size() - 1);
+  // A root folder ("/", "C:\") keeps its separator: without it, it would name no folder or
+  // the drive's current one.
+  const bool root = folder.empty() ||
+                    (folder.back() == ':' && findCharacter(folder, kPathSeparator) == kNotFound);
+  return root ? launcherFolder : folder;
+}
+
+std::string prepareJvmEnvironment(const JavaLaunch& launch) {
+  const std::string home = runtimeHomeOf(launch.jvmLibrary);
+  const std::string& launcherFolder = launch.launcherFolder;
+  // Before any reference of the INI file is expanded: class path entries and options can
+  // then name the application's files from whatever folder the launcher was started in.
+  platform::setEnvironmentVariable("ZEMRA_APP_DIR", applicationFolderOf(launcherFolder));
+  platform::setEnvironmentVariable("ZEMRA_JVM_PATH", launch.jvmLibrary);
+  platform::setEnvironmentVariable("ZEMRA_JVM_HOME", home);
+  std::string libraryPathOption;
+  if (!launch.libraryPath.empty()) {
+    std::string libraryPath = composeLibraryPath(launch.libraryPath, launcherFolder, home);
+    platform::expandEnvironmentReferences(libraryPath);
+    libraryPathOption = "-Djava.library.path=" + libraryPath;
+  }
+  std::string searchPath = launch.systemPath;
+  appendListSeparatorIfMissing(searchPath);
+  searchPath += searchPathReference() + kListSeparator + home + kPathSeparator + "bin";
+  platform::expandEnvironmentReferences(searchPath);
+  platform::setEnvironmentVariable(platform::kPathVariable, searchPath);
+  trace("JVM environment: ZEMRA_APP_DIR=%s, ZEMRA_JVM_HOME=%s, %s=%s",
+        applicationFolderOf(launcherFolder).c_str(), home.c_str(), platform::kPathVariable,
+        searchPath.c_str());
+  return libraryPathOption;
+}
+
+}  // namespace zemra

@@ -1,0 +1,61 @@
+// A failure as it travels up to the run flow, which writes it once: the message of the table
+// that says it, with what fills it, and a line beside it for what the table's text leaves out.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "ui/messages.h"
+
+namespace zemra {
+
+// A text of the message table and what fills it: its "%s" places take `texts` in order, its
+// "%d" place takes `number` (the system's error code where the text has one).
+struct Message {
+  MessageId id;
+  std::vector<std::string> texts;
+  int number = 0;
+};
+
+// The message's text, filled.
+std::string composeMessage(const Message& message);
+
+struct Failure {
+  // The error line on standard output; none when nothing is to be said (the user said no, or
+  // the failure has been said where it happened, such as by the JVM).
+  std::optional<Message> errorLine;
+  // A line on standard error beside it.
+  std::optional<Message> note;
+};
+
+// A failure that writes nothing.
+inline Failure silentFailure() { return Failure{}; }
+
+// A failure that writes one error line.
+inline Failure failureOf(Message message) { return Failure{std::move(message), std::nullopt}; }
+
+// Writes the error line, then the note.
+void reportFailure(const Failure& failure);
+
+// A value, or the failure that prevented it.
+template <typename Value>
+class Expected {
+ public:
+  Expected(Value value) : state_(std::move(value)) {}      // NOLINT: implicit by design
+  Expected(Failure failure) : state_(std::move(failure)) {}  // NOLINT: implicit by design
+
+  explicit operator bool() const { return std::holds_alternative<Value>(state_); }
+  Value& operator*() { return std::get<Value>(state_); }
+  const Value& operator*() const { return std::get<Value>(state_); }
+  Value* operator->() { return &std::get<Value>(state_); }
+  const Value* operator->() const { return &std::get<Value>(state_); }
+  const Failure& failure() const { return std::get<Failure>(state_); }
+
+ private:
+  std::variant<Value, Failure> state_;
+};
+
+}  // namespace zemra
