@@ -25,7 +25,7 @@ struct LaunchSettings {
   std::string jvmType;
   std::string jvmSource;
   std::string vmProvider;
-  std::string jrePath;  // the per-user file's, once that file exists
+  std::string jrePath;    // the per-user file's, once that file exists
   std::string mainClass;  // with every "." replaced by "/"
   std::string systemPath;
   std::string libraryPath;

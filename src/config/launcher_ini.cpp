@@ -90,7 +90,7 @@ void readSettingKeys(const platform::ProfileValues& values, LaunchSettings& sett
   for (const SettingKey& key : kSettingKeys) {
     const std::string value = values.value(key.section, key.key);
     if (const TextField* text = std::get_if<TextField>(&key.field)) {
-      settings.**text = value;
+      settings.** text = value;
     } else {
       const SwitchField& flag = std::get<SwitchField>(key.field);
       settings.*flag.field = switchedOn(flag, value);

@@ -16,8 +16,8 @@ constexpr std::size_t kLongestPath = 259;
 // The product's folder below `base`; no folder when there is no base.
 UserFolder productFolderBelow(std::string base, const LaunchSettings& settings) {
   if (base.empty()) return {};
-  std::string path = joinPath(joinPath(base, productFolderName(settings.productName)),
-                              settings.productCode);
+  std::string path =
+      joinPath(joinPath(base, productFolderName(settings.productName)), settings.productCode);
   return UserFolder{std::move(base), std::move(path)};
 }
 

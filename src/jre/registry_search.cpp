@@ -7,8 +7,8 @@
 #include "jre/runtime_home.h"
 #include "platform/conventions.h"
 #include "platform/file_system.h"
-#include "platform/release_file.h"
 #include "platform/path.h"
+#include "platform/release_file.h"
 #include "platform/text.h"
 #include "platform/trace.h"
 
@@ -144,7 +144,9 @@ const char* reasonToSkip(const RuntimeRequirements& state, const RuntimeKey& key
 // An upper bound that reads as open (a "Maximum Version" that is missing, empty or without
 // digits reads as 0.0.0.0) is no bound at all, as the requirement text shown to the user
 // says; taken literally it would admit no real runtime.
-bool hasUpperBound(const RuntimeRequirements& state) { return !isUnboundedVersion(state.maxVersion); }
+bool hasUpperBound(const RuntimeRequirements& state) {
+  return !isUnboundedVersion(state.maxVersion);
+}
 
 std::string describeBounds(const RuntimeRequirements& state) {
   const bool lower = !sameJavaVersion(state.minVersion, openLowerBound());

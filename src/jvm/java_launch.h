@@ -18,15 +18,15 @@ struct MainCall {
 
 struct JavaLaunch {
   std::string jvmLibrary;
-  std::string launcherFolder;   // the executable's folder, ending in its separator
-  std::string launcherName;     // the executable's file name
-  std::string classPath;        // "Class Path" as written
-  std::string vmParameters;     // "Virtual Machine Parameters" as written
-  std::string libraryPath;      // "Library Path" as written
-  std::string systemPath;       // "System Path" as written
-  bool startupCache = false;    // "Startup Cache"
-  std::string cacheBase;        // the user's cache folder; empty when the environment names none
-  std::string cacheFolder;      // the product's folder in it
+  std::string launcherFolder;  // the executable's folder, ending in its separator
+  std::string launcherName;    // the executable's file name
+  std::string classPath;       // "Class Path" as written
+  std::string vmParameters;    // "Virtual Machine Parameters" as written
+  std::string libraryPath;     // "Library Path" as written
+  std::string systemPath;      // "System Path" as written
+  bool startupCache = false;   // "Startup Cache"
+  std::string cacheBase;       // the user's cache folder; empty when the environment names none
+  std::string cacheFolder;     // the product's folder in it
   MainCall main;
 };
 

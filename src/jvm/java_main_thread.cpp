@@ -18,7 +18,9 @@ namespace {
 // thread keeps as given.
 constexpr std::size_t kMainThreadStackFloor = std::size_t{256} * 1024;
 
-MainResult failedWith(Failure failure) { return MainResult{JavaMainOutcome::Failed, std::move(failure)}; }
+MainResult failedWith(Failure failure) {
+  return MainResult{JavaMainOutcome::Failed, std::move(failure)};
+}
 
 // The main class, or the failure that says why there is none (after the JVM's description).
 jclass findMainClass(JNIEnv* env, const JavaStrings& strings, const std::string& name,

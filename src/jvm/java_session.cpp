@@ -17,8 +17,7 @@ std::optional<Failure> findEntryPoint(const platform::PermanentLibrary& library,
   entry = reinterpret_cast<Function>(library.exportedAddress(name, error));
   if (entry != nullptr) return std::nullopt;
   trace("JVM library: no %s: %s", name, error.text.c_str());
-  return failureOf(
-      {kMsgSystemException, {loadMessage(kMsgCreateJavaVmNotFound)}, error.code});
+  return failureOf({kMsgSystemException, {loadMessage(kMsgCreateJavaVmNotFound)}, error.code});
 }
 
 // The reason text for a result of JNI_CreateJavaVM: the JNI standard's codes have one each.

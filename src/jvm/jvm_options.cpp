@@ -47,8 +47,8 @@ Expected<JvmOptions> assembleJvmOptions(const JavaLaunch& launch,
     return readArgumentFile(name, text, reason);
   };
   UnreadArgumentFile unread;
-  if (!splitVmParameters(launch.vmParameters, platform::readMemoryStatus(),
-                         jvm.mainThreadStackSize, readReferencedFile, parameters, unread)) {
+  if (!splitVmParameters(launch.vmParameters, platform::readMemoryStatus(), jvm.mainThreadStackSize,
+                         readReferencedFile, parameters, unread)) {
     return argumentFileFailure(unread);
   }
   joinTwoWordOptions(parameters);

@@ -110,5 +110,4 @@ std::string resolveSizes(std::string option, const platform::MemoryStatus& memor
   return option;
 }
 
-
 }  // namespace zemra

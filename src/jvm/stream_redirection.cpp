@@ -37,8 +37,8 @@ bool redirectStream(JNIEnv* env, const JavaStrings& strings, const std::string& 
   return printStream != nullptr && setStandardStream(env, printStream, stream);
 }
 
-void redirectStandardStreams(JNIEnv* env, const JavaStrings& strings,
-                             const std::string& outputFile, const std::string& errorFile) {
+void redirectStandardStreams(JNIEnv* env, const JavaStrings& strings, const std::string& outputFile,
+                             const std::string& errorFile) {
   // Output first, so that a failure of either file is described on the original error stream.
   jobject output = nullptr;
   if (!outputFile.empty()) {

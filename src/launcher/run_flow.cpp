@@ -66,8 +66,8 @@ Expected<RuntimeChoice> chooseRuntime(const LaunchSettings& settings,
     return chooseJvmLibrary(folder, requirements.jvmType);
   });
   const std::string serviceName = settings.isService ? std::string(executable.fileName()) : "";
-  const std::string message = composeRuntimeMessage(requirements.jvmType, requirements.minVersion,
-                                                    requirements.maxVersion);
+  const std::string message =
+      composeRuntimeMessage(requirements.jvmType, requirements.minVersion, requirements.maxVersion);
   if (!askUserForRuntime(message, serviceName, choice)) {
     return silentFailure();
   }
@@ -101,8 +101,7 @@ int startAndRun(int argc, char** argv, JavaSession& session, InstanceMembership&
   const Expected<LaunchSettings> settings = loadLaunchSettings(*executable);
   if (!settings) return failWith(settings.failure());
   if (usesInstanceChannel(*settings)) {
-    Expected<InstanceMembership> joined =
-        joinInstanceChannel(executable->path, arguments, session);
+    Expected<InstanceMembership> joined = joinInstanceChannel(executable->path, arguments, session);
     if (!joined) return failWith(joined.failure());
     instance = std::move(*joined);
     if (instance.warning) reportOnErrorStream(composeMessage(*instance.warning));

@@ -1,6 +1,6 @@
 // Narrow texts in the process's code page: character searches, comparison, splitting,
-// and formatting. Paths have a header of their own (platform/path.h). A search for an ASCII character must never stop on the
-// trail byte of a double-byte character.
+// and formatting. Paths have a header of their own (platform/path.h). A search for an ASCII
+// character must never stop on the trail byte of a double-byte character.
 #pragma once
 
 #include <cstdarg>

@@ -44,7 +44,7 @@ void reportFailure(const Failure& failure);
 template <typename Value>
 class Expected {
  public:
-  Expected(Value value) : state_(std::move(value)) {}      // NOLINT: implicit by design
+  Expected(Value value) : state_(std::move(value)) {}        // NOLINT: implicit by design
   Expected(Failure failure) : state_(std::move(failure)) {}  // NOLINT: implicit by design
 
   explicit operator bool() const { return std::holds_alternative<Value>(state_); }

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "config/launcher_ini.h"
-#include "launcher/stage_inputs.h"
 #include "jre/library_bitness.h"
 #include "jre/registry_search.h"
+#include "launcher/stage_inputs.h"
 #include "platform/registry_view.h"
 #include "platform/trace.h"
 #include "support/captured_output.h"

@@ -1,13 +1,13 @@
 // The option texts the JVM gets from "Virtual Machine Parameters", and the runtime folders
 // the environment names.
-#include "jvm/jvm_environment.h"
 #include "jvm/jvm_options.h"
-#include "jvm/vm_parameters.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
+#include "jvm/jvm_environment.h"
+#include "jvm/vm_parameters.h"
 #include "support/platform_names.h"
 #include "support/test_support.h"
 
@@ -97,7 +97,7 @@ TEST(ManyVmParameters, AreSplitInOnePass) {
 TEST(ArgumentFileParameter, IsReplacedByTheFilesOptions) {
   std::vector<std::string> read;
   const ArgumentFileReader files = [&](const std::string& name, std::string& text,
-                                      std::string& reason) {
+                                       std::string& reason) {
     read.push_back(name);
     if (name == "missing") {
       reason = "No such file or directory";

@@ -76,8 +76,8 @@ class LauncherSettings : public testing::Test {
  protected:
   bool load(const std::string& content) {
     writeFile(folder_.path() / "app.ini", content);
-    settings_ = loadLaunchSettings(executableAt(folder_.file("unit_tests.exe")),
-                                   folder_.file("app.ini"));
+    settings_ =
+        loadLaunchSettings(executableAt(folder_.file("unit_tests.exe")), folder_.file("app.ini"));
     requirements_ = runtimeRequirementsOf(settings_);
     return !missingMainClass(settings_);
   }

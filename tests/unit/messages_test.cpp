@@ -53,7 +53,8 @@ TEST(MessageTable, HoldsEveryTextByteForByte) {
 }
 
 TEST(MessageTable, IdsOutsideTheTableAreEmpty) {
-  for (unsigned id : {0u, 1u, 201u, 204u, 205u, 223u, 224u, 231u, 65535u}) EXPECT_EQ(loadMessage(id), "") << id;
+  for (unsigned id : {0u, 1u, 201u, 204u, 205u, 223u, 224u, 231u, 65535u})
+    EXPECT_EQ(loadMessage(id), "") << id;
 }
 
 TEST(MessageLoading, GrowsTheBufferUntilTheTextFitsWithThreeToSpare) {

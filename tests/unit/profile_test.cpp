@@ -49,8 +49,9 @@ class ProfileReading : public testing::TestWithParam<ReadCase> {};
 TEST_P(ProfileReading, FollowsThePrivateProfileRules) {
   test::TempFolder folder;
   test::writeFile(folder.path() / "app.ini", GetParam().content);
-  EXPECT_EQ(platform::readProfile(folder.file("app.ini"))->value(GetParam().section, GetParam().key),
-            GetParam().value);
+  EXPECT_EQ(
+      platform::readProfile(folder.file("app.ini"))->value(GetParam().section, GetParam().key),
+      GetParam().value);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, ProfileReading, testing::ValuesIn(kReadCases), test::CaseName());

@@ -98,7 +98,8 @@ TEST(RuntimeDialogMemory, AChoiceWrittenIsFoundAgainWhateverThePathLength) {
     std::error_code error;
     const bool written = fs::exists(file, error);
     EXPECT_EQ(written, length <= 259);
-    EXPECT_EQ(loadLaunchSettings(executable, ini).jrePath, written ? "chosen" + std::string(1, test::kPathSeparator) : "beside");
+    EXPECT_EQ(loadLaunchSettings(executable, ini).jrePath,
+              written ? "chosen" + std::string(1, test::kPathSeparator) : "beside");
   }
 }
 

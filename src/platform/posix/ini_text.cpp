@@ -133,7 +133,8 @@ IniValues::IniValues(std::string_view content) {
     if (!inSection) continue;
     // The first line of a key is the one used.
     if (std::optional<std::string_view> key = keyName(text)) {
-      values_.try_emplace(indexOf(section, *key), unquoted(trimmed(text.substr(text.find('=') + 1))));
+      values_.try_emplace(indexOf(section, *key),
+                          unquoted(trimmed(text.substr(text.find('=') + 1))));
     }
   }
 }

@@ -17,8 +17,8 @@ class FileValues final : public ProfileValues {
     // A result of size-1 may be a cut value: read again with twice the buffer until it fits.
     for (DWORD size = 256;; size *= 2) {
       std::vector<char> buffer(size);
-      const DWORD length = GetPrivateProfileStringA(section.c_str(), key.c_str(), "",
-                                                    buffer.data(), size, path_.c_str());
+      const DWORD length = GetPrivateProfileStringA(section.c_str(), key.c_str(), "", buffer.data(),
+                                                    size, path_.c_str());
       if (length != size - 1) return std::string(buffer.data(), length);
     }
   }

@@ -7,8 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/profile.h"
 #include "e2e/launch_support.h"
+#include "platform/profile.h"
 #include "support/fake_runtime.h"
 
 namespace zemra::test {

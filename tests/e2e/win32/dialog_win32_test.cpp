@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/profile.h"
 #include "e2e/instance_process.h"
 #include "e2e/launch_support.h"
+#include "platform/profile.h"
 #include "platform/win32/unique_handle.h"
 #include "resources/runtime_dialog_resources.h"
 #include "support/test_support.h"
@@ -347,8 +347,9 @@ method main ([Ljava/lang/String;)V
   press(dialog, IDOK);
   EXPECT_EQ(ending(), 0);
   EXPECT_EQ(output(), "running\n");
-  EXPECT_EQ(platform::readProfile(userIni().string())->value("Java Runtime Environment", "JRE Path"),
-            runtime + "\\");
+  EXPECT_EQ(
+      platform::readProfile(userIni().string())->value("Java Runtime Environment", "JRE Path"),
+      runtime + "\\");
   EXPECT_EQ(test::readFile(launcherIni()), kIni) << "the launcher's own file is left alone";
 
   // The next start finds the runtime without asking: it runs to its end by itself.

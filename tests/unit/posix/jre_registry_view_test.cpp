@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "config/launcher_ini.h"
-#include "launcher/stage_inputs.h"
 #include "jre/registry_search.h"
+#include "launcher/stage_inputs.h"
 #include "platform/registry_view.h"
 #include "support/fake_runtime.h"
 #include "support/test_support.h"
@@ -111,8 +111,8 @@ TEST(PosixRegistryView, AJava8KitIsUsedThroughItsJreFolder) {
   test::writeFile(kit / "jre" / "lib" / "amd64" / "server" / "libjvm.so", "");
   test::writeFile(root.path() / "app.ini", "[Java Runtime Environment]\nMain Class=App\n");
   test::ScopedEnvironment roots("ZEMRA_JVM_ROOTS", root.path().string());
-  const RuntimeRequirements state = runtimeRequirementsOf(
-      loadLaunchSettings(executableAt("/opt/app/app"), root.file("app.ini")));
+  const RuntimeRequirements state =
+      runtimeRequirementsOf(loadLaunchSettings(executableAt("/opt/app/app"), root.file("app.ini")));
   std::string home;
   ASSERT_TRUE(findRegistryRuntime(state, home));
   EXPECT_EQ(home, (kit / "jre").string() + "/");
