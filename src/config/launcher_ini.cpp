@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <variant>
+#include <vector>
 
 #include "config/user_ini.h"
 #include "platform/conventions.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
+#include "platform/profile.h"
 #include "platform/text.h"
 #include "platform/trace.h"
 
@@ -71,6 +73,22 @@ bool switchedOn(const SwitchField& key, const std::string& value) {
                                                : equalsIgnoringCase(value, key.onWord);
 }
 
+// Every key of the INI file into the settings, by the table, in one reading of the file.
+void readSettingKeys(const std::string& ini, LaunchSettings& settings) {
+  std::vector<platform::ProfileKey> keys;
+  for (const SettingKey& key : kSettingKeys) keys.push_back({key.section, key.key});
+  const std::vector<std::string> values = platform::readProfileValues(ini, keys);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const auto& field = kSettingKeys[i].field;
+    if (const TextField* text = std::get_if<TextField>(&field)) {
+      settings.*(*text) = values[i];
+    } else {
+      const SwitchField& flag = std::get<SwitchField>(field);
+      settings.*flag.field = switchedOn(flag, values[i]);
+    }
+  }
+}
+
 }  // namespace
 
 bool iniPathFromWholePath(std::string_view executable, std::string& iniPath) {
@@ -84,18 +102,6 @@ std::string iniPathFromFileName(std::string_view executable) {
   const std::size_t nameStart = executable.size() - fileNameOf(executable).size();
   return std::string(executable.substr(0, nameStart)) +
          std::string(withoutExtension(executable.substr(nameStart))) + ".ini";
-}
-
-void readSettingKeys(const platform::ProfileValues& values, LaunchSettings& settings) {
-  for (const SettingKey& key : kSettingKeys) {
-    const std::string value = values.value(key.section, key.key);
-    if (const TextField* text = std::get_if<TextField>(&key.field)) {
-      settings.** text = value;
-    } else {
-      const SwitchField& flag = std::get<SwitchField>(key.field);
-      settings.*flag.field = switchedOn(flag, value);
-    }
-  }
 }
 
 Expected<LaunchSettings> loadLaunchSettings(const Executable& executable) {
@@ -116,7 +122,7 @@ Expected<LaunchSettings> loadLaunchSettings(const Executable& executable) {
 LaunchSettings loadLaunchSettings(const Executable& executable, const std::string& ini) {
   LaunchSettings settings;
   settings.iniFile = ini;
-  readSettingKeys(*platform::readProfile(ini), settings);
+  readSettingKeys(ini, settings);
   std::replace(settings.mainClass.begin(), settings.mainClass.end(), '.', '/');
   placeUserFolders(executable, settings);
   readPerUserFile(settings);

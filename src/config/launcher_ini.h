@@ -7,7 +7,6 @@
 
 #include "config/launch_settings.h"
 #include "platform/executable.h"
-#include "platform/profile.h"
 #include "ui/failure.h"
 
 namespace zemra {
@@ -21,9 +20,6 @@ bool iniPathFromWholePath(std::string_view executable, std::string& iniPath);
 // The INI path of an executable named after its file name: cut at the name's last "." when
 // it has one, then ".ini" appended (POSIX, whose executables have no extension).
 std::string iniPathFromFileName(std::string_view executable);
-
-// Every key of the values into the settings, by the one table of keys.
-void readSettingKeys(const platform::ProfileValues& values, LaunchSettings& settings);
 
 // The settings of the executable's INI file and of the per-user file. A failure (no line)
 // only when the INI path cannot be formed: a Windows path without ".".

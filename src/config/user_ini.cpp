@@ -66,7 +66,7 @@ void readPerUserFile(LaunchSettings& settings) {
     trace("per-user file %s: missing", file.c_str());
     return;
   }
-  settings.jrePath = platform::readProfile(file)->value(kSectionRuntime, kKeyJrePath);
+  settings.jrePath = platform::readProfileString(file, kSectionRuntime, kKeyJrePath);
   trace("per-user file %s exists and decides \"JRE Path\": %s", file.c_str(),
         settings.jrePath.empty() ? "not set there (the INI file's is not consulted)"
                                  : settings.jrePath.c_str());

@@ -153,7 +153,7 @@ std::string archiveFault(const ArchiveFiles& files, const std::string& path) {
   if (files.kind != ArchiveKind::AtExit || path != files.archive) return {};
   platform::FileStamp stamp;
   const std::string recorded =
-      platform::readProfile(files.record)->value(kRecordSection, kRecordSize);
+      platform::readProfileString(files.record, kRecordSection, kRecordSize);
   if (!platform::regularFileStamp(path, stamp) || recorded != std::to_string(stamp.size)) {
     return "its size is not the " + (recorded.empty() ? std::string("recorded one") : recorded) +
            " bytes it was made with";

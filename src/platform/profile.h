@@ -3,25 +3,30 @@
 // file, section or key read as the empty text, and a value of any length read whole.
 #pragma once
 
-#include <memory>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/system_error.h"
 
 namespace zemra::platform {
 
-// The values of one INI file.
-class ProfileValues {
- public:
-  virtual ~ProfileValues() = default;
-
-  // One value; empty when the file, the section or the key is missing.
-  virtual std::string value(const std::string& section, const std::string& key) const = 0;
+// One key of a section.
+struct ProfileKey {
+  std::string_view section;
+  std::string_view key;
 };
 
-// The INI file at `path`. POSIX reads it once, here; Windows asks the system's profile
-// functions for each value, which read the file as the system reads INI files.
-std::unique_ptr<const ProfileValues> readProfile(const std::string& path);
+// The values of `keys` in the INI file at `path`, in their order. POSIX reads the file once;
+// Windows asks the system's profile functions for each value, which read INI files as the
+// system reads them.
+std::vector<std::string> readProfileValues(const std::string& path,
+                                           std::span<const ProfileKey> keys);
+
+// The value of one key.
+std::string readProfileString(const std::string& path, std::string_view section,
+                              std::string_view key);
 
 // Replaces or adds one key and leaves everything else of the file as it was; false with the
 // system's error.

@@ -49,16 +49,15 @@ class ProfileReading : public testing::TestWithParam<ReadCase> {};
 TEST_P(ProfileReading, FollowsThePrivateProfileRules) {
   test::TempFolder folder;
   test::writeFile(folder.path() / "app.ini", GetParam().content);
-  EXPECT_EQ(
-      platform::readProfile(folder.file("app.ini"))->value(GetParam().section, GetParam().key),
-      GetParam().value);
+  EXPECT_EQ(platform::readProfileString(folder.file("app.ini"), GetParam().section, GetParam().key),
+            GetParam().value);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, ProfileReading, testing::ValuesIn(kReadCases), test::CaseName());
 
 TEST(ProfileReading, MissingFileReadsEmpty) {
   test::TempFolder folder;
-  EXPECT_EQ(platform::readProfile(folder.file("absent.ini"))->value("A", "K"), "");
+  EXPECT_EQ(platform::readProfileString(folder.file("absent.ini"), "A", "K"), "");
 }
 
 TEST(ProfileWriting, WrittenValueIsReadBackAndOtherKeysStay) {
@@ -71,10 +70,10 @@ TEST(ProfileWriting, WrittenValueIsReadBackAndOtherKeysStay) {
   ASSERT_TRUE(platform::writeProfileString(ini, "Java Runtime Environment", "JRE Path",
                                            "C:\\Java\\jre6\\", error))
       << error.text;
-  EXPECT_EQ(platform::readProfile(ini)->value("Java Runtime Environment", "JRE Path"),
+  EXPECT_EQ(platform::readProfileString(ini, "Java Runtime Environment", "JRE Path"),
             "C:\\Java\\jre6\\");
-  EXPECT_EQ(platform::readProfile(ini)->value("Java Runtime Environment", "Main Class"), "App");
-  EXPECT_EQ(platform::readProfile(ini)->value("Application", "Single Instance"), "yes");
+  EXPECT_EQ(platform::readProfileString(ini, "Java Runtime Environment", "Main Class"), "App");
+  EXPECT_EQ(platform::readProfileString(ini, "Application", "Single Instance"), "yes");
 }
 
 TEST(ProfileWriting, CreatesAMissingFile) {
@@ -83,7 +82,7 @@ TEST(ProfileWriting, CreatesAMissingFile) {
   platform::SystemError error;
   ASSERT_TRUE(platform::writeProfileString(ini, "Java Runtime Environment", "JRE Path", "x", error))
       << error.text;
-  EXPECT_EQ(platform::readProfile(ini)->value("Java Runtime Environment", "JRE Path"), "x");
+  EXPECT_EQ(platform::readProfileString(ini, "Java Runtime Environment", "JRE Path"), "x");
 }
 
 }  // namespace

@@ -68,12 +68,6 @@ std::optional<std::string_view> keyName(std::string_view line) {
   return trimmed(line.substr(0, equals));
 }
 
-// The index of a key in its section: both in lower case, apart by a line feed, which neither
-// can hold.
-std::string indexOf(std::string_view lowerSection, std::string_view key) {
-  return std::string(lowerSection) + '\n' + lowerCaseAscii(key);
-}
-
 std::string_view unquoted(std::string_view value) {
   if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
     return value.substr(1, value.size() - 2);
@@ -118,34 +112,39 @@ KeyPlace locateKey(std::string_view content, std::string_view section, std::stri
 
 }  // namespace
 
-IniValues::IniValues(std::string_view content) {
-  LineReader reader(content);
+std::vector<std::string> findIniValues(std::string_view content, std::span<const ProfileKey> keys) {
+  std::vector<std::string> values(keys.size());
+  std::vector<bool> found(keys.size(), false);
   std::unordered_set<std::string> sectionsSeen;
-  std::string section;
-  bool inSection = false;  // in the first section of its name
+  // The keys asked for in the current section, while it is the first of its name.
+  std::vector<std::size_t> asked;
+  LineReader reader(content);
   while (std::optional<Line> line = reader.next()) {
     const std::string_view text = reader.text(*line);
     if (std::optional<std::string_view> name = sectionName(text)) {
-      section = lowerCaseAscii(*name);
-      inSection = sectionsSeen.insert(section).second;
+      asked.clear();
+      if (!sectionsSeen.insert(lowerCaseAscii(*name)).second) continue;
+      for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (equalsIgnoringCase(keys[i].section, *name)) asked.push_back(i);
+      }
       continue;
     }
-    if (!inSection) continue;
-    // The first line of a key is the one used.
-    if (std::optional<std::string_view> key = keyName(text)) {
-      values_.try_emplace(indexOf(section, *key),
-                          unquoted(trimmed(text.substr(text.find('=') + 1))));
+    if (asked.empty()) continue;
+    const std::optional<std::string_view> key = keyName(text);
+    if (!key) continue;
+    for (const std::size_t i : asked) {
+      // The first line of a key is the one used.
+      if (found[i] || !equalsIgnoringCase(keys[i].key, *key)) continue;
+      values[i] = unquoted(trimmed(text.substr(text.find('=') + 1)));
+      found[i] = true;
     }
   }
-}
-
-std::string IniValues::value(std::string_view section, std::string_view key) const {
-  const auto found = values_.find(indexOf(lowerCaseAscii(section), key));
-  return found == values_.end() ? std::string() : found->second;
+  return values;
 }
 
 std::string findIniValue(std::string_view content, std::string_view section, std::string_view key) {
-  return IniValues(content).value(section, key);
+  const ProfileKey wanted{section, key};
+  return findIniValues(content, std::span(&wanted, 1)).front();
 }
 
 std::string withIniValue(std::string_view content, std::string_view section, std::string_view key,

@@ -40,23 +40,19 @@ bool replaceFileAtomically(const std::string& path, const std::string& content,
   return true;
 }
 
-class FileValues final : public ProfileValues {
- public:
-  explicit FileValues(std::string_view content) : values_(content) {}
-  std::string value(const std::string& section, const std::string& key) const override {
-    return values_.value(section, key);
-  }
-
- private:
-  IniValues values_;
-};
-
 }  // namespace
 
-std::unique_ptr<const ProfileValues> readProfile(const std::string& path) {
+std::vector<std::string> readProfileValues(const std::string& path,
+                                           std::span<const ProfileKey> keys) {
   std::string content;
   if (!readWholeFile(path, content)) content.clear();
-  return std::make_unique<FileValues>(content);
+  return findIniValues(content, keys);
+}
+
+std::string readProfileString(const std::string& path, std::string_view section,
+                              std::string_view key) {
+  const ProfileKey wanted{section, key};
+  return readProfileValues(path, std::span(&wanted, 1)).front();
 }
 
 bool writeProfileString(const std::string& path, const std::string& section, const std::string& key,

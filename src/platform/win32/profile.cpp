@@ -2,35 +2,30 @@
 
 #include <windows.h>
 
-#include <utility>
 #include <vector>
 
 namespace zemra::platform {
 
-namespace {
-
-class FileValues final : public ProfileValues {
- public:
-  explicit FileValues(std::string path) : path_(std::move(path)) {}
-
-  std::string value(const std::string& section, const std::string& key) const override {
-    // A result of size-1 may be a cut value: read again with twice the buffer until it fits.
-    for (DWORD size = 256;; size *= 2) {
-      std::vector<char> buffer(size);
-      const DWORD length = GetPrivateProfileStringA(section.c_str(), key.c_str(), "", buffer.data(),
-                                                    size, path_.c_str());
-      if (length != size - 1) return std::string(buffer.data(), length);
-    }
+std::string readProfileString(const std::string& path, std::string_view section,
+                              std::string_view key) {
+  const std::string sectionText(section);
+  const std::string keyText(key);
+  // A result of size-1 may be a cut value: read again with twice the buffer until it fits.
+  for (DWORD size = 256;; size *= 2) {
+    std::vector<char> buffer(size);
+    const DWORD length = GetPrivateProfileStringA(sectionText.c_str(), keyText.c_str(), "",
+                                                  buffer.data(), size, path.c_str());
+    if (length != size - 1) return std::string(buffer.data(), length);
   }
+}
 
- private:
-  std::string path_;
-};
-
-}  // namespace
-
-std::unique_ptr<const ProfileValues> readProfile(const std::string& path) {
-  return std::make_unique<FileValues>(path);
+std::vector<std::string> readProfileValues(const std::string& path,
+                                           std::span<const ProfileKey> keys) {
+  std::vector<std::string> values;
+  for (const ProfileKey& wanted : keys) {
+    values.push_back(readProfileString(path, wanted.section, wanted.key));
+  }
+  return values;
 }
 
 bool writeProfileString(const std::string& path, const std::string& section, const std::string& key,

@@ -126,7 +126,7 @@ LauncherRun TerminalDialog::start(bool onTerminal, const std::string& extraIni) 
 }
 
 std::string TerminalDialog::rememberedFolder() const {
-  return platform::readProfile(userIni().string())->value("Java Runtime Environment", "JRE Path");
+  return platform::readProfileString(userIni().string(), "Java Runtime Environment", "JRE Path");
 }
 
 std::string TerminalDialog::fakeRuntime(const std::string& relative) const {

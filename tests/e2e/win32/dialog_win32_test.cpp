@@ -347,9 +347,8 @@ method main ([Ljava/lang/String;)V
   press(dialog, IDOK);
   EXPECT_EQ(ending(), 0);
   EXPECT_EQ(output(), "running\n");
-  EXPECT_EQ(
-      platform::readProfile(userIni().string())->value("Java Runtime Environment", "JRE Path"),
-      runtime + "\\");
+  EXPECT_EQ(platform::readProfileString(userIni().string(), "Java Runtime Environment", "JRE Path"),
+            runtime + "\\");
   EXPECT_EQ(test::readFile(launcherIni()), kIni) << "the launcher's own file is left alone";
 
   // The next start finds the runtime without asking: it runs to its end by itself.
