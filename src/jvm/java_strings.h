@@ -29,16 +29,16 @@ class JavaStrings {
   // The same of UTF-16 text through NewString: no decoding, every code unit as it is.
   static jstring newString(JNIEnv* env, std::u16string_view text);
 
-  // One of the launcher's arguments: from UTF-16 where the launcher holds them in UTF-8
-  // (Windows), else as native text. The one place that decides how arguments reach Java, for
-  // main as for secondaryMain.
-  jstring newArgumentString(JNIEnv* env, const std::string& argument) const;
-
   // A new local reference to a String[] of the arguments in order (length 0 for none), or
   // null.
   jobjectArray newArgumentArray(JNIEnv* env, const std::vector<std::string>& arguments) const;
 
  private:
+  // One of the launcher's arguments: from UTF-16 where the launcher holds them in UTF-8
+  // (Windows), else as native text. The one place that decides how arguments reach Java, for
+  // main as for secondaryMain.
+  jstring newArgumentString(JNIEnv* env, const std::string& argument) const;
+
   jstring encoding_ = nullptr;  // a global reference; null: the default charset
 };
 

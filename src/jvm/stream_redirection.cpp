@@ -5,8 +5,9 @@
 #include "platform/file_system.h"
 
 namespace zemra {
-
 namespace {
+
+enum class StandardStream { Output, Error };
 
 // A print stream straight on the named file (created or emptied): every print reaches the
 // file without a flush. Null when any step fails.
@@ -29,13 +30,15 @@ bool setStandardStream(JNIEnv* env, jobject printStream, StandardStream stream) 
   return !describePendingException(env);
 }
 
-}  // namespace
-
+// Replaces one standard stream by a print stream on the named file (created or emptied), its
+// name made a Java string by `strings`; false when any step fails.
 bool redirectStream(JNIEnv* env, const JavaStrings& strings, const std::string& fileName,
                     StandardStream stream) {
   jobject printStream = openPrintStream(env, strings, fileName);
   return printStream != nullptr && setStandardStream(env, printStream, stream);
 }
+
+}  // namespace
 
 void redirectStandardStreams(JNIEnv* env, const JavaStrings& strings, const std::string& outputFile,
                              const std::string& errorFile) {
