@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/path.h"
 #include "platform/text.h"
 #include "platform/win32/long_path.h"
 #include "platform/win32/unique_handle.h"
