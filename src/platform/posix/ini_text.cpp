@@ -1,5 +1,6 @@
 #include "platform/posix/ini_text.h"
 
+#include <algorithm>
 #include <optional>
 #include <unordered_set>
 
@@ -112,34 +113,41 @@ KeyPlace locateKey(std::string_view content, std::string_view section, std::stri
 
 }  // namespace
 
-std::vector<std::string> findIniValues(std::string_view content, std::span<const ProfileKey> keys) {
-  std::vector<std::string> values(keys.size());
-  std::vector<bool> found(keys.size(), false);
-  std::unordered_set<std::string> sectionsSeen;
-  // The keys asked for in the current section, while it is the first of its name.
-  std::vector<std::size_t> asked;
-  LineReader reader(content);
-  while (std::optional<Line> line = reader.next()) {
-    const std::string_view text = reader.text(*line);
-    if (std::optional<std::string_view> name = sectionName(text)) {
-      asked.clear();
-      if (!sectionsSeen.insert(lowerCaseAscii(*name)).second) continue;
-      for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (equalsIgnoringCase(keys[i].section, *name)) asked.push_back(i);
-      }
-      continue;
-    }
-    if (asked.empty()) continue;
-    const std::optional<std::string_view> key = keyName(text);
-    if (!key) continue;
-    for (const std::size_t i : asked) {
-      // The first line of a key is the one used.
-      if (found[i] || !equalsIgnoringCase(keys[i].key, *key)) continue;
-      values[i] = unquoted(trimmed(text.substr(text.find('=') + 1)));
-      found[i] = true;
-    }
+IniKeyScanner::IniKeyScanner(std::span<const ProfileKey> keys)
+    : keys_(keys), values_(keys.size()), found_(keys.size(), false) {}
+
+void IniKeyScanner::scanLine(std::string_view line) {
+  if (firstLine_) {
+    firstLine_ = false;
+    if (line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
   }
-  return values;
+  if (std::optional<std::string_view> name = sectionName(line)) {
+    asked_.clear();
+    if (!sectionsSeen_.insert(lowerCaseAscii(*name)).second) return;
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+      if (equalsIgnoringCase(keys_[i].section, *name)) asked_.push_back(i);
+    }
+    return;
+  }
+  if (asked_.empty()) return;
+  const std::optional<std::string_view> key = keyName(line);
+  if (!key) return;
+  for (const std::size_t i : asked_) {
+    // The first line of a key is the one used.
+    if (found_[i] || !equalsIgnoringCase(keys_[i].key, *key)) continue;
+    values_[i] = unquoted(trimmed(line.substr(line.find('=') + 1)));
+    found_[i] = true;
+  }
+}
+
+std::vector<std::string> findIniValues(std::string_view content, std::span<const ProfileKey> keys) {
+  IniKeyScanner scanner(keys);
+  for (std::size_t start = 0; start < content.size();) {
+    const std::size_t feed = std::min(content.find('\n', start), content.size());
+    scanner.scanLine(content.substr(start, feed - start));
+    start = feed + 1;
+  }
+  return scanner.takeValues();
 }
 
 std::string findIniValue(std::string_view content, std::string_view section, std::string_view key) {

@@ -44,9 +44,35 @@ bool replaceFileAtomically(const std::string& path, const std::string& content,
 
 std::vector<std::string> readProfileValues(const std::string& path,
                                            std::span<const ProfileKey> keys) {
-  std::string content;
-  if (!readWholeFile(path, content)) content.clear();
-  return findIniValues(content, keys);
+  IniKeyScanner scanner(keys);
+  const UniqueFd file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // A file that cannot be read reads as empty, also one that fails half-way.
+  const auto unread = [keys] { return std::vector<std::string>(keys.size()); };
+  if (!file.valid()) return unread();
+  // A piece at a time through one small buffer: a file of many megabytes costs its reading,
+  // not a copy of it in memory.
+  constexpr std::size_t kPiece = std::size_t{64} * 1024;
+  std::string piece;
+  std::string partLine;  // the start of a line that the next piece goes on with
+  while (true) {
+    if (!readUpTo(file.get(), kPiece, piece)) return unread();
+    if (piece.empty()) break;
+    std::string_view rest = piece;
+    for (std::size_t feed = rest.find('\n'); feed != std::string_view::npos;
+         feed = rest.find('\n')) {
+      if (partLine.empty()) {
+        scanner.scanLine(rest.substr(0, feed));
+      } else {
+        partLine.append(rest.substr(0, feed));
+        scanner.scanLine(partLine);
+        partLine.clear();
+      }
+      rest.remove_prefix(feed + 1);
+    }
+    partLine.append(rest);
+  }
+  if (!partLine.empty()) scanner.scanLine(partLine);
+  return scanner.takeValues();
 }
 
 std::string readProfileString(const std::string& path, std::string_view section,
