@@ -19,7 +19,8 @@ std::optional<RuntimeChoice> takeJvmLibrary(const RuntimeRequirements& requireme
     return std::nullopt;
   }
   trace("JVM library chosen: %s (from %s)", library.c_str(), source);
-  return RuntimeChoice{std::move(library), {}};
+  std::string runtimeHome = runtimeHomeOf(library);
+  return RuntimeChoice{std::move(library), std::move(runtimeHome)};
 }
 
 }  // namespace

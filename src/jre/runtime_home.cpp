@@ -5,6 +5,7 @@
 #include "platform/conventions.h"
 #include "platform/file_system.h"
 #include "platform/runtime_layout.h"
+#include "platform/text.h"
 #include "platform/trace.h"
 
 namespace zemra {
@@ -25,6 +26,15 @@ std::span<const char* const> libraryKinds(JvmType type) {
       break;
   }
   return kDefaultOrder;
+}
+
+std::string withoutComponents(std::string path, int count) {
+  for (int i = 0; i < count; ++i) {
+    const std::size_t separator = findLastCharacter(path, platform::kPathSeparator);
+    if (separator == kNotFound) break;
+    path.resize(separator);
+  }
+  return path;
 }
 
 }  // namespace
@@ -50,24 +60,40 @@ std::string jvmLibraryKindsText(JvmType type) {
   return text;
 }
 
-bool holdsJavaDll(const std::string& home) {
+std::string runtimeHomeOf(const std::string& jvmLibraryPath) {
+  // The library lies in a folder named after its kind, where the platform's layout of that
+  // kind says; the home is what comes before that layout.
+  const std::string kindFolder = withoutComponents(jvmLibraryPath, 1);
+  const std::size_t separator = findLastCharacter(kindFolder, platform::kPathSeparator);
+  const std::string kind = separator == kNotFound ? kindFolder : kindFolder.substr(separator + 1);
+  for (const std::string& relative : platform::jvmLibraryLocations(kind)) {
+    const std::string suffix = platform::kPathSeparator + relative;
+    if (jvmLibraryPath.size() > suffix.size() && jvmLibraryPath.ends_with(suffix)) {
+      return jvmLibraryPath.substr(0, jvmLibraryPath.size() - suffix.size());
+    }
+  }
+  return withoutComponents(jvmLibraryPath, 3);
+}
+
+bool holdsJavaLibrary(const std::string& home) {
   for (const std::string& relative : platform::javaLibraryLocations()) {
     if (platform::pathExists(home + relative)) return true;
   }
   return false;
 }
 
-bool findPrivateRuntime(const std::string& folder, std::string& home) {
+bool findPrivateRuntime(const std::string& executableFolder, std::string& home) {
   home.clear();
-  if (folder.empty()) return false;
-  const std::string jreFolder = folder + "jre" + platform::kPathSeparator;
-  if (holdsJavaDll(folder)) {
-    home = folder;
-  } else if (holdsJavaDll(jreFolder)) {
+  if (executableFolder.empty()) return false;
+  const std::string jreFolder = executableFolder + "jre" + platform::kPathSeparator;
+  if (holdsJavaLibrary(executableFolder)) {
+    home = executableFolder;
+  } else if (holdsJavaLibrary(jreFolder)) {
     home = jreFolder;
   } else {
-    trace("runtime source private runtime: none (neither %s nor %s holds %s)", folder.c_str(),
-          jreFolder.c_str(), platform::javaLibraryLocations().front().c_str());
+    trace("runtime source private runtime: none (neither %s nor %s holds %s)",
+          executableFolder.c_str(), jreFolder.c_str(),
+          platform::javaLibraryLocations().front().c_str());
     return false;
   }
   trace("runtime source private runtime: home %s", home.c_str());

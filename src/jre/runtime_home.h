@@ -15,12 +15,15 @@ std::string chooseJvmLibrary(const std::string& home, JvmType type, bool* server
 // The type's probe order as text, such as "server, client, classic, hotspot, jrockit".
 std::string jvmLibraryKindsText(JvmType type);
 
-// True when the home holds the runtime's Java library.
-bool holdsJavaDll(const std::string& home);
+// The runtime home that holds a JVM library, without a final separator.
+std::string runtimeHomeOf(const std::string& jvmLibraryPath);
 
-// A runtime shipped beside the executable: its folder (`folder`, ending in the separator), or
-// its "jre" subfolder, when that holds the Java library. False, with `home` empty, when
-// neither does.
-bool findPrivateRuntime(const std::string& folder, std::string& home);
+// True when the home holds the runtime's Java library.
+bool holdsJavaLibrary(const std::string& home);
+
+// A runtime shipped beside the executable: the executable's folder (ending in the path
+// separator), or its "jre" subfolder, when that holds the Java library. False, with `home`
+// empty, when neither does or the folder is not known (empty).
+bool findPrivateRuntime(const std::string& executableFolder, std::string& home);
 
 }  // namespace zemra

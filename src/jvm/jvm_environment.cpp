@@ -2,7 +2,6 @@
 
 #include "platform/conventions.h"
 #include "platform/environment.h"
-#include "platform/runtime_layout.h"
 #include "platform/text.h"
 #include "platform/trace.h"
 
@@ -12,15 +11,6 @@ namespace {
 using platform::kListSeparator;
 using platform::kPathSeparator;
 
-std::string withoutComponents(std::string path, int count) {
-  for (int i = 0; i < count; ++i) {
-    const std::size_t separator = findLastCharacter(path, kPathSeparator);
-    if (separator == kNotFound) break;
-    path.resize(separator);
-  }
-  return path;
-}
-
 void appendListSeparatorIfMissing(std::string& list) {
   if (!list.empty() && list.back() != kListSeparator) list += kListSeparator;
 }
@@ -28,21 +18,6 @@ void appendListSeparatorIfMissing(std::string& list) {
 std::string searchPathReference() { return std::string("%") + platform::kPathVariable + "%"; }
 
 }  // namespace
-
-std::string runtimeHomeOf(const std::string& jvmLibraryPath) {
-  // The library lies in a folder named after its kind, where the platform's layout of that
-  // kind says; the home is what comes before that layout.
-  const std::string kindFolder = withoutComponents(jvmLibraryPath, 1);
-  const std::size_t separator = findLastCharacter(kindFolder, kPathSeparator);
-  const std::string kind = separator == kNotFound ? kindFolder : kindFolder.substr(separator + 1);
-  for (const std::string& relative : platform::jvmLibraryLocations(kind)) {
-    const std::string suffix = kPathSeparator + relative;
-    if (jvmLibraryPath.size() > suffix.size() && jvmLibraryPath.ends_with(suffix)) {
-      return jvmLibraryPath.substr(0, jvmLibraryPath.size() - suffix.size());
-    }
-  }
-  return withoutComponents(jvmLibraryPath, 3);
-}
 
 std::string composeLibraryPath(const std::string& libraryPath, const std::string& launcherFolder,
                                const std::string& runtimeHome) {
@@ -73,7 +48,7 @@ std::string applicationFolderOf(const std::string& launcherFolder) {
 }
 
 std::string prepareJvmEnvironment(const JavaLaunch& launch) {
-  const std::string home = runtimeHomeOf(launch.jvmLibrary);
+  const std::string& home = launch.runtimeHome;
   const std::string& launcherFolder = launch.launcherFolder;
   // Before any reference of the INI file is expanded: class path entries and options can
   // then name the application's files from whatever folder the launcher was started in.

@@ -15,9 +15,6 @@ std::string prepareJvmEnvironment(const JavaLaunch& launch);
 // folder, which keeps it.
 std::string applicationFolderOf(const std::string& launcherFolder);
 
-// The runtime home that holds a JVM library, without a final separator.
-std::string runtimeHomeOf(const std::string& jvmLibraryPath);
-
 // The value of the library-path option before expansion: "Library Path", the launcher's
 // folder, the current folder, the search path and the runtime's "lib" folder, in that order.
 std::string composeLibraryPath(const std::string& libraryPath, const std::string& launcherFolder,

@@ -4,7 +4,6 @@
 #include <iterator>
 
 #include "jre/java_version.h"
-#include "jvm/jvm_environment.h"
 #include "jvm/jvm_options.h"
 #include "platform/conventions.h"
 #include "platform/file_system.h"
@@ -61,8 +60,9 @@ struct ArchiveFiles {
 
 // The runtime's kind of archive and the start of its base archive; false with the reason
 // when it makes none.
-bool describeRuntime(const std::string& jvmLibrary, ArchiveFiles& files, std::string& reason) {
-  files.home = runtimeHomeOf(jvmLibrary);
+bool describeRuntime(const JavaLaunch& launch, ArchiveFiles& files, std::string& reason) {
+  const std::string& jvmLibrary = launch.jvmLibrary;
+  files.home = launch.runtimeHome;
   files.version = platform::releaseJavaVersion(withFinalPathSeparator(files.home));
   files.featureVersion = featureVersionOf(files.version);
   files.kind = archiveKindFor(files.featureVersion);
@@ -231,7 +231,7 @@ bool planArchive(const JavaLaunch& launch, const std::vector<std::string>& optio
     return false;
   }
   std::string validity;
-  return describeRuntime(launch.jvmLibrary, files, reason) &&
+  return describeRuntime(launch, files, reason) &&
          describeValidity(launch.jvmLibrary, options, files, validity, reason) &&
          placeArchive(launch, validity, files, reason);
 }

@@ -73,7 +73,7 @@ Expected<RuntimeChoice> chooseRuntime(const LaunchSettings& settings,
   }
   trace("JVM library chosen: %s (from the runtime dialog)", choice.jvmLibrary().c_str());
   rememberRuntimeFolder(settings, choice.jreFolder());
-  return RuntimeChoice{choice.jvmLibrary(), {}};
+  return RuntimeChoice{choice.jvmLibrary(), runtimeHomeOf(choice.jvmLibrary())};
 }
 
 // The run's result: 0 when main returned, 1 when it ended with an uncaught exception, -1

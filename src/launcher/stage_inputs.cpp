@@ -14,6 +14,7 @@ JavaLaunch javaLaunchOf(const LaunchSettings& settings, const Executable& execut
                         const RuntimeChoice& runtime, std::vector<std::string> arguments) {
   JavaLaunch launch;
   launch.jvmLibrary = runtime.jvmLibrary;
+  launch.runtimeHome = runtime.home;
   launch.launcherFolder = executable.folder;
   launch.launcherName = executable.fileName();
   launch.classPath = settings.classPath;

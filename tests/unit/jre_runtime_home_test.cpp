@@ -56,9 +56,19 @@ TEST(JvmLibraryChoice, AHomeIsMarkedByItsJavaLibraryAlone) {
   test::TempFolder folder;
   test::makeFakeRuntime(folder.path() / "marked", "");
   test::writeFile(folder.path() / "unmarked" / test::jvmLibraryOf("client"), "");
-  EXPECT_TRUE(holdsJavaDll(withFinalPathSeparator(folder.file("marked"))));
-  EXPECT_FALSE(holdsJavaDll(withFinalPathSeparator(folder.file("unmarked"))));
-  EXPECT_FALSE(holdsJavaDll(withFinalPathSeparator(folder.file("missing"))));
+  EXPECT_TRUE(holdsJavaLibrary(withFinalPathSeparator(folder.file("marked"))));
+  EXPECT_FALSE(holdsJavaLibrary(withFinalPathSeparator(folder.file("unmarked"))));
+  EXPECT_FALSE(holdsJavaLibrary(withFinalPathSeparator(folder.file("missing"))));
+}
+
+TEST(RuntimeHome, IsTheFolderAboveTheLibrarysLayout) {
+#ifdef _WIN32
+  EXPECT_EQ(runtimeHomeOf("D:\\Java\\jre6\\bin\\client\\jvm.dll"), "D:\\Java\\jre6");
+  EXPECT_EQ(runtimeHomeOf("D:\\Java\\jdk\\jre\\bin\\server\\jvm.dll"), "D:\\Java\\jdk\\jre");
+#else
+  EXPECT_EQ(runtimeHomeOf("/usr/lib/jvm/java-17/lib/server/libjvm.so"), "/usr/lib/jvm/java-17");
+  EXPECT_EQ(runtimeHomeOf("/opt/java8/jre/lib/amd64/server/libjvm.so"), "/opt/java8/jre");
+#endif
 }
 
 }  // namespace
