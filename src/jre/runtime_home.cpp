@@ -6,6 +6,7 @@
 #include "platform/conventions.h"
 #include "platform/file_system.h"
 #include "platform/runtime_layout.h"
+#include "platform/text.h"
 #include "platform/trace.h"
 
 namespace zemra {
@@ -26,6 +27,15 @@ std::span<const char* const> libraryKinds(JvmType type) {
       break;
   }
   return kDefaultOrder;
+}
+
+std::string withoutComponents(std::string path, int count) {
+  for (int i = 0; i < count; ++i) {
+    const std::size_t separator = findLastCharacter(path, platform::kPathSeparator);
+    if (separator == kNotFound) break;
+    path.resize(separator);
+  }
+  return path;
 }
 
 }  // namespace
@@ -49,6 +59,21 @@ std::string jvmLibraryKindsText(JvmType type) {
     text += kind;
   }
   return text;
+}
+
+std::string runtimeHomeOf(const std::string& jvmLibraryPath) {
+  // The library lies in a folder named after its kind, where the platform's layout of that
+  // kind says; the home is what comes before that layout.
+  const std::string kindFolder = withoutComponents(jvmLibraryPath, 1);
+  const std::size_t separator = findLastCharacter(kindFolder, platform::kPathSeparator);
+  const std::string kind = separator == kNotFound ? kindFolder : kindFolder.substr(separator + 1);
+  for (const std::string& relative : platform::jvmLibraryLocations(kind)) {
+    const std::string suffix = platform::kPathSeparator + relative;
+    if (jvmLibraryPath.size() > suffix.size() && jvmLibraryPath.ends_with(suffix)) {
+      return jvmLibraryPath.substr(0, jvmLibraryPath.size() - suffix.size());
+    }
+  }
+  return withoutComponents(jvmLibraryPath, 3);
 }
 
 bool holdsJavaDll(const std::string& home) {

@@ -15,6 +15,9 @@ std::string chooseJvmLibrary(const std::string& home, JvmType type, bool* server
 // The type's probe order as text, such as "server, client, classic, hotspot, jrockit".
 std::string jvmLibraryKindsText(JvmType type);
 
+// The runtime home that holds a JVM library, without a final separator.
+std::string runtimeHomeOf(const std::string& jvmLibraryPath);
+
 // True when the home holds the runtime's Java library.
 bool holdsJavaDll(const std::string& home);
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "config/launcher_ini.h"
+#include "jre/runtime_home.h"
 #include "jvm/argument_file.h"
 #include "jvm/class_path.h"
 #include "jvm/java_vm.h"
@@ -12,7 +13,6 @@
 #include "platform/conventions.h"
 #include "platform/environment.h"
 #include "platform/process.h"
-#include "platform/runtime_layout.h"
 #include "platform/text.h"
 #include "platform/trace.h"
 #include "ui/messages.h"
@@ -31,19 +31,6 @@ bool setsJavaCommand(const std::vector<std::string>& options) {
   return std::any_of(options.begin(), options.end(), [](const std::string& option) {
     return option.compare(0, kJavaCommandPrefix.size(), kJavaCommandPrefix) == 0;
   });
-}
-
-std::string withoutComponents(std::string path, int count) {
-  for (int i = 0; i < count; ++i) {
-    const std::size_t separator = findLastCharacter(path, kPathSeparator);
-    if (separator == kNotFound) break;
-    path.resize(separator);
-  }
-  return path;
-}
-
-bool endsWith(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
 void appendListSeparatorIfMissing(std::string& list) {
@@ -252,21 +239,6 @@ std::string javaCommandOption(const std::string& mainClass,
     command += kBlank + platform::nativeTextOfArgument(argument);
   }
   return std::string(kJavaCommandPrefix) + command;
-}
-
-std::string runtimeHomeOf(const std::string& jvmLibraryPath) {
-  // The library lies in a folder named after its kind, where the platform's layout of that
-  // kind says; the home is what comes before that layout.
-  const std::string kindFolder = withoutComponents(jvmLibraryPath, 1);
-  const std::size_t separator = findLastCharacter(kindFolder, kPathSeparator);
-  const std::string kind = separator == kNotFound ? kindFolder : kindFolder.substr(separator + 1);
-  for (const std::string& relative : platform::jvmLibraryLocations(kind)) {
-    const std::string suffix = kPathSeparator + relative;
-    if (jvmLibraryPath.size() > suffix.size() && endsWith(jvmLibraryPath, suffix)) {
-      return jvmLibraryPath.substr(0, jvmLibraryPath.size() - suffix.size());
-    }
-  }
-  return withoutComponents(jvmLibraryPath, 3);
 }
 
 std::string composeLibraryPath(const std::string& libraryPath, const std::string& launcherFolder,

@@ -49,9 +49,6 @@ std::string processVmParameter(std::string token, const platform::MemoryStatus& 
 std::string javaCommandOption(const std::string& mainClass,
                               const std::vector<std::string>& arguments);
 
-// The runtime home that holds a JVM library, without a final separator.
-std::string runtimeHomeOf(const std::string& jvmLibraryPath);
-
 // The value of the library-path option before expansion: "Library Path", the launcher's
 // folder, the current folder, the search path and the runtime's "lib" folder, in that order.
 std::string composeLibraryPath(const std::string& libraryPath, const std::string& launcherFolder,

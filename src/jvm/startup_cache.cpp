@@ -6,6 +6,7 @@
 #include "config/launcher_ini.h"
 #include "config/user_ini.h"
 #include "jre/java_version.h"
+#include "jre/runtime_home.h"
 #include "jvm/jvm_options.h"
 #include "launcher/module_path.h"
 #include "platform/conventions.h"

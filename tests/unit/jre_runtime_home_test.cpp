@@ -61,5 +61,15 @@ TEST(JvmLibraryChoice, AHomeIsMarkedByItsJavaLibraryAlone) {
   EXPECT_FALSE(holdsJavaDll(withFinalPathSeparator(folder.file("missing"))));
 }
 
+TEST(RuntimeHome, IsTheFolderAboveTheLibrarysLayout) {
+#ifdef _WIN32
+  EXPECT_EQ(runtimeHomeOf("D:\\Java\\jre6\\bin\\client\\jvm.dll"), "D:\\Java\\jre6");
+  EXPECT_EQ(runtimeHomeOf("D:\\Java\\jdk\\jre\\bin\\server\\jvm.dll"), "D:\\Java\\jdk\\jre");
+#else
+  EXPECT_EQ(runtimeHomeOf("/usr/lib/jvm/java-17/lib/server/libjvm.so"), "/usr/lib/jvm/java-17");
+  EXPECT_EQ(runtimeHomeOf("/opt/java8/jre/lib/amd64/server/libjvm.so"), "/opt/java8/jre");
+#endif
+}
+
 }  // namespace
 }  // namespace zemra

@@ -178,16 +178,6 @@ TEST(StackSizeShare, IsResolvedBeforeTheStackSizeIsRead) {
   EXPECT_EQ(stackSize, 104857 * 1024);
 }
 
-TEST(RuntimeHome, IsTheFolderAboveTheLibrarysLayout) {
-#ifdef _WIN32
-  EXPECT_EQ(runtimeHomeOf("D:\\Java\\jre6\\bin\\client\\jvm.dll"), "D:\\Java\\jre6");
-  EXPECT_EQ(runtimeHomeOf("D:\\Java\\jdk\\jre\\bin\\server\\jvm.dll"), "D:\\Java\\jdk\\jre");
-#else
-  EXPECT_EQ(runtimeHomeOf("/usr/lib/jvm/java-17/lib/server/libjvm.so"), "/usr/lib/jvm/java-17");
-  EXPECT_EQ(runtimeHomeOf("/opt/java8/jre/lib/amd64/server/libjvm.so"), "/opt/java8/jre");
-#endif
-}
-
 TEST(ApplicationFolder, LosesItsFinalSeparatorUnlessItIsARoot) {
 #ifdef _WIN32
   EXPECT_EQ(applicationFolderOf("C:\\Apps\\Tool\\"), "C:\\Apps\\Tool");
