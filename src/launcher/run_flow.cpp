@@ -4,8 +4,8 @@
 #include "config/launcher_ini.h"
 #include "config/user_ini.h"
 #include "instance/instance_channel.h"
-#include "jre/java_version.h"
 #include "jre/registry_search.h"
+#include "jre/runtime_choice.h"
 #include "jre/runtime_home.h"
 #include "jvm/java_main_thread.h"
 #include "jvm/java_vm.h"
@@ -48,8 +48,7 @@ bool takeJvmLibrary(LauncherState& state, const char* source, const std::string&
 bool takeRuntimeFromUser(LauncherState& state) {
   RuntimeFolderChoice choice(
       [&state](const std::string& folder) { return chooseJvmLibrary(folder, state.jvmType); });
-  const std::string message =
-      composeRuntimeMessage(state.jvmType, state.minVersion, state.maxVersion);
+  const std::string message = composeRuntimeMessage(runtimeRequirementsOf(state));
   if (!askUserForRuntime(state, message, choice)) return false;
   state.jvmLibraryPath = choice.jvmLibrary();
   trace("JVM library chosen: %s (from the runtime dialog)", state.jvmLibraryPath.c_str());
@@ -62,6 +61,22 @@ bool takeRuntimeFromUser(LauncherState& state) {
 void releaseJvmWaiters(LauncherState& state) { state.javaVm.closeForWaiters(); }
 
 }  // namespace
+
+RuntimeRequirements runtimeRequirementsOf(const LauncherState& state) {
+  RuntimeRequirements requirements;
+  requirements.jvmType = state.jvmType;
+  requirements.minVersion = state.minVersion;
+  requirements.maxVersion = state.maxVersion;
+  requirements.acceptJdk = state.acceptJdk;
+  requirements.acceptJre = state.acceptJre;
+  requirements.favorMode = state.favorMode;
+  requirements.acceptJRockit = state.acceptJRockit;
+  requirements.acceptSun = state.acceptSun;
+  requirements.favorJRockit = state.favorJRockit;
+  requirements.favorSun = state.favorSun;
+  requirements.preferredVersions = state.preferredVersions;
+  return requirements;
+}
 
 int runLauncher(int argc, char** argv) {
   initializeTrace();

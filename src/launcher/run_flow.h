@@ -1,11 +1,15 @@
 #pragma once
 
+#include "jre/runtime_requirements.h"
 #include "launcher/launcher_state.h"
 
 namespace zemra {
 
 // The whole life of a launcher process; the result is its exit code.
 int runLauncher(int argc, char** argv);
+
+// What the settings ask of a runtime, as the runtime search takes it.
+RuntimeRequirements runtimeRequirementsOf(const LauncherState& state);
 
 bool initializeLauncher(LauncherState& state, int argc, char** argv);
 bool resolveJvmLibrary(LauncherState& state);
