@@ -4,7 +4,7 @@
 #include "config/launcher_ini.h"
 #include "config/user_ini.h"
 #include "instance/instance_channel.h"
-#include "jre/registry_search.h"
+#include "jre/installed_runtimes.h"
 #include "jre/runtime_choice.h"
 #include "jre/runtime_home.h"
 #include "jvm/java_main_thread.h"
@@ -121,7 +121,9 @@ bool resolveJvmLibrary(LauncherState& state) {
   }
   std::string home;
   if (findPrivateRuntime(home) && takeJvmLibrary(state, "private runtime", home)) return true;
-  if (findRegistryRuntime(state, home) && takeJvmLibrary(state, "installed runtimes", home)) {
+  trace("runtime source installed runtimes");
+  if (findInstalledRuntime(runtimeRequirementsOf(state), *machineInstalledRuntimes(), home) &&
+      takeJvmLibrary(state, "installed runtimes", home)) {
     return true;
   }
   trace("no runtime found: asking the user");
