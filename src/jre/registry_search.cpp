@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/release_file.h"
+#include "jre/release_file.h"
 #include "platform/text.h"
 #include "platform/trace.h"
 
@@ -144,7 +144,7 @@ bool inspectCandidate(const RuntimeRequirements& requirements,
   }
   candidate.home = withFinalPathSeparator(javaHome);
   if (!versionNamed) {
-    const std::string release = platform::releaseJavaVersion(candidate.home);
+    const std::string release = releaseJavaVersion(candidate.home);
     if (release.empty()) {
       traceRejection(candidate, "no JAVA_VERSION in " + candidate.home + "release");
       return false;

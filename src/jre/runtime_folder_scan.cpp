@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <map>
 
+#include "jre/release_file.h"
 #include "platform/environment.h"
-#include "platform/release_file.h"
 #include "platform/text.h"
 #include "platform/trace.h"
 
@@ -39,12 +39,12 @@ std::vector<fs::path> subfoldersOf(const fs::path& root) {
 std::string releaseVersion(const fs::path& folder) {
   std::string content;
   platform::SystemError error;
-  if (!platform::readReleaseFile((folder / "release").string(), content, error)) {
+  if (!readReleaseFile((folder / "release").string(), content, error)) {
     trace("installed runtimes: folder %s: \"release\" not read: %s", folder.string().c_str(),
           error.text.c_str());
     return {};
   }
-  return platform::javaVersionOfRelease(content);
+  return javaVersionOfRelease(content);
 }
 
 // The runtime the folder holds; false, traced, when its "release" file names no version.

@@ -6,13 +6,13 @@
 #include "config/launcher_ini.h"
 #include "config/user_ini.h"
 #include "jre/java_version.h"
+#include "jre/release_file.h"
 #include "jre/runtime_home.h"
 #include "jvm/jvm_options.h"
 #include "launcher/module_path.h"
 #include "platform/conventions.h"
 #include "platform/file_system.h"
 #include "platform/profile.h"
-#include "platform/release_file.h"
 #include "platform/system_info.h"
 #include "platform/text.h"
 #include "platform/trace.h"
@@ -80,7 +80,7 @@ struct ArchiveFiles {
 // when it makes none.
 bool describeRuntime(const LauncherState& state, ArchiveFiles& files, std::string& reason) {
   files.home = runtimeHomeOf(state.jvmLibraryPath);
-  files.version = platform::releaseJavaVersion(withFinalPathSeparator(files.home));
+  files.version = releaseJavaVersion(withFinalPathSeparator(files.home));
   files.featureVersion = featureVersionOf(files.version);
   files.kind = archiveKindFor(files.featureVersion);
   if (files.kind == ArchiveKind::None) {
