@@ -2,7 +2,6 @@
 
 #include <span>
 
-#include "launcher/module_path.h"
 #include "platform/conventions.h"
 #include "platform/file_system.h"
 #include "platform/runtime_layout.h"
@@ -76,25 +75,25 @@ std::string runtimeHomeOf(const std::string& jvmLibraryPath) {
   return withoutComponents(jvmLibraryPath, 3);
 }
 
-bool holdsJavaDll(const std::string& home) {
+bool holdsJavaLibrary(const std::string& home) {
   for (const std::string& relative : platform::javaLibraryLocations()) {
     if (platform::pathExists(home + relative)) return true;
   }
   return false;
 }
 
-bool findPrivateRuntime(std::string& home) {
+bool findPrivateRuntime(const std::string& executableFolder, std::string& home) {
   home.clear();
-  std::string folder;
-  if (!getExecutableFolder(folder) || folder.empty()) return false;
-  const std::string jreFolder = folder + "jre" + platform::kPathSeparator;
-  if (holdsJavaDll(folder)) {
-    home = folder;
-  } else if (holdsJavaDll(jreFolder)) {
+  if (executableFolder.empty()) return false;
+  const std::string jreFolder = executableFolder + "jre" + platform::kPathSeparator;
+  if (holdsJavaLibrary(executableFolder)) {
+    home = executableFolder;
+  } else if (holdsJavaLibrary(jreFolder)) {
     home = jreFolder;
   } else {
-    trace("runtime source private runtime: none (neither %s nor %s holds %s)", folder.c_str(),
-          jreFolder.c_str(), platform::javaLibraryLocations().front().c_str());
+    trace("runtime source private runtime: none (neither %s nor %s holds %s)",
+          executableFolder.c_str(), jreFolder.c_str(),
+          platform::javaLibraryLocations().front().c_str());
     return false;
   }
   trace("runtime source private runtime: home %s", home.c_str());

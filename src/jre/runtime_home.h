@@ -19,11 +19,11 @@ std::string jvmLibraryKindsText(JvmType type);
 std::string runtimeHomeOf(const std::string& jvmLibraryPath);
 
 // True when the home holds the runtime's Java library.
-bool holdsJavaDll(const std::string& home);
+bool holdsJavaLibrary(const std::string& home);
 
-// A runtime shipped beside the executable: its folder, or its "jre" subfolder, when that
-// holds the Java library. False, with `home` empty, when neither does or the executable's
-// path cannot be obtained.
-bool findPrivateRuntime(std::string& home);
+// A runtime shipped beside the executable: the executable's folder (ending in the path
+// separator), or its "jre" subfolder, when that holds the Java library. False, with `home`
+// empty, when neither does or the folder is not known (empty).
+bool findPrivateRuntime(const std::string& executableFolder, std::string& home);
 
 }  // namespace zemra

@@ -4,7 +4,6 @@
 #include "config/launcher_ini.h"
 #include "config/user_ini.h"
 #include "instance/instance_channel.h"
-#include "jre/installed_runtimes.h"
 #include "jre/runtime_choice.h"
 #include "jre/runtime_home.h"
 #include "jvm/java_main_thread.h"
@@ -30,18 +29,6 @@ constexpr int kMainThrew = 1;
 
 bool isLaterInstance(const LauncherState& state) {
   return state.singleInstance && !state.isFirstInstance;
-}
-
-// Takes the home's JVM library for the configured type; the trace names the source.
-bool takeJvmLibrary(LauncherState& state, const char* source, const std::string& home) {
-  state.jvmLibraryPath = chooseJvmLibrary(home, state.jvmType);
-  if (state.jvmLibraryPath.empty()) {
-    trace("runtime source %s: %s holds no JVM library for \"JVM Type\" %s (looked for %s)", source,
-          home.c_str(), jvmTypeName(state.jvmType), jvmLibraryKindsText(state.jvmType).c_str());
-    return false;
-  }
-  trace("JVM library chosen: %s (from %s)", state.jvmLibraryPath.c_str(), source);
-  return true;
 }
 
 // The runtime-not-found dialog; a confirmed folder is remembered for the next start.
@@ -114,16 +101,11 @@ bool initializeLauncher(LauncherState& state, int argc, char** argv) {
 }
 
 bool resolveJvmLibrary(LauncherState& state) {
-  if (state.jrePath.empty()) {
-    trace("runtime source \"JRE Path\": not set");
-  } else if (takeJvmLibrary(state, "\"JRE Path\"", withFinalPathSeparator(state.jrePath))) {
-    return true;
-  }
-  std::string home;
-  if (findPrivateRuntime(home) && takeJvmLibrary(state, "private runtime", home)) return true;
-  trace("runtime source installed runtimes");
-  if (findInstalledRuntime(runtimeRequirementsOf(state), *machineInstalledRuntimes(), home) &&
-      takeJvmLibrary(state, "installed runtimes", home)) {
+  std::string executableFolder;
+  getExecutableFolder(executableFolder);
+  if (const std::optional<RuntimeChoice> choice =
+          findRuntime(runtimeRequirementsOf(state), state.jrePath, executableFolder)) {
+    state.jvmLibraryPath = choice->jvmLibrary;
     return true;
   }
   trace("no runtime found: asking the user");

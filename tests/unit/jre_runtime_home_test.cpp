@@ -56,9 +56,9 @@ TEST(JvmLibraryChoice, AHomeIsMarkedByItsJavaLibraryAlone) {
   test::TempFolder folder;
   test::makeFakeRuntime(folder.path() / "marked", "");
   test::writeFile(folder.path() / "unmarked" / test::jvmLibraryOf("client"), "");
-  EXPECT_TRUE(holdsJavaDll(withFinalPathSeparator(folder.file("marked"))));
-  EXPECT_FALSE(holdsJavaDll(withFinalPathSeparator(folder.file("unmarked"))));
-  EXPECT_FALSE(holdsJavaDll(withFinalPathSeparator(folder.file("missing"))));
+  EXPECT_TRUE(holdsJavaLibrary(withFinalPathSeparator(folder.file("marked"))));
+  EXPECT_FALSE(holdsJavaLibrary(withFinalPathSeparator(folder.file("unmarked"))));
+  EXPECT_FALSE(holdsJavaLibrary(withFinalPathSeparator(folder.file("missing"))));
 }
 
 TEST(RuntimeHome, IsTheFolderAboveTheLibrarysLayout) {
