@@ -2,11 +2,11 @@
 
 #include <limits>
 
-#include "platform/text.h"
-#include "ui/messages.h"
-
 namespace zemra {
 namespace {
+
+// An upper bound's components where the setting gives none; all four make the open bound.
+constexpr std::int32_t kOpenUpperComponent = 65535;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -15,6 +15,11 @@ std::int32_t appendDigit(std::int32_t value, char digit) {
   const std::int32_t d = digit - '0';
   if (value > (kLargest - d) / 10) return kLargest;
   return value * 10 + d;
+}
+
+JavaVersion openUpperBound() {
+  return JavaVersion{
+      {kOpenUpperComponent, kOpenUpperComponent, kOpenUpperComponent, kOpenUpperComponent}, 4};
 }
 
 }  // namespace
@@ -42,11 +47,6 @@ JavaVersion parseJavaVersion(std::string_view text, std::int32_t fill) {
 }
 
 JavaVersion openLowerBound() { return JavaVersion{{0, 0, 0, 0}, 4}; }
-
-JavaVersion openUpperBound() {
-  return JavaVersion{
-      {kOpenUpperComponent, kOpenUpperComponent, kOpenUpperComponent, kOpenUpperComponent}, 4};
-}
 
 JavaVersion lowerBoundFromSetting(std::string_view text) {
   return text == "any" ? openLowerBound() : parseJavaVersion(text, 0);
@@ -93,27 +93,6 @@ std::string formatJavaVersion(const JavaVersion& v) {
   std::string text = std::to_string(v.components[0]);
   for (int k = 1; k <= last; ++k) text += "." + std::to_string(v.components[k]);
   return text;
-}
-
-std::string describeVersionRequirement(const JavaVersion& lower, const JavaVersion& upper) {
-  const bool lowerOpen = isUnboundedVersion(lower);
-  const bool upperOpen = isUnboundedVersion(upper);
-  const std::string lowerText = formatJavaVersion(lower);
-  const std::string upperText = formatJavaVersion(upper);
-  if (lowerOpen && upperOpen) return loadMessage(kMsgNewestVersion);
-  if (lowerOpen) return formatMessage(loadMessage(kMsgMaximumVersion).c_str(), upperText.c_str());
-  if (upperOpen) return formatMessage(loadMessage(kMsgMinimumVersion).c_str(), lowerText.c_str());
-  if (sameJavaVersion(lower, upper)) {
-    return formatMessage(loadMessage(kMsgExactVersion).c_str(), lowerText.c_str());
-  }
-  return formatMessage(loadMessage(kMsgVersionBetween).c_str(), lowerText.c_str(),
-                       upperText.c_str());
-}
-
-std::string composeRuntimeMessage(JvmType type, const JavaVersion& lower,
-                                  const JavaVersion& upper) {
-  const MessageId id = type == JvmType::Server ? kMsgJreNotFoundServer : kMsgJreNotFound;
-  return formatMessage(loadMessage(id).c_str(), describeVersionRequirement(lower, upper).c_str());
 }
 
 }  // namespace zemra

@@ -5,8 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "jre/jvm_type.h"
-
 namespace zemra {
 
 struct JavaVersion {
@@ -14,16 +12,15 @@ struct JavaVersion {
   std::int32_t count = 0;                     // how many components the text supplied
 };
 
-inline constexpr std::int32_t kOpenUpperComponent = 65535;
-
 // Reads up to four runs of digits; everything between them only separates. Components the
 // text does not supply receive `fill`. A component too large for 32 bits saturates.
 JavaVersion parseJavaVersion(std::string_view text, std::int32_t fill);
 
+// 0.0.0.0: no lower bound.
 JavaVersion openLowerBound();
-JavaVersion openUpperBound();
 
-// The configured bounds: the exact text "any" is open, anything else is parsed.
+// The configured bounds: the exact text "any" is open, anything else is parsed; an upper
+// bound's missing components are 65535, so that "1.6" admits every 1.6 update.
 JavaVersion lowerBoundFromSetting(std::string_view text);
 JavaVersion upperBoundFromSetting(std::string_view text);
 
@@ -34,12 +31,5 @@ bool matchesPreferredVersion(const JavaVersion& candidate, const JavaVersion& pr
 
 // "1.6.0.3"; trailing zero (or 65535) components are left out, but at least two are written.
 std::string formatJavaVersion(const JavaVersion& v);
-
-// The text that names the required version, such as "minimum Version 1.5".
-std::string describeVersionRequirement(const JavaVersion& lower, const JavaVersion& upper);
-
-// The runtime-not-found message: the server text when only a server JVM will do, else the
-// general one, each naming the version requirement.
-std::string composeRuntimeMessage(JvmType type, const JavaVersion& lower, const JavaVersion& upper);
 
 }  // namespace zemra

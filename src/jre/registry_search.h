@@ -1,19 +1,26 @@
-// The search for installed runtimes and their ranking.
+// Installed runtimes as the Windows registry lists them under HKEY_LOCAL_MACHINE: the keys of
+// the JavaSoft and JRockit installers and those that today's installers write. Portable code
+// over a registry view, so that its tests run on every system with a registry held in memory.
 #pragma once
 
-#include <string>
+#include <memory>
+#include <vector>
 
-#include "jre/runtime_requirements.h"
+#include "jre/installed_runtimes.h"
 #include "platform/registry_view.h"
 
 namespace zemra {
 
-// The home of the best installed runtime that the settings accept, read from the machine's
-// registry view; false when none is.
-bool findRegistryRuntime(const RuntimeRequirements& state, std::string& home);
+class RegistrySearch final : public InstalledRuntimes {
+ public:
+  explicit RegistrySearch(std::unique_ptr<const platform::RegistryView> registry);
 
-// The same search over the given registry view.
-bool findRegistryRuntime(const RuntimeRequirements& state, const platform::RegistryView& registry,
-                         std::string& home);
+  // The keys in their order, each installation in the order its key lists it.
+  std::vector<RuntimeCandidate> acceptedRuntimes(
+      const RuntimeRequirements& requirements) const override;
+
+ private:
+  std::unique_ptr<const platform::RegistryView> registry_;
+};
 
 }  // namespace zemra

@@ -1,9 +1,11 @@
 #include "jre/runtime_choice.h"
 
-#include "jre/registry_search.h"
+#include "jre/installed_runtimes.h"
 #include "jre/runtime_home.h"
 #include "platform/path.h"
+#include "platform/text.h"
 #include "platform/trace.h"
+#include "ui/runtime_message.h"
 
 namespace zemra {
 namespace {
@@ -23,6 +25,11 @@ std::optional<RuntimeChoice> takeJvmLibrary(const RuntimeRequirements& requireme
   return RuntimeChoice{std::move(library), std::move(runtimeHome)};
 }
 
+// A bound's version as the message names it; empty for an open bound.
+std::string boundText(const JavaVersion& bound) {
+  return isUnboundedVersion(bound) ? std::string() : formatJavaVersion(bound);
+}
+
 }  // namespace
 
 std::optional<RuntimeChoice> findRuntime(const RuntimeRequirements& requirements,
@@ -38,10 +45,19 @@ std::optional<RuntimeChoice> findRuntime(const RuntimeRequirements& requirements
   if (findPrivateRuntime(executableFolder, home)) {
     if (auto choice = takeJvmLibrary(requirements, "private runtime", home)) return choice;
   }
-  if (findRegistryRuntime(requirements, home)) {
-    if (auto choice = takeJvmLibrary(requirements, "installed runtimes", home)) return choice;
+  trace("runtime source installed runtimes");
+  if (findInstalledRuntime(requirements, *machineInstalledRuntimes(), home)) {
+    return takeJvmLibrary(requirements, "installed runtimes", home);
   }
   return std::nullopt;
+}
+
+std::string composeRuntimeMessage(const RuntimeRequirements& requirements) {
+  VersionBoundsText bounds;
+  bounds.minimum = boundText(requirements.minVersion);
+  bounds.maximum = boundText(requirements.maxVersion);
+  bounds.exact = sameJavaVersion(requirements.minVersion, requirements.maxVersion);
+  return composeRuntimeNotFoundMessage(requirements.jvmType == JvmType::Server, bounds);
 }
 
 }  // namespace zemra

@@ -1,4 +1,5 @@
-// The runtime a start uses, as one value.
+// The runtime the launcher runs on, chosen once from the settings' requirements: a value the
+// JVM session is handed.
 #pragma once
 
 #include <optional>
@@ -10,7 +11,7 @@ namespace zemra {
 
 struct RuntimeChoice {
   std::string jvmLibrary;  // the JVM library's path
-  std::string home;        // the runtime home, no final separator
+  std::string home;        // runtimeHomeOf(jvmLibrary): the runtime home, no final separator
 };
 
 // The first of: "JRE Path" (`jrePath`, empty when not set), a private runtime beside the
@@ -20,5 +21,9 @@ struct RuntimeChoice {
 std::optional<RuntimeChoice> findRuntime(const RuntimeRequirements& requirements,
                                          const std::string& jrePath,
                                          const std::string& executableFolder);
+
+// What the user is told when no runtime is found: the runtime-not-found message naming the
+// JVM and the versions the requirements ask for.
+std::string composeRuntimeMessage(const RuntimeRequirements& requirements);
 
 }  // namespace zemra

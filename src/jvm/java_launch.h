@@ -18,7 +18,7 @@ struct MainCall {
 
 struct JavaLaunch {
   std::string jvmLibrary;
-  std::string runtimeHome;      // the home that holds it, without a final separator
+  std::string runtimeHome;     // the home that holds it, without a final separator
   std::string launcherFolder;  // the executable's folder, ending in its separator
   std::string launcherName;    // the executable's file name
   std::string classPath;       // "Class Path" as written

@@ -4,12 +4,12 @@
 #include <iterator>
 
 #include "jre/java_version.h"
+#include "jre/release_file.h"
 #include "jvm/jvm_options.h"
 #include "platform/conventions.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
 #include "platform/profile.h"
-#include "platform/release_file.h"
 #include "platform/text.h"
 #include "platform/trace.h"
 
@@ -63,7 +63,7 @@ struct ArchiveFiles {
 bool describeRuntime(const JavaLaunch& launch, ArchiveFiles& files, std::string& reason) {
   const std::string& jvmLibrary = launch.jvmLibrary;
   files.home = launch.runtimeHome;
-  files.version = platform::releaseJavaVersion(withFinalPathSeparator(files.home));
+  files.version = releaseJavaVersion(withFinalPathSeparator(files.home));
   files.featureVersion = featureVersionOf(files.version);
   files.kind = archiveKindFor(files.featureVersion);
   if (files.kind == ArchiveKind::None) {

@@ -6,7 +6,6 @@
 #include "config/launcher_ini.h"
 #include "config/user_ini.h"
 #include "instance/instance_channel.h"
-#include "jre/java_version.h"
 #include "jre/runtime_home.h"
 #include "jvm/java_application.h"
 #include "jvm/java_session.h"
@@ -66,9 +65,7 @@ Expected<RuntimeChoice> chooseRuntime(const LaunchSettings& settings,
     return chooseJvmLibrary(folder, requirements.jvmType);
   });
   const std::string serviceName = settings.isService ? std::string(executable.fileName()) : "";
-  const std::string message =
-      composeRuntimeMessage(requirements.jvmType, requirements.minVersion, requirements.maxVersion);
-  if (!askUserForRuntime(message, serviceName, choice)) {
+  if (!askUserForRuntime(composeRuntimeMessage(requirements), serviceName, choice)) {
     return silentFailure();
   }
   trace("JVM library chosen: %s (from the runtime dialog)", choice.jvmLibrary().c_str());

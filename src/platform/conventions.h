@@ -10,8 +10,6 @@ inline constexpr char kListSeparator = ';';
 inline constexpr const char* kPathVariable = "Path";
 // Windows forms the INI file's path from the whole executable path ("app.exe" -> "app.ini").
 inline constexpr bool kIniNamedAfterFileName = false;
-// Installed runtimes are recorded in registry keys; the trace names the keys.
-inline constexpr bool kRuntimesAreFolders = false;
 // The command line comes in UTF-16; the launcher holds its arguments in UTF-8, so that a
 // character outside the ANSI code page (a Chinese file name on a German system) reaches Java.
 inline constexpr bool kArgumentsInUtf8 = true;
@@ -22,9 +20,6 @@ inline constexpr const char* kPathVariable = "PATH";
 // POSIX executables have no extension: the INI file is named after the file name alone,
 // so "/home/u/.local/bin/app" reads "/home/u/.local/bin/app.ini", not "/home/u/.ini".
 inline constexpr bool kIniNamedAfterFileName = true;
-// Installed runtimes are folders, which the registry view presents as keys; the trace names
-// the folders.
-inline constexpr bool kRuntimesAreFolders = true;
 // The arguments are the bytes the shell handed over, in the locale's encoding, as every other
 // text of the process.
 inline constexpr bool kArgumentsInUtf8 = false;

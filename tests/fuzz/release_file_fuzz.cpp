@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/release_file.h"
+#include "jre/release_file.h"
 #include "support/test_support.h"
 
 namespace {
 
-using zemra::platform::kLargestReleaseFile;
+using zemra::kLargestReleaseFile;
 
 constexpr std::string_view kKey = "JAVA_VERSION=";
 
@@ -46,7 +46,7 @@ void checkVersionOfText(std::string_view text, const std::string& version) {
 // The version read from the home's "release" file holding `content`.
 std::string versionOfFile(const std::string& content) {
   zemra::test::writeFile(runtimeHome().path() / "release", content);
-  return zemra::platform::releaseJavaVersion(runtimeHome().path().string() + "/");
+  return zemra::releaseJavaVersion(runtimeHome().path().string() + "/");
 }
 
 // `text` behind a comment line that makes it `size` bytes long.
@@ -58,7 +58,7 @@ std::string behindComment(std::size_t size, const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  const std::string version = zemra::platform::javaVersionOfRelease(text);
+  const std::string version = zemra::javaVersionOfRelease(text);
   checkVersionOfText(text, version);
 
   // Files cost system calls and page faults: one input in 32 (chosen by its hash, so that a

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "jre/runtime_choice.h"
 #include "support/test_support.h"
 
 namespace zemra {
@@ -103,6 +104,15 @@ TEST(JavaVersionText, LeavesTrailingZeroesOutButWritesTwoComponents) {
   for (const Case& c : cases) EXPECT_EQ(formatJavaVersion(c.version), c.text);
 }
 
+// The requirements of the bounds as the settings give them.
+RuntimeRequirements requirementsOf(JvmType type, const char* minimum, const char* maximum) {
+  RuntimeRequirements requirements;
+  requirements.jvmType = type;
+  requirements.minVersion = lowerBoundFromSetting(minimum);
+  requirements.maxVersion = upperBoundFromSetting(maximum);
+  return requirements;
+}
+
 TEST(JavaVersionRequirement, NamesTheBoundsInTheMessageTexts) {
   struct Case {
     const char* minimum;
@@ -121,9 +131,10 @@ TEST(JavaVersionRequirement, NamesTheBoundsInTheMessageTexts) {
       {"65535.65535.65535.65535", "any", "neueste Version"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(describeVersionRequirement(lowerBoundFromSetting(c.minimum),
-                                         upperBoundFromSetting(c.maximum)),
-              c.text)
+    EXPECT_EQ(composeRuntimeMessage(requirementsOf(JvmType::Default, c.minimum, c.maximum)),
+              std::string("Die Java Runtime Environment (JRE) wurde nicht gefunden. Bitte "
+                          "downloaden und installieren Sie eine JRE (") +
+                  c.text + ") von:")
         << c.minimum << " / " << c.maximum;
   }
 }
@@ -147,9 +158,7 @@ TEST(RuntimeDialogMessage, AsksForAServerJvmOnlyWhenOnlyOneWillDo) {
        "installieren Sie eine JRE (neueste Version) von:"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(composeRuntimeMessage(c.type, lowerBoundFromSetting(c.minimum),
-                                    upperBoundFromSetting(c.maximum)),
-              c.message);
+    EXPECT_EQ(composeRuntimeMessage(requirementsOf(c.type, c.minimum, c.maximum)), c.message);
   }
 }
 

@@ -5,14 +5,13 @@
 #include <sstream>
 #include <vector>
 
-#include "config/launcher_ini.h"
 #include "jre/library_bitness.h"
 #include "jre/registry_search.h"
-#include "launcher/stage_inputs.h"
-#include "platform/registry_view.h"
 #include "platform/trace.h"
 #include "support/captured_output.h"
 #include "support/fake_runtime.h"
+#include "support/memory_registry.h"
+#include "support/runtime_settings.h"
 #include "support/test_support.h"
 
 namespace zemra {
@@ -346,6 +345,7 @@ const SearchCase kSearchCases[] = {
      ""},
 };
 
+// The cases; the search they run is zemra::RegistrySearch.
 class RegistrySearch : public testing::TestWithParam<SearchCase> {};
 
 TEST_P(RegistrySearch, ChoosesTheHomeTheRulesName) {
@@ -365,25 +365,26 @@ TEST_P(RegistrySearch, ChoosesTheHomeTheRulesName) {
       }
     }
   }
-  platform::MemoryRegistry registry;
+  auto registry = std::make_unique<test::MemoryRegistry>();
   for (const Entry& entry : c.entries) {
     const std::string key = std::string(entry.key) + entry.subkey;
     if (entry.javaHome == kNoValue) {
-      registry.addKey(key);
+      registry->addKey(key);
     } else if (entry.javaHome == std::string(kEmptyValue)) {
-      registry.setString(key, entry.value, "");
+      registry->setString(key, entry.value, "");
     } else {
-      registry.setString(key, entry.value, folder.file(entry.javaHome));
+      registry->setString(key, entry.value, folder.file(entry.javaHome));
     }
   }
   const std::string ini = folder.file("app.ini");
   test::writeFile(ini,
                   std::string("[Java Runtime Environment]\nMain Class=App\n") + c.settings + "\n");
-  const RuntimeRequirements state =
-      runtimeRequirementsOf(loadLaunchSettings(executableAt("unit_tests"), ini));
+  RuntimeRequirements requirements;
+  ASSERT_TRUE(test::loadRuntimeRequirements(ini, requirements));
 
   std::string home;
-  const bool found = findRegistryRuntime(state, registry, home);
+  const bool found =
+      findInstalledRuntime(requirements, zemra::RegistrySearch(std::move(registry)), home);
   if (std::string(c.expected).empty()) {
     EXPECT_FALSE(found) << home;
   } else {
@@ -397,14 +398,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, RegistrySearch, testing::ValuesIn(kSearchCases),
 TEST(RegistrySearchTrace, AHomeUnderSeveralKeysCountsOnceUnderTheFirst) {
   test::TempFolder folder;
   test::makeFakeRuntime(folder.path() / "jdk21", "server");
-  platform::MemoryRegistry registry;
-  registry.setString(std::string(kJdk) + "21.0.1", "JavaHome", folder.file("jdk21"));
-  registry.setString(std::string(kAdoptiumJdk) + "21.0.1.12\\hotspot\\MSI", "Path",
-                     folder.file("jdk21") + static_cast<char>(fs::path::preferred_separator));
+  auto registry = std::make_unique<test::MemoryRegistry>();
+  registry->setString(std::string(kJdk) + "21.0.1", "JavaHome", folder.file("jdk21"));
+  registry->setString(std::string(kAdoptiumJdk) + "21.0.1.12\\hotspot\\MSI", "Path",
+                      folder.file("jdk21") + static_cast<char>(fs::path::preferred_separator));
+  const zemra::RegistrySearch search(std::move(registry));
   const std::string ini = folder.file("app.ini");
   test::writeFile(ini, "[Java Runtime Environment]\nMain Class=App\n");
-  const RuntimeRequirements state =
-      runtimeRequirementsOf(loadLaunchSettings(executableAt("unit_tests"), ini));
+  RuntimeRequirements requirements;
+  ASSERT_TRUE(test::loadRuntimeRequirements(ini, requirements));
 
   std::string traced;
   {
@@ -412,13 +414,13 @@ TEST(RegistrySearchTrace, AHomeUnderSeveralKeysCountsOnceUnderTheFirst) {
     initializeTrace();
     test::CapturedOutput errors(test::CapturedOutput::kStandardError);
     std::string home;
-    EXPECT_TRUE(findRegistryRuntime(state, registry, home));
+    EXPECT_TRUE(findInstalledRuntime(requirements, search, home));
     traced = errors.text();
   }
   initializeTrace();
-  // The first key is named by its registry key on Windows, by the runtime's folder on POSIX.
   EXPECT_TRUE(test::contains(traced, std::string("candidate ") + kAdoptiumJdk +
-                                         "21.0.1.12\\hotspot\\MSI: counted once, under "))
+                                         "21.0.1.12\\hotspot\\MSI: counted once, under " + kJdk +
+                                         "21.0.1\n"))
       << traced;
   EXPECT_TRUE(test::contains(traced, "  1. ")) << traced;
   EXPECT_FALSE(test::contains(traced, "  2. ")) << traced;

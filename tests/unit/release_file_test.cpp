@@ -1,6 +1,6 @@
 // A runtime's "release" file: the JAVA_VERSION line in the forms runtimes write, and a file
 // that is no file to read.
-#include "platform/release_file.h"
+#include "jre/release_file.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ TEST(ReleaseFile, NamesTheVersionInEachForm) {
       {"", ""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(platform::javaVersionOfRelease(c.text), c.version) << c.text;
+    EXPECT_EQ(javaVersionOfRelease(c.text), c.version) << c.text;
   }
 }
 
@@ -36,13 +36,13 @@ TEST(ReleaseFile, IsReadFromTheHomeUpToItsLimit) {
   test::TempFolder folder;
   const std::string home =
       folder.path().string() + static_cast<char>(std::filesystem::path::preferred_separator);
-  EXPECT_EQ(platform::releaseJavaVersion(home), "");
+  EXPECT_EQ(releaseJavaVersion(home), "");
   test::writeFile(folder.file("release"), "JAVA_VERSION=\"25\"\n");
-  EXPECT_EQ(platform::releaseJavaVersion(home), "25");
+  EXPECT_EQ(releaseJavaVersion(home), "25");
   // A file larger than any runtime's is not read.
   test::writeFile(folder.file("release"),
-                  std::string(platform::kLargestReleaseFile, '#') + "\nJAVA_VERSION=\"25\"\n");
-  EXPECT_EQ(platform::releaseJavaVersion(home), "");
+                  std::string(kLargestReleaseFile, '#') + "\nJAVA_VERSION=\"25\"\n");
+  EXPECT_EQ(releaseJavaVersion(home), "");
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
-// The in-memory registry: portable, used by the POSIX view and by tests on both targets.
-#include "platform/registry_view.h"
+#include "support/memory_registry.h"
 
-namespace zemra::platform {
+namespace zemra::test {
 namespace {
 
 std::string withoutFinalSeparator(std::string path) {
@@ -44,4 +43,4 @@ bool MemoryRegistry::readString(const std::string& keyPath, const std::string& n
   return true;
 }
 
-}  // namespace zemra::platform
+}  // namespace zemra::test

@@ -10,14 +10,14 @@
 
 #include "platform/system_error.h"
 
-namespace zemra::platform {
+namespace zemra {
 
 // A real "release" file has a few hundred bytes.
 inline constexpr std::size_t kLargestReleaseFile = std::size_t{64} * 1024;
 
 // The whole file; false with the reason when it is missing, not a regular file, larger than
 // kLargestReleaseFile or cannot be read.
-bool readReleaseFile(const std::string& path, std::string& content, SystemError& error);
+bool readReleaseFile(const std::string& path, std::string& content, platform::SystemError& error);
 
 // The value of the first JAVA_VERSION line, without its quotes; empty when there is none.
 // Lines may end in LF, CR LF or a CR alone.
@@ -27,4 +27,4 @@ std::string javaVersionOfRelease(std::string_view content);
 // when the file cannot be read as above or names none.
 std::string releaseJavaVersion(const std::string& home);
 
-}  // namespace zemra::platform
+}  // namespace zemra

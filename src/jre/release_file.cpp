@@ -1,16 +1,17 @@
 // Portable: the file is read through the file-system header.
-#include "platform/release_file.h"
+#include "jre/release_file.h"
 
 #include "platform/file_system.h"
 
-namespace zemra::platform {
+namespace zemra {
 
-bool readReleaseFile(const std::string& path, std::string& content, SystemError& error) {
+bool readReleaseFile(const std::string& path, std::string& content, platform::SystemError& error) {
   // One byte beyond the limit tells a file that is too large from one that just fits.
-  if (!readFileStart(path, kLargestReleaseFile + 1, content, error)) return false;
+  if (!platform::readFileStart(path, kLargestReleaseFile + 1, content, error)) return false;
   if (content.size() > kLargestReleaseFile) {
     content.clear();
-    error = SystemError{0, "larger than " + std::to_string(kLargestReleaseFile) + " bytes"};
+    error =
+        platform::SystemError{0, "larger than " + std::to_string(kLargestReleaseFile) + " bytes"};
     return false;
   }
   return true;
@@ -36,9 +37,9 @@ std::string javaVersionOfRelease(std::string_view content) {
 
 std::string releaseJavaVersion(const std::string& home) {
   std::string content;
-  SystemError error;
+  platform::SystemError error;
   if (!readReleaseFile(home + "release", content, error)) return {};
   return javaVersionOfRelease(content);
 }
 
-}  // namespace zemra::platform
+}  // namespace zemra
