@@ -6,6 +6,7 @@
 
 #include "platform/instance_workers.h"
 #include "platform/trace.h"
+#include "platform/win32/instance_block.h"
 #include "platform/win32/instance_objects.h"
 #include "platform/win32/unique_handle.h"
 
