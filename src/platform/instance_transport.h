@@ -22,21 +22,6 @@ inline constexpr std::size_t kArgumentBytesSize = 1040;
 // A later start's arguments, each followed by a NUL, the list closed by one more NUL.
 using ArgumentBytes = std::array<char, kArgumentBytesSize>;
 
-// The shared record of the channel on Windows. Two processes (possibly of two builds) map
-// it, so its layout is fixed: little-endian, no padding, 1052 bytes. Other programs of the
-// user can write it too: a start believes the header only of a live copy of its executable.
-struct InstanceBlock {
-  std::uint32_t listenerThreadId;  // requests are posted to this thread of the first instance
-  std::uint32_t ownerProcessId;    // the first instance
-  std::uint32_t requestMessage;    // registered message id of requests and answers
-  ArgumentBytes argumentBytes;     // the arguments of the start that holds the hand-over lock
-};
-static_assert(offsetof(InstanceBlock, listenerThreadId) == 0);
-static_assert(offsetof(InstanceBlock, ownerProcessId) == 4);
-static_assert(offsetof(InstanceBlock, requestMessage) == 8);
-static_assert(offsetof(InstanceBlock, argumentBytes) == 12);
-static_assert(sizeof(InstanceBlock) == 1052);
-
 // Sends the answer back to the start that made a request. Call it at most once.
 using AnswerSender = std::function<void(std::int32_t answer)>;
 

@@ -509,7 +509,7 @@ method main ([Ljava/lang/String;)V
 
 TEST_F(TestJvmRun, NonDaemonThreadKeepsTheProcessInShutdown) {
   // Whether main returns or throws, the JVM waits for the thread before the process ends
-  // with the run's result.
+  // with the run's result. The thread ends only once DestroyJavaVM has begun.
   struct Case {
     const char* mainEnd;
     int exitCode;
@@ -517,7 +517,7 @@ TEST_F(TestJvmRun, NonDaemonThreadKeepsTheProcessInShutdown) {
   for (const Case& c : {Case{"", 0}, Case{"  throw java/lang/IllegalStateException broken\n", 1}}) {
     SCOPED_TRACE(c.mainEnd);
     install(std::string("class com.example.App\nmethod main ([Ljava/lang/String;)V\n"
-                        "  thread 300\n") +
+                        "  thread wait-destroy\n") +
             c.mainEnd);
     fs::remove(test::testJvmRecordPath(library_));
     EXPECT_EQ(run().exitCode, c.exitCode);

@@ -1,7 +1,8 @@
 // Any bytes in the shared block of the Windows single-instance channel, as another program
 // may leave them there, give the first instance the argument list that the bytes hold, and
-// nothing is read beyond the block. The block is the portable layout; an input shorter than
-// it leaves the rest zero, as in a fresh mapping.
+// nothing is read beyond the block. The block's layout is fixed and needs no Windows header,
+// so it is fuzzed here as it is; an input shorter than it leaves the rest zero, as in a fresh
+// mapping.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "fuzz/packed_arguments.h"
 #include "instance/instance_arguments.h"
 #include "platform/instance_transport.h"
+#include "platform/win32/instance_block.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto block = std::make_unique<zemra::platform::InstanceBlock>();

@@ -35,12 +35,28 @@ std::string slashForm(std::string name) {
   return name;
 }
 
-bool isActionVerb(const std::string& verb) {
-  for (const char* known :
-       {"print", "eprint", "env", "throw", "exit", "return", "thread", "sleep", "wait-call"}) {
+bool isWaitVerb(const std::string& verb) {
+  for (const char* known : {"sleep", "wait-call", "wait-destroy", "wait-file"}) {
     if (verb == known) return true;
   }
   return false;
+}
+
+bool isActionVerb(const std::string& verb) {
+  for (const char* known : {"print", "eprint", "env", "throw", "exit", "return", "thread"}) {
+    if (verb == known) return true;
+  }
+  return isWaitVerb(verb);
+}
+
+// An action line's verb and argument; a thread's argument is its wait.
+bool readAction(const std::string& line, Action& action) {
+  splitWord(line, action.verb, action.argument);
+  if (action.verb != "thread") return isActionVerb(action.verb);
+  Action wait;
+  splitWord(action.argument, wait.verb, wait.argument);
+  action.threadWaits.push_back(wait);
+  return isWaitVerb(wait.verb);
 }
 
 bool readNumber(const std::string& text, int& number) {
@@ -65,8 +81,9 @@ bool loadScript(const std::string& path, const std::string& folder, Script& scri
     splitWord(line, word, rest);
     bool understood = true;
     if (indented) {
-      understood = !script.methods.empty() && isActionVerb(word);
-      if (understood) script.methods.back().actions.push_back({word, rest});
+      Action action;
+      understood = !script.methods.empty() && readAction(line, action);
+      if (understood) script.methods.back().actions.push_back(action);
     } else if (word == "create") {
       understood = readNumber(rest, script.createResult);
     } else if (word == "default-stack-size") {

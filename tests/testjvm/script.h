@@ -9,8 +9,11 @@ namespace testjvm {
 
 // One thing a scripted method does when it is called, in script order.
 struct Action {
-  std::string verb;      // print, eprint, env, throw, exit, return, thread, sleep, wait-call
+  std::string verb;      // print, eprint, env, throw, exit, return, thread, or one of the waits:
+                         // sleep, wait-call, wait-destroy, wait-file
   std::string argument;  // the rest of the line after the verb
+  // thread: what its thread waits for before it ends (one of the waits).
+  std::vector<Action> threadWaits;
 };
 
 struct ScriptedMethod {

@@ -52,4 +52,8 @@ std::vector<std::string> readTestJvmRecord(const std::string& jvmLibraryPath) {
   return lines;
 }
 
+void createWaitedFile(const std::string& jvmLibraryPath, const std::string& name) {
+  writeFile(fs::path(jvmLibraryPath).parent_path() / name, "");
+}
+
 }  // namespace zemra::test

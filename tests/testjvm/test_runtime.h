@@ -27,4 +27,8 @@ std::filesystem::path testJvmRecordPath(const std::string& jvmLibraryPath);
 // Its lines (without line ends); none when nothing was recorded.
 std::vector<std::string> readTestJvmRecord(const std::string& jvmLibraryPath);
 
+// Makes the file `name` that a `wait-file NAME` of the script of the test JVM library at
+// `jvmLibraryPath` waits for.
+void createWaitedFile(const std::string& jvmLibraryPath, const std::string& name);
+
 }  // namespace zemra::test

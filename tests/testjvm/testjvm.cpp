@@ -112,7 +112,8 @@ struct Machine {
   std::mutex mutex;  // guards the fields below
   std::map<std::string, Object*> classes;
   std::map<std::string, int> callCounts;
-  std::condition_variable called;
+  bool destroying = false;             // DestroyJavaVM has begun
+  std::condition_variable progressed;  // a call was counted, or destroying was set
   std::vector<std::thread> threads;
   Object* out = nullptr;  // System.out when set, else the process's standard output
   Object* err = nullptr;
@@ -241,29 +242,74 @@ void countCall(const std::string& name) {
     std::lock_guard<std::mutex> lock(m.mutex);
     ++m.callCounts[name];
   }
-  m.called.notify_all();
+  m.progressed.notify_all();
 }
 
-// Waits until `name` has been called `count` times; gives up after a minute, so that a test
-// whose counterpart never calls cannot hang.
+// A wait gives up after a minute, so that a test whose counterpart never comes cannot hang;
+// the record then says which wait it was ("wait-call stop timed out").
+constexpr std::chrono::seconds kPatience{60};
+
+// Waits until the machine's state satisfies `reached`.
+template <typename Condition>
+void waitUntil(Condition reached, const std::string& wait) {
+  Machine& m = machine();
+  std::unique_lock<std::mutex> lock(m.mutex);
+  if (!m.progressed.wait_for(lock, kPatience, reached)) {
+    lock.unlock();
+    record(wait + " timed out\n");
+  }
+}
+
+// Waits until `name` has been called `count` times.
 void waitForCalls(const std::string& argument) {
   const std::size_t blank = argument.find(' ');
   const std::string name = argument.substr(0, blank);
   const int count = blank == std::string::npos ? 1 : numberOf(argument.substr(blank + 1));
   Machine& m = machine();
-  std::unique_lock<std::mutex> lock(m.mutex);
-  if (!m.called.wait_for(lock, std::chrono::seconds(60),
-                         [&] { return m.callCounts[name] >= count; })) {
-    lock.unlock();
-    record("wait-call " + name + " timed out\n");
+  waitUntil([&] { return m.callCounts[name] >= count; }, "wait-call " + name);
+}
+
+void waitForDestroy() {
+  Machine& m = machine();
+  waitUntil([&] { return m.destroying; }, "wait-destroy");
+}
+
+// Waits until the test has made the file `name` in the script's folder. Nothing tells the
+// library that a file appeared: it looks again every few milliseconds.
+void waitForFile(const std::string& name) {
+  const std::string path = libraryFolder() + name;
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  for (;;) {
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+      std::fclose(file);
+      return;
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      record("wait-file " + name + " timed out\n");
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }
 
-void startNonDaemonThread(int milliseconds) {
+// Carries out one of the waiting actions (the script admits no other here).
+void carryOutWait(const Action& wait) {
+  if (wait.verb == "sleep") {
+    std::this_thread::sleep_for(std::chrono::milliseconds(numberOf(wait.argument)));
+  } else if (wait.verb == "wait-call") {
+    waitForCalls(wait.argument);
+  } else if (wait.verb == "wait-destroy") {
+    waitForDestroy();
+  } else if (wait.verb == "wait-file") {
+    waitForFile(wait.argument);
+  }
+}
+
+void startNonDaemonThread(const std::vector<Action>& waits) {
   Machine& m = machine();
   std::lock_guard<std::mutex> lock(m.mutex);
-  m.threads.emplace_back([milliseconds] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  m.threads.emplace_back([waits] {
+    for (const Action& wait : waits) carryOutWait(wait);
     record("thread-end\n");
   });
 }
@@ -305,11 +351,9 @@ jint runScripted(const Method& method, const std::vector<jvalue>& arguments) {
     } else if (action.verb == "return") {
       result = numberOf(action.argument);
     } else if (action.verb == "thread") {
-      startNonDaemonThread(numberOf(action.argument));
-    } else if (action.verb == "sleep") {
-      std::this_thread::sleep_for(std::chrono::milliseconds(numberOf(action.argument)));
-    } else if (action.verb == "wait-call") {
-      waitForCalls(action.argument);
+      startNonDaemonThread(action.threadWaits);
+    } else {
+      carryOutWait(action);
     }
   }
   return result;
@@ -812,6 +856,11 @@ JNIEnv theEnv{&kFunctionTable};
 jint JNICALL DestroyJavaVM(JavaVM*) {
   record("destroy-begin\n");
   Machine& m = machine();
+  {
+    std::lock_guard<std::mutex> lock(m.mutex);
+    m.destroying = true;
+  }
+  m.progressed.notify_all();
   // Like a real JVM, wait for every non-daemon thread, also those started meanwhile.
   for (;;) {
     std::vector<std::thread> running;

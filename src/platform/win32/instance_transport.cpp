@@ -6,6 +6,7 @@
 
 #include "platform/instance_workers.h"
 #include "platform/trace.h"
+#include "platform/win32/instance_block.h"
 #include "platform/win32/instance_objects.h"
 #include "platform/win32/unique_handle.h"
 
@@ -290,11 +291,13 @@ bool InstanceChannel::open(const std::string& name, RequestServer server,
     ChannelObjectNames names;
     if (!channelObjectNames(name, attempt, names, error)) return false;
     PartsPointer parts(new Parts);
-    parts->server = server;
+    parts->server = std::move(server);
     switch (parts->join(names, security, error)) {
       case Joined::Failed:
         return false;
       case Joined::Foreign:
+        // No listener of these parts has started: the next attempt's parts take the server.
+        server = std::move(parts->server);
         trace("single instance: the objects %s are not of a live copy of this executable (%s)",
               names.block.c_str(), error.text.c_str());
         if (unkeptPromise.empty()) {

@@ -26,7 +26,7 @@ std::wstring fullPath(const std::wstring& path) {
 std::wstring longPathForm(const std::string& path) {
   // The ANSI calls that make a folder stop 12 characters earlier (room for a file name).
   if (path.size() < MAX_PATH - 12) return {};
-  const std::wstring full = fullPath(wideFromAnsi(path));
+  std::wstring full = fullPath(wideFromAnsi(path));  // not const: returned by moving
   if (full.empty() || full.rfind(L"\\\\?\\", 0) == 0) return full;
   if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);
   return L"\\\\?\\" + full;

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/win32/pointer_in.h"
+
 namespace zemra::platform {
 namespace {
 
@@ -60,7 +62,7 @@ void DialogLink::attach(HWND control) {
   readLinkColour("Anchor Color Visited", visitedColour_);
 
   LOGFONTA font{};
-  const auto dialogFont = reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0));
+  const auto dialogFont = pointerIn<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0));
   if (dialogFont != nullptr && GetObjectA(dialogFont, sizeof font, &font) == sizeof font) {
     font.lfUnderline = TRUE;
     underlinedFont_ = std::make_unique<ScopedFont>(CreateFontIndirectA(&font));
@@ -105,7 +107,7 @@ void DialogLink::open() {
 
 LRESULT CALLBACK DialogLink::controlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
                                          UINT_PTR id, DWORD_PTR self) {
-  auto* link = reinterpret_cast<DialogLink*>(self);
+  auto* link = pointerIn<DialogLink*>(self);
   switch (message) {
     case WM_SETCURSOR:
       SetCursor(LoadCursor(nullptr, IDC_HAND));

@@ -6,6 +6,7 @@
 #include <ole2.h>
 #include <shlobj.h>
 
+#include "platform/win32/pointer_in.h"
 #include "platform/win32/runtime_dialog_link.h"
 #include "resources/runtime_dialog_resources.h"
 
@@ -54,7 +55,7 @@ LONG clampInto(LONG value, LONG low, LONG high) {
 }
 
 DialogContext* contextOf(HWND dialog) {
-  return reinterpret_cast<DialogContext*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  return pointerIn<DialogContext*>(GetWindowLongPtrA(dialog, DWLP_USER));
 }
 
 // Over the owner when it can be seen, else over the work area; never beyond the work area.
@@ -118,12 +119,12 @@ INT_PTR onCommand(HWND dialog, int id) {
 INT_PTR CALLBACK runtimeDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
-      initializeDialog(dialog, *reinterpret_cast<DialogContext*>(lParam));
+      initializeDialog(dialog, *pointerIn<DialogContext*>(lParam));
       return FALSE;  // no initial keyboard focus
     case WM_CTLCOLORSTATIC:
       if (const DialogContext* context = contextOf(dialog)) {
         return reinterpret_cast<INT_PTR>(
-            context->link.paint(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam)));
+            context->link.paint(pointerIn<HWND>(lParam), pointerIn<HDC>(wParam)));
       }
       return FALSE;
     case WM_COMMAND:

@@ -218,39 +218,43 @@ TEST_P(RealRuntime, NonDaemonThreadKeepsTheProcessAliveAfterMain) {
   }
 }
 
-TEST_P(RealRuntime, MissingClassIsDescribedAndNamed) {
-  settings_.mainClass = "fixtures.Missing";
-  settings_.errorFile = "err.log";
-  const ProcessResult result = run({});
-  EXPECT_EQ(result.output, "Error: Konnte die Hauptklasse fixtures/Missing nicht finden.\n \n");
-  EXPECT_EQ(result.exitCode, test::kFailureExitCode);
-  EXPECT_TRUE(contains(read("err.log"), "java.lang.NoClassDefFoundError: fixtures/Missing"))
-      << read("err.log");
-}
-
-TEST_P(RealRuntime, ClassWithoutMainGetsTheJvmsDescriptionOnly) {
-  settings_.mainClass = "fixtures.NoMain";
-  settings_.errorFile = "err.log";
-  const ProcessResult result = run({});
-  EXPECT_EQ(result.output, "");
-  EXPECT_EQ(result.exitCode, test::kFailureExitCode);
-  EXPECT_TRUE(contains(read("err.log"), "java.lang.NoSuchMethodError")) << read("err.log");
-}
-
-TEST_P(RealRuntime, UnknownOptionFailsCreationWithItsReason) {
-  settings_.vmParameters = "-XX:+NoSuchOptionAnywhere";
-  const ProcessResult result = run({});
-  EXPECT_EQ(
-      result.output,
-      "Error: JNI exception: konnte die Java VM nicht erzeugen\nReason: ungültige Argumente.\n \n");
-  EXPECT_EQ(result.exitCode, test::kFailureExitCode);
-}
-
-TEST_P(RealRuntime, MissingClassPathIsReported) {
-  settings_.classPath.clear();
-  const ProcessResult result = run({});
-  EXPECT_EQ(result.output, "Error: Java Class Path war in der INI-Datei nicht angegeben. \n");
-  EXPECT_EQ(result.exitCode, test::kFailureExitCode);
+TEST_P(RealRuntime, FailedStartSaysWhyAndEndsWithTheFailureCode) {
+  // The launcher's error line on standard output; where the JVM describes the failure, its
+  // description in the error file.
+  struct Case {
+    const char* name;
+    const char* mainClass;  // null: the fixture's
+    const char* classPath;  // null: the fixture's
+    const char* vmParameters;
+    const char* output;
+    const char* description;  // null: no error file
+  };
+  const Case cases[] = {
+      {"missing class", "fixtures.Missing", nullptr, "",
+       "Error: Konnte die Hauptklasse fixtures/Missing nicht finden.\n \n",
+       "java.lang.NoClassDefFoundError: fixtures/Missing"},
+      {"class without main", "fixtures.NoMain", nullptr, "", "", "java.lang.NoSuchMethodError"},
+      {"unknown option", nullptr, nullptr, "-XX:+NoSuchOptionAnywhere",
+       "Error: JNI exception: konnte die Java VM nicht erzeugen\nReason: ungültige Argumente.\n \n",
+       nullptr},
+      {"no class path", nullptr, "", "",
+       "Error: Java Class Path war in der INI-Datei nicht angegeben. \n", nullptr}};
+  const ApplicationSettings fixture = settings_;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings_ = fixture;
+    if (c.mainClass != nullptr) settings_.mainClass = c.mainClass;
+    if (c.classPath != nullptr) settings_.classPath = c.classPath;
+    settings_.vmParameters = c.vmParameters;
+    if (c.description != nullptr) settings_.errorFile = "err.log";
+    std::filesystem::remove(app_.folder() / "err.log");
+    const ProcessResult result = run({});
+    EXPECT_EQ(result.output, c.output);
+    EXPECT_EQ(result.exitCode, test::kFailureExitCode);
+    if (c.description != nullptr) {
+      EXPECT_TRUE(contains(read("err.log"), c.description)) << read("err.log");
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Installed, RealRuntime, ::testing::ValuesIn(test::kRealRuntimes),

@@ -17,7 +17,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/instance_transport.h"
+#include "platform/win32/instance_block.h"
 #include "platform/win32/instance_objects.h"
 
 namespace {

@@ -73,6 +73,8 @@ class InstalledService {
   }
   ~InstalledService() {
     if (service_ == nullptr) return;
+    // An application still held by the script (a test that failed midway) ends at once.
+    letTheApplicationEnd();
     SERVICE_STATUS ignored{};
     if (status().dwCurrentState != SERVICE_STOPPED) {
       ControlService(service_, SERVICE_CONTROL_STOP, &ignored);
@@ -109,6 +111,9 @@ class InstalledService {
     return test::eventually([this] { return status().dwCurrentState == SERVICE_STOPPED; });
   }
 
+  // Ends the waits of the script's `wait-file may-end`.
+  void letTheApplicationEnd() const { test::createWaitedFile(library_, "may-end"); }
+
   std::vector<std::string> record() const { return test::readTestJvmRecord(library_); }
   long count(const std::string& line) const {
     const std::vector<std::string> lines = record();
@@ -130,12 +135,13 @@ const char* const kMainCall = "call ServiceApp main ([Ljava/lang/String;)V 4";
 const char* const kStopCall = "call ServiceApp stop ()V 0";
 
 TEST(WindowsService, RunsUntilStoppedAndReportsEachState) {
-  // main outlives the stop call by a while: the service must stay stop-pending meanwhile.
+  // main outlives the stop call until the test lets it end: the service must stay
+  // stop-pending meanwhile.
   const InstalledService service(R"(
 class ServiceApp
 method main ([Ljava/lang/String;)V
   wait-call stop
-  sleep 3000
+  wait-file may-end
 method stop ()V
 )",
                                  test::TestJvmVariant::Complete);
@@ -169,6 +175,7 @@ method stop ()V
   ASSERT_TRUE(service.recordedInTime(kStopCall));
   EXPECT_EQ(service.status().dwCurrentState, static_cast<DWORD>(SERVICE_STOP_PENDING));
 
+  service.letTheApplicationEnd();
   ASSERT_TRUE(service.stoppedInTime());
   status = service.status();
   EXPECT_EQ(status.dwWin32ExitCode, 0u);
@@ -183,15 +190,15 @@ method stop ()V
 }
 
 TEST(WindowsService, StaysStopPendingUntilTheJvmIsDestroyed) {
-  // A slow stop() and a non-daemon thread that outlives main: the JVM is destroyed (shutdown
-  // hooks, last threads) only seconds after the stop request.
+  // A stop() and a non-daemon thread that outlives main, both held until the test lets them
+  // end: the JVM is destroyed (shutdown hooks, last threads) only then.
   const InstalledService service(R"(
 class ServiceApp
 method main ([Ljava/lang/String;)V
-  thread 5000
+  thread wait-file may-end
   wait-call stop
 method stop ()V
-  sleep 2000
+  wait-file may-end
 )",
                                  test::TestJvmVariant::Complete);
   ASSERT_TRUE(service.installed()) << GetLastError();
@@ -203,7 +210,7 @@ method stop ()V
   // What a manager polling the status sees until the service has stopped.
   std::vector<DWORD> checkPoints;
   bool destroyedBeforeStopped = false;
-  ASSERT_TRUE(test::eventually([&] {
+  const auto stopped = [&] {
     const SERVICE_STATUS status = service.status();
     if (status.dwCurrentState == SERVICE_STOPPED) {
       destroyedBeforeStopped = service.count("destroy") == 1;
@@ -215,9 +222,14 @@ method stop ()V
       checkPoints.push_back(status.dwCheckPoint);
     }
     return false;
-  }));
+  };
+  // The check point advances while the stop takes its time.
+  ASSERT_TRUE(test::eventually([&] { return stopped() || checkPoints.size() >= 3; }));
+  EXPECT_EQ(service.count("destroy"), 0);
+  service.letTheApplicationEnd();
+  ASSERT_TRUE(test::eventually(stopped));
   EXPECT_TRUE(destroyedBeforeStopped);
-  // The check point advances while the stop takes its time, and never goes back.
+  // ... and never goes back.
   EXPECT_GE(checkPoints.size(), 3u);
   EXPECT_TRUE(std::is_sorted(checkPoints.begin(), checkPoints.end()));
   EXPECT_EQ(service.status().dwWin32ExitCode, 0u);

@@ -4,8 +4,6 @@
 #include <fcntl.h>
 #include <io.h>
 
-#include "platform/text.h"
-#include "platform/win32/wide_text.h"
 #include "support/test_support.h"
 #include "support/win32/command_line.h"
 
@@ -34,16 +32,29 @@ void setEnvironment(const std::string& name, const std::optional<std::string>& v
   SetEnvironmentVariableA(name.c_str(), value ? value->c_str() : nullptr);
 }
 
+// The tests' own conversions, straight from the system: text that the tests compare with the
+// launcher's must not come from the launcher's conversions.
 namespace {
 
-std::wstring wideOfUtf8(const std::string& text) {
-  const std::u16string utf16 = utf16FromUtf8(text);
-  return std::wstring(utf16.begin(), utf16.end());
+std::wstring wideOf(const std::string& text, UINT codePage) {
+  const int size = static_cast<int>(text.size());
+  const int length = MultiByteToWideChar(codePage, 0, text.data(), size, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(codePage, 0, text.data(), size, wide.data(), length);
+  return wide;
 }
 
 }  // namespace
 
-std::string narrow(const std::string& utf8) { return platform::ansiFromWide(wideOfUtf8(utf8)); }
+std::string narrow(const std::string& utf8) {
+  const std::wstring wide = wideOf(utf8, CP_UTF8);
+  const int wideLength = static_cast<int>(wide.size());
+  const int length =
+      WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, text.data(), length, nullptr, nullptr);
+  return text;
+}
 
 namespace {
 
@@ -118,10 +129,9 @@ ProcessResult run(const std::string& program, std::wstring commandLine,
   startup.hStdOutput = writeEnd.handle;
   startup.hStdError = captureErrors ? errors.handle : GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION process{};
-  const std::wstring folder = platform::wideFromAnsi(workingDirectory);
-  if (!CreateProcessW(platform::wideFromAnsi(program).c_str(), commandLine.data(), nullptr, nullptr,
-                      TRUE, 0, nullptr, folder.empty() ? nullptr : folder.c_str(), &startup,
-                      &process)) {
+  const std::wstring folder = wideOf(workingDirectory, CP_ACP);
+  if (!CreateProcessW(wideOf(program, CP_ACP).c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                      0, nullptr, folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
     return {-1000 - static_cast<int>(GetLastError()), {}, {}};
   }
   CloseHandle(writeEnd.handle);
@@ -145,22 +155,20 @@ ProcessResult run(const std::string& program, std::wstring commandLine,
 
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& workingDirectory) {
-  return run(program, platform::wideFromAnsi(commandLineOf(program, arguments)), workingDirectory,
-             false);
+  return run(program, wideOf(commandLineOf(program, arguments), CP_ACP), workingDirectory, false);
 }
 
 ProcessResult runProcessCapturingErrors(const std::string& program,
                                         const std::vector<std::string>& arguments,
                                         const std::string& workingDirectory) {
-  return run(program, platform::wideFromAnsi(commandLineOf(program, arguments)), workingDirectory,
-             true);
+  return run(program, wideOf(commandLineOf(program, arguments), CP_ACP), workingDirectory, true);
 }
 
 ProcessResult runProcessWithUnicodeArguments(const std::string& program,
                                              const std::vector<std::string>& utf8Arguments) {
-  std::wstring commandLine = platform::wideFromAnsi(commandLineOf(program, {}));
+  std::wstring commandLine = wideOf(commandLineOf(program, {}), CP_ACP);
   for (const std::string& argument : utf8Arguments) {
-    commandLine += L" " + wideOfUtf8(quoted(argument));
+    commandLine += L" " + wideOf(quoted(argument), CP_UTF8);
   }
   return run(program, commandLine, {}, false);
 }
