@@ -42,16 +42,9 @@ std::string developmentKitHome(const std::string& home) {
   return platform::pathExists(home + "jre") ? home + "jre" + platform::kPathSeparator : home;
 }
 
-// The home without its final separator, which the file search of Windows does not accept.
-// The last byte alone may be the trail byte of a double-byte character ("\x95\x5C" is one
-// character in code page 932), so the separator is looked for as a character.
-std::string withoutFinalSeparator(const std::string& home) {
-  const std::size_t separator = findLastCharacter(home, platform::kPathSeparator);
-  return separator != kNotFound && separator + 1 == home.size() ? home.substr(0, separator) : home;
-}
-
 std::string whyNoLibrary(const std::string& home, JvmType type) {
-  if (!platform::pathExists(withoutFinalSeparator(home))) {
+  // Without its final separator: the file search of Windows does not take a folder with one.
+  if (!platform::pathExists(withoutFinalPathSeparator(home))) {
     return "home " + home + " does not exist";
   }
   return "home " + home + " holds no JVM library for \"JVM Type\" " + jvmTypeName(type) +
@@ -59,7 +52,7 @@ std::string whyNoLibrary(const std::string& home, JvmType type) {
 }
 
 bool sameHome(const std::string& a, const std::string& b) {
-  return equalsIgnoringCase(withoutFinalSeparator(a), withoutFinalSeparator(b));
+  return equalsIgnoringCase(withoutFinalPathSeparator(a), withoutFinalPathSeparator(b));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/conventions.h"
 #include "platform/file_system.h"
+#include "platform/path.h"
 #include "platform/runtime_layout.h"
 #include "platform/text.h"
 #include "platform/trace.h"
@@ -28,11 +29,10 @@ std::span<const char* const> libraryKinds(JvmType type) {
   return kDefaultOrder;
 }
 
-std::string withoutComponents(std::string path, int count) {
-  for (int i = 0; i < count; ++i) {
-    const std::size_t separator = findLastCharacter(path, platform::kPathSeparator);
-    if (separator == kNotFound) break;
-    path.resize(separator);
+// The path without its last `count` components; a path of fewer keeps its first.
+std::string_view withoutComponents(std::string_view path, int count) {
+  for (int i = 0; i < count && findCharacter(path, platform::kPathSeparator) != kNotFound; ++i) {
+    path = folderOf(path);
   }
   return path;
 }
@@ -63,16 +63,14 @@ std::string jvmLibraryKindsText(JvmType type) {
 std::string runtimeHomeOf(const std::string& jvmLibraryPath) {
   // The library lies in a folder named after its kind, where the platform's layout of that
   // kind says; the home is what comes before that layout.
-  const std::string kindFolder = withoutComponents(jvmLibraryPath, 1);
-  const std::size_t separator = findLastCharacter(kindFolder, platform::kPathSeparator);
-  const std::string kind = separator == kNotFound ? kindFolder : kindFolder.substr(separator + 1);
-  for (const std::string& relative : platform::jvmLibraryLocations(kind)) {
+  const std::string_view kind = fileNameOf(withoutComponents(jvmLibraryPath, 1));
+  for (const std::string& relative : platform::jvmLibraryLocations(std::string(kind))) {
     const std::string suffix = platform::kPathSeparator + relative;
     if (jvmLibraryPath.size() > suffix.size() && jvmLibraryPath.ends_with(suffix)) {
       return jvmLibraryPath.substr(0, jvmLibraryPath.size() - suffix.size());
     }
   }
-  return withoutComponents(jvmLibraryPath, 3);
+  return std::string(withoutComponents(jvmLibraryPath, 3));
 }
 
 bool holdsJavaLibrary(const std::string& home) {
