@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "support/captured_output.h"
 #include "support/test_support.h"
+#include "ui/failure.h"
 
 namespace zemra {
 namespace {
@@ -82,23 +83,34 @@ std::string errorLineOf(const std::string& message) {
 
 TEST(ErrorLines, HaveTheOneFixedForm) {
   struct Case {
-    std::string message;
+    Message message;
     std::string line;
   };
   const Case cases[] = {
-      {loadMessage(kMsgMainClassMissing),
-       "Error: Main class in der INI-Datei nicht spezifiziert. \n"},
-      {loadMessage(231), "Error:  \n"},
-      {formatMessage(loadMessage(kMsgSystemException).c_str(),
-                     loadMessage(kMsgModulePathNotFound).c_str(), 5),
+      {{kMsgMainClassMissing, {}}, "Error: Main class in der INI-Datei nicht spezifiziert. \n"},
+      {{MessageId{231}, {}}, "Error:  \n"},
+      {{kMsgSystemException, {loadMessage(kMsgModulePathNotFound)}, 5},
        "Error: Windows exception: konnte den Modulpfad nicht finden (Fehlernummer = 5).\n \n"},
-      {formatMessage(loadMessage(kMsgJniException).c_str(),
-                     loadMessage(kMsgJavaVmNotCreated).c_str(), ""),
+      {{kMsgJniException, {loadMessage(kMsgJavaVmNotCreated), ""}},
        "Error: JNI exception: konnte die Java VM nicht erzeugen\nReason: .\n \n"},
-      {formatMessage(loadMessage(kMsgJvmLibraryNotLoaded).c_str(), "C:\\jre\\jvm.dll", 126),
+      {{kMsgJvmLibraryNotLoaded, {"C:\\jre\\jvm.dll"}, 126},
        "Error: Konnte Java VM Bibliothek: C:\\jre\\jvm.dll (Fehlernummer= 126) ncht laden.\n \n"},
+      // Texts that hold a "%" are taken as they are, not read as places.
+      {{kMsgMainClassNotFound, {"100%d"}},
+       "Error: Konnte die Hauptklasse 100%d nicht finden.\n \n"},
   };
-  for (const Case& c : cases) EXPECT_EQ(errorLineOf(c.message), c.line);
+  for (const Case& c : cases) EXPECT_EQ(errorLineOf(composeMessage(c.message)), c.line);
+}
+
+TEST(Failures, WriteTheErrorLineAndTheLineBesideIt) {
+  Failure failure = failureOf({kMsgClassPathMissing, {}});
+  failure.note = Message{kMsgArgumentFileNotRead, {"app.options", "No such file or directory"}};
+  test::CapturedOutput output(test::CapturedOutput::kStandardOutput);
+  test::CapturedOutput errors(test::CapturedOutput::kStandardError);
+  reportFailure(failure);
+  reportFailure(silentFailure());
+  EXPECT_EQ(output.text(), "Error: Java Class Path war in der INI-Datei nicht angegeben. \n");
+  EXPECT_EQ(errors.text(), "Argument file not read: app.options: No such file or directory\n");
 }
 
 TEST(ErrorLines, FormattingTakesAnyLength) {
