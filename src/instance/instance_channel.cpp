@@ -68,7 +68,11 @@ Expected<InstanceMembership> joinInstanceChannel(const std::string& executablePa
   if (!fits) {
     trace("single instance: the arguments take more than %u bytes, not handed over",
           static_cast<unsigned>(platform::kArgumentBytesSize));
-    return silentFailure();
+    // No error line of the table fits, but the user must learn why nothing happened.
+    Failure failure = silentFailure();
+    failure.note =
+        Message{kMsgArgumentsTooLong, {}, static_cast<int>(platform::kArgumentBytesSize)};
+    return failure;
   }
   if (!channel.handOver(bytes)) {
     const std::string unkept = channel.unkeptPromise();

@@ -35,6 +35,7 @@ enum MessageId : unsigned {
   kMsgIniFileNotFound = 240,
   kMsgSingleInstanceNotAvailable = 241,
   kMsgArgumentFileNotRead = 242,
+  kMsgArgumentsTooLong = 243,
 };
 
 // A text loader in the manner of the string-table call: copies at most size-1 characters

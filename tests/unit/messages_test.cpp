@@ -47,6 +47,7 @@ const std::pair<unsigned, const char*> kTexts[] = {
     {240, "INI file not found: %s"},
     {241, "Single instance not available, this start runs on its own: %s"},
     {242, "Argument file not read: %s: %s"},
+    {243, "The arguments take more than %d bytes and cannot be handed to the running instance"},
 };
 
 TEST(MessageTable, HoldsEveryTextByteForByte) {

@@ -78,7 +78,7 @@ class SingleInstance : public testing::Test {
   }
 
   ProcessResult later(const std::vector<std::string>& arguments) const {
-    return test::runProcess(app_, arguments);
+    return test::runProcessCapturingErrors(app_, arguments);
   }
 
   fs::path firstRecord() const { return folder_.path() / "first"; }
@@ -144,6 +144,10 @@ TEST_P(IntForm, EachLaterStartExitsWithTheAnswerToItsArguments) {
     const ProcessResult result = later(start.arguments);
     EXPECT_EQ(result.exitCode, statusOf(start.exitCode)) << start.name;
     EXPECT_EQ(result.output, "") << start.name;
+    // A start whose arguments are not handed over says why.
+    EXPECT_EQ(contains(result.errors, "The arguments take more than 1040 bytes"),
+              start.exitCode == -1 && start.call.empty())
+        << start.name << ": " << result.errors;
     if (!start.call.empty()) expectedCalls.push_back(start.call);
   }
   EXPECT_EQ(calls(), expectedCalls);
