@@ -189,6 +189,31 @@ TEST(StackSizeShare, IsResolvedBeforeTheStackSizeIsRead) {
   EXPECT_EQ(stackSize, 104857 * 1024);
 }
 
+// A 32-bit launcher takes a share of physical memory of no more than its address space: the
+// JVM in it could never reserve more. A 64-bit one takes it of all the memory there is.
+TEST(PhysicalShare, IsTakenOfWhatTheProcessCanUse) {
+  struct Case {
+    std::uint64_t physical, addressSpace;
+    int bits;
+    const char* token;
+    const char* option;
+  };
+  const Case cases[] = {
+      {16 * kGiB, 2 * kGiB, 32, "-Xmx50p", "-Xmx1048576K"},
+      {16 * kGiB, 4 * kGiB, 32, "-Xmx50p", "-Xmx2097152K"},  // large-address aware
+      {kGiB, 2 * kGiB, 32, "-Xmx50p", "-Xmx524288K"},
+      {16 * kGiB, 131072 * kGiB, 64, "-Xmx50p", "-Xmx8388608K"},
+      {16 * kGiB, 8 * kGiB, 64, "-Xmx50p", "-Xmx8388608K"},
+  };
+  for (const Case& c : cases) {
+    const platform::MemoryStatus memory{
+        platform::usablePhysicalMemory(c.physical, c.addressSpace, c.bits), c.addressSpace};
+    std::int32_t stackSize = 0;
+    EXPECT_EQ(processVmParameter(c.token, memory, stackSize), c.option)
+        << c.physical << " bytes, " << c.addressSpace << " of address space, " << c.bits;
+  }
+}
+
 TEST(ApplicationFolder, LosesItsFinalSeparatorUnlessItIsARoot) {
 #ifdef _WIN32
   EXPECT_EQ(applicationFolderOf("C:\\Apps\\Tool\\"), "C:\\Apps\\Tool");

@@ -10,7 +10,9 @@ MemoryStatus readMemoryStatus() {
   memory.dwLength = sizeof memory;
   MemoryStatus status;
   if (GlobalMemoryStatusEx(&memory)) {
-    status.totalPhysical = memory.ullTotalPhys;
+    constexpr int kProcessBits = static_cast<int>(sizeof(void*) * 8);
+    status.totalPhysical =
+        usablePhysicalMemory(memory.ullTotalPhys, memory.ullTotalVirtual, kProcessBits);
     status.availableAddressSpace = memory.ullAvailVirtual;
   }
   return status;
