@@ -211,6 +211,7 @@ void serviceMain(const std::vector<std::string>& arguments) {
   // The service manager hands its arguments over as native text; the command line's are
   // held in the launcher's own form, which these join.
   std::vector<std::string> serviceArguments;
+  serviceArguments.reserve(arguments.size());
   for (const std::string& argument : arguments) {
     serviceArguments.push_back(platform::argumentOfNativeText(argument));
   }
