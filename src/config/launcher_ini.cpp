@@ -99,9 +99,7 @@ bool iniPathFromWholePath(std::string_view executable, std::string& iniPath) {
 }
 
 std::string iniPathFromFileName(std::string_view executable) {
-  const std::size_t nameStart = executable.size() - fileNameOf(executable).size();
-  return std::string(executable.substr(0, nameStart)) +
-         std::string(withoutExtension(executable.substr(nameStart))) + ".ini";
+  return std::string(folderWithSeparatorOf(executable)) + userIniFileName(executable);
 }
 
 Expected<LaunchSettings> loadLaunchSettings(const Executable& executable) {
