@@ -15,6 +15,7 @@
 #include "platform/file_system.h"
 #include "platform/path.h"
 #include "platform/process.h"
+#include "platform/service_manager.h"
 #include "platform/trace.h"
 #include "service/service_host.h"
 #include "ui/runtime_dialog.h"
@@ -90,13 +91,15 @@ int runApplication(JavaSession& session, const JavaLaunch& launch) {
   return failWith(result.failure);
 }
 
-int startAndRun(int argc, char** argv, JavaSession& session, InstanceMembership& instance,
-                ServiceHost& serviceHost) {
+int startAndRun(int argc, char** argv, platform::EarlyStopHold& earlyStops, JavaSession& session,
+                InstanceMembership& instance, ServiceHost& serviceHost) {
   std::vector<std::string> arguments = commandLineArguments(argc, argv);
   const Expected<Executable> executable = findExecutable();
   if (!executable) return failWith(executable.failure());
   const Expected<LaunchSettings> settings = loadLaunchSettings(*executable);
   if (!settings) return failWith(settings.failure());
+  // A service's stop requests wait for its dispatcher; any other start stops as asked.
+  if (!settings->isService) earlyStops.release();
   if (usesInstanceChannel(*settings)) {
     Expected<InstanceMembership> joined = joinInstanceChannel(executable->path, arguments, session);
     if (!joined) return failWith(joined.failure());
@@ -128,6 +131,7 @@ int startAndRun(int argc, char** argv, JavaSession& session, InstanceMembership&
 }  // namespace
 
 int runLauncher(int argc, char** argv) {
+  platform::EarlyStopHold earlyStops;
   initializeTrace();
   trace("Zemra %s", ZEMRA_VERSION);
   platform::useSystemDefaultLocale();
@@ -136,7 +140,7 @@ int runLauncher(int argc, char** argv) {
   // Declared before the channel: the requests the channel serves call into the session.
   JavaSession session;
   InstanceMembership instance;
-  const int exitCode = startAndRun(argc, argv, session, instance, serviceHost);
+  const int exitCode = startAndRun(argc, argv, earlyStops, session, instance, serviceHost);
   publishServiceHost(nullptr);
   if (instance.channel) instance.channel->recordExitCode(exitCode);
   // The JVM is destroyed (after the application's last non-daemon thread), the requests that

@@ -67,4 +67,24 @@ bool reportServiceStatus(const ServiceStatus& status, SystemError& notDelivered)
 // from the reported status alone (Windows, where a service process ends with 0).
 bool managerReadsExitCode();
 
+// Holds the stop requests that come before the process knows whether it runs as a service: a
+// manager may stop a service in its first milliseconds, before the dispatcher takes the
+// requests. Made first thing in the process. POSIX: the stop signals are blocked, and one
+// that comes stays pending; released, the signals act as they would have (a non-service
+// start ends as the signal says), and a service's dispatcher takes them over instead.
+// Windows: nothing to hold, the manager's requests reach a service through its dispatcher.
+class EarlyStopHold {
+ public:
+  EarlyStopHold();
+  ~EarlyStopHold() { release(); }
+  EarlyStopHold(const EarlyStopHold&) = delete;
+  EarlyStopHold& operator=(const EarlyStopHold&) = delete;
+
+  // Gives back the signals that this hold blocked; a second call does nothing.
+  void release();
+
+ private:
+  unsigned held_ = 0;  // the stop signals that were not blocked before, one bit each
+};
+
 }  // namespace zemra::platform

@@ -1,6 +1,7 @@
 #include "platform/posix/instance_runtime_folder.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "platform/environment.h"
 #include "platform/posix/descriptor_io.h"
@@ -75,12 +77,27 @@ std::string temporaryFolder() {
   return path;
 }
 
+// The user's home folder: $HOME, else the one the user database names (a start from cron or
+// from a service manager may have no HOME).
+bool homeFolder(std::string& path) {
+  if (readFolderVariable("HOME", path)) return true;
+  std::vector<char> buffer(16384);
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 ||
+      found == nullptr || found->pw_dir == nullptr || found->pw_dir[0] != '/') {
+    return false;
+  }
+  path = found->pw_dir;
+  return true;
+}
+
 // The launcher's folder in the user's state folder, made when missing.
 bool openStateFolder(UniqueFd& folder) {
   std::string base;
   if (!readFolderVariable("XDG_STATE_HOME", base)) {
     std::string home;
-    if (!readFolderVariable("HOME", home)) return false;
+    if (!homeFolder(home)) return false;
     mkdir((home + "/.local").c_str(), 0700);
     base = home + "/.local/state";
   }
@@ -152,10 +169,14 @@ bool openInstanceRuntimeFolder(UniqueFd& folder, std::string& path, SystemError&
     path = runtime + "/" + ownFolderName();
     return openPrivateFolder(path, folder, error);
   }
+  // A folder of a name that others can know in advance would be theirs to take first: the
+  // temporary folder is used only under a random name, kept where only this user can write.
   UniqueFd state;
   if (openStateFolder(state)) return openKeptTemporaryFolder(state, folder, path, error);
-  path = temporaryFolder() + "/" + ownFolderName();
-  return openPrivateFolder(path, folder, error);
+  error = {0,
+           "no folder of the user's own keeps the name of a runtime folder (no "
+           "XDG_RUNTIME_DIR, and no state folder in XDG_STATE_HOME or the home folder)"};
+  return false;
 }
 
 std::string channelFileStem(const std::string& channelName) {

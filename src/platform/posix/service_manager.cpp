@@ -30,12 +30,12 @@ const char* notificationOfState(std::uint32_t state) {
   }
 }
 
+constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
 sigset_t stopSignals() {
   sigset_t signals;
   sigemptyset(&signals);
-  sigaddset(&signals, SIGTERM);
-  sigaddset(&signals, SIGINT);
-  sigaddset(&signals, SIGHUP);
+  for (const int number : kStopSignals) sigaddset(&signals, number);
   return signals;
 }
 
@@ -132,7 +132,7 @@ bool takeStopSignals(const sigset_t& signals, SystemError& error) {
   }
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
-  for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
+  for (const int number : kStopSignals) {
     if (sigaction(number, &ignore, nullptr) != 0) {
       error = systemError(errno);
       return false;
@@ -188,5 +188,28 @@ bool reportServiceStatus(const ServiceStatus& status, SystemError& notDelivered)
 }
 
 bool managerReadsExitCode() { return true; }
+
+EarlyStopHold::EarlyStopHold() {
+  sigset_t before;
+  const sigset_t signals = stopSignals();
+  if (pthread_sigmask(SIG_BLOCK, &signals, &before) != 0) return;
+  unsigned bit = 1;
+  for (const int number : kStopSignals) {
+    if (sigismember(&before, number) == 0) held_ |= bit;
+    bit <<= 1;
+  }
+}
+
+void EarlyStopHold::release() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  unsigned bit = 1;
+  for (const int number : kStopSignals) {
+    if ((held_ & bit) != 0) sigaddset(&signals, number);
+    bit <<= 1;
+  }
+  held_ = 0;
+  pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
+}
 
 }  // namespace zemra::platform

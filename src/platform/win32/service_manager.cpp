@@ -71,4 +71,8 @@ bool reportServiceStatus(const ServiceStatus& status, SystemError& notDelivered)
 
 bool managerReadsExitCode() { return false; }
 
+EarlyStopHold::EarlyStopHold() = default;
+
+void EarlyStopHold::release() {}
+
 }  // namespace zemra::platform

@@ -335,6 +335,7 @@ TEST_F(SingleInstance, AnotherUserCannotReachTheChannel) {
     const test::ScopedEnvironment runtime("XDG_RUNTIME_DIR", c.runtimeFolder);
     const test::ScopedEnvironment trace("ZEMRA_TRACE", "1");
     const test::ScopedEnvironment tmp("TMPDIR", otherRecord.string());
+    const test::ScopedEnvironment state("XDG_STATE_HOME", (otherRecord / "state").string());
     const test::ScopedEnvironment record("ZEMRA_INSTANCE_RECORD", otherRecord.string());
     const ProcessResult result = test::runProcessCapturingErrors(
         "/usr/bin/setpriv",
@@ -354,6 +355,31 @@ TEST_F(SingleInstance, AnotherUserCannotReachTheChannel) {
       test::runProcess("/usr/bin/setpriv", {"--reuid", kOtherUser, "--regid", kOtherUser,
                                             "--clear-groups", "/usr/bin/test", "-e", socket});
   EXPECT_NE(probe.exitCode, 0);
+  release(firstRecord());
+  EXPECT_EQ(first->exitCode(), 0);
+}
+
+// Without HOME and a runtime folder the channel's folder is in the temporary folder, where
+// another user may take a name before this user's first start.
+TEST_F(SingleInstance, AStartWithoutHomeIsNotKeptFromTheChannelByAnotherUsersFolder) {
+  if (geteuid() != 0) GTEST_SKIP() << "giving a folder to another user needs root";
+  install("IntAnswer");
+  const fs::path temporary = folder_.path() / "tmp";
+  fs::create_directories(temporary);
+  fs::permissions(temporary, fs::perms::all | fs::perms::sticky_bit);
+  const fs::path taken = temporary / ("zemra-" + std::to_string(geteuid()));
+  fs::create_directory(taken);
+  ASSERT_EQ(chown(taken.c_str(), 65534, 65534), 0);
+
+  const test::ScopedEnvironment noRuntimeFolder("XDG_RUNTIME_DIR", std::nullopt);
+  const test::ScopedEnvironment noHome("HOME", std::nullopt);
+  const test::ScopedEnvironment noState("XDG_STATE_HOME", std::nullopt);
+  const test::ScopedEnvironment tmp("TMPDIR", temporary.string());
+  auto first = startRunningFirst();
+  const ProcessResult result = later({"home", "5"});
+  EXPECT_EQ(result.exitCode, 5) << result.errors << trace(firstRecord());
+  EXPECT_FALSE(contains(result.errors, "Single instance")) << result.errors;
+  EXPECT_EQ(calls(), (std::vector<std::string>{"main", "int [home] [5]"}));
   release(firstRecord());
   EXPECT_EQ(first->exitCode(), 0);
 }

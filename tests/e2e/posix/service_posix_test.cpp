@@ -195,6 +195,25 @@ TEST_F(RealJvmService, StopBeforeTheJvmExistsIsServedOnceItExists) {
             (std::vector<std::string>{"main a1 app", "main returns", "shutdown hook", "stop"}));
 }
 
+// A manager may stop a service in the first milliseconds of its start, while the launcher
+// reads its INI file and chooses the runtime: the stop waits for the service, which then runs
+// stop() and ends. (A signal before the launcher's first line of code ends any process.)
+class EarlyStop : public RealJvmService, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EarlyStop, SignalInTheFirstMillisecondsEndsThroughStop) {
+  const NotifyListener noManager(NotifyAddress::None, folder_);
+  install(kOpenJdk17Home, "ServiceApp");
+  start(noManager);
+  ASSERT_TRUE(test::eventually([&] { return traced("Zemra "); })) << trace();
+  usleep(static_cast<useconds_t>(GetParam()) * 1000);
+  stopSignal(SIGTERM);
+  EXPECT_EQ(exitCode(), 0) << trace();
+  EXPECT_TRUE(recorded("stop")) << trace();
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, EarlyStop, ::testing::Range(0, 10),
+                         [](const auto& delay) { return std::to_string(delay.param) + "ms"; });
+
 TEST_F(RealJvmService, MainClassWithoutStopStopsWhenMainEnds) {
   const NotifyListener manager(NotifyAddress::File, folder_);
   install(kOpenJdk17Home, "NoStopApp");
