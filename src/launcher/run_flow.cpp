@@ -97,6 +97,7 @@ int startAndRun(int argc, char** argv, JavaSession& session, InstanceMembership&
   if (!executable) return failWith(executable.failure());
   const Expected<LaunchSettings> settings = loadLaunchSettings(*executable);
   if (!settings) return failWith(settings.failure());
+  if (settings->perUserWarning) reportOnErrorStream(composeMessage(*settings->perUserWarning));
   if (usesInstanceChannel(*settings)) {
     Expected<InstanceMembership> joined = joinInstanceChannel(executable->path, arguments, session);
     if (!joined) return failWith(joined.failure());
