@@ -205,9 +205,7 @@ TEST(ProfileSource, RefusesWhatIsNoRegularFileOrTooLarge) {
   test::TempFolder folder;
   ASSERT_EQ(mkfifo(folder.file("pipe.ini").c_str(), 0600), 0);
   fs::create_symlink("/dev/zero", folder.path() / "zero.ini");
-  test::writeFile(folder.path() / "large.ini", "[Java Runtime Environment]
-JRE Path=x
-");
+  test::writeFile(folder.path() / "large.ini", "[Java Runtime Environment]\nJRE Path=x\n");
   const struct {
     const char* name;
     std::string path;
@@ -216,10 +214,14 @@ JRE Path=x
   } cases[] = {
       {"a named pipe", folder.file("pipe.ini"), {}, "not a regular file"},
       {"a link to an endless device", folder.file("zero.ini"), {}, "not a regular file"},
-      {"a link where none may be", folder.file("zero.ini"),
-       {platform::FileOrigin::UsersOwn, 1024}, "a symbolic link"},
-      {"beyond the limit", folder.file("large.ini"),
-       {platform::FileOrigin::Anywhere, 16}, "larger than 16 bytes"},
+      {"a link where none may be",
+       folder.file("zero.ini"),
+       {platform::FileOrigin::UsersOwn, 1024},
+       "a symbolic link"},
+      {"beyond the limit",
+       folder.file("large.ini"),
+       {platform::FileOrigin::Anywhere, 16},
+       "larger than 16 bytes"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -239,22 +241,14 @@ JRE Path=x
 // Comments and generated keys make an INI file long; it is read a piece at a time.
 TEST(ProfileSource, ReadsAnIniFileOfTwelveMegabytes) {
   test::TempFolder folder;
-  std::string content =
-      "[Application]
-      ";
-      const std::string comment = "; " + std::string(98, 'c') +
-                                  "
-                                  ";
-                                  while (content.size() < std::size_t{12} * 1024 * 1024) {
+  std::string content = "[Application]\n";
+  const std::string comment = "; " + std::string(98, 'c') + "\n";
+  while (content.size() < std::size_t{12} * 1024 * 1024) {
     content += comment;
-    content += "Key" + std::to_string(content.size()) +
-               "=value
-               ";
+    content += "Key" + std::to_string(content.size()) + "=value\n";
   }
-  content += "[Java Runtime Environment]
-      JRE Path = / opt /
-                 jre ";
-                 test::writeFile(folder.path() / "app.ini", content);
+  content += "[Java Runtime Environment]\nJRE Path=/opt/jre\n";
+  test::writeFile(folder.path() / "app.ini", content);
   std::string value;
   platform::SystemError error;
   EXPECT_TRUE(readJrePath(folder.file("app.ini"), {}, value, error)) << error.text;
