@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -34,9 +35,8 @@ const Refused kNoRegularFiles[] = {
 };
 
 std::size_t countLines(const std::string& text, const std::string& line) {
-  std::size_t count = 0;
-  for (const std::string& each : test::linesOf(text)) count += each == line ? 1 : 0;
-  return count;
+  const std::vector<std::string> lines = test::linesOf(text);
+  return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
 }
 
 class BoundedReading : public testing::Test {
