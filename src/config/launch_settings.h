@@ -3,7 +3,10 @@
 // their meaning (a version bound, a class path).
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "ui/failure.h"
 
 namespace zemra {
 
@@ -46,9 +49,12 @@ struct LaunchSettings {
   // Where the settings came from, and the user's folders of the product.
   std::string iniFile;
   bool iniFileFound = false;
-  std::string perUserFile;  // empty when there is none
+  std::string iniFileRefusal;  // why the INI file was not read; empty when it was or is missing
+  std::string perUserFile;     // empty when there is none
   UserFolder perUserFolder;
   UserFolder cacheFolder;
+  // The line for standard error about a per-user file that was there but not used.
+  std::optional<Message> perUserWarning;
 };
 
 }  // namespace zemra

@@ -73,11 +73,17 @@ bool switchedOn(const SwitchField& key, const std::string& value) {
                                                : equalsIgnoringCase(value, key.onWord);
 }
 
-// Every key of the INI file into the settings, by the table, in one reading of the file.
+// Every key of the INI file into the settings, by the table, in one reading of the file. A
+// file that is refused (no regular file, or too large) reads as empty, with the reason.
 void readSettingKeys(const std::string& ini, LaunchSettings& settings) {
   std::vector<platform::ProfileKey> keys;
   for (const SettingKey& key : kSettingKeys) keys.push_back({key.section, key.key});
-  const std::vector<std::string> values = platform::readProfileValues(ini, keys);
+  std::vector<std::string> values;
+  platform::SystemError error;
+  if (!platform::readProfileValues(ini, keys, {}, values, error)) {
+    trace("INI file %s not read: %s", ini.c_str(), error.text.c_str());
+    settings.iniFileRefusal = error.text;
+  }
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const auto& field = kSettingKeys[i].field;
     if (const TextField* text = std::get_if<TextField>(&field)) {
@@ -130,8 +136,10 @@ LaunchSettings loadLaunchSettings(const Executable& executable, const std::strin
 std::optional<Failure> missingMainClass(const LaunchSettings& settings) {
   if (!settings.mainClass.empty()) return std::nullopt;
   Failure failure = failureOf({kMsgMainClassMissing, {}});
-  // The most common first mistake: the launcher copied under another name than its INI file.
-  if (!platform::pathExists(settings.iniFile)) {
+  if (!settings.iniFileRefusal.empty()) {
+    failure.note = Message{kMsgIniFileNotRead, {settings.iniFile, settings.iniFileRefusal}};
+  } else if (!platform::pathExists(settings.iniFile)) {
+    // The most common first mistake: the launcher copied under another name than its INI file.
     failure.note = Message{kMsgIniFileNotFound, {settings.iniFile}};
   }
   return failure;

@@ -12,6 +12,18 @@ namespace zemra {
 namespace {
 
 constexpr std::size_t kLongestPath = 259;
+// The per-user file holds a key or two that the launcher wrote.
+constexpr platform::ProfileSource kPerUserSource{platform::FileOrigin::UsersOwn,
+                                                 std::uint64_t{1024} * 1024};
+
+// The per-user file is not used; the user learns why when there is one to be refused.
+void refusePerUserFile(LaunchSettings& settings, const std::string& file,
+                       const std::string& reason) {
+  trace("per-user file %s: not used, %s", file.c_str(), reason.c_str());
+  if (platform::pathExists(file)) {
+    settings.perUserWarning = Message{kMsgPerUserFileNotUsed, {file + ": " + reason}};
+  }
+}
 
 // The product's folder below `base`; no folder when there is no base.
 UserFolder productFolderBelow(std::string base, const LaunchSettings& settings) {
@@ -56,6 +68,14 @@ void placeUserFolders(const Executable& executable, LaunchSettings& settings) {
     trace("per-user file: none, %s is longer than 259 characters", path.c_str());
     return;
   }
+  // A file that another user could have put there, or could change, would choose the runtime
+  // whose library this process loads: it is neither read nor written.
+  platform::SystemError error;
+  if (!platform::checkUsersFolder(settings.perUserFolder.base, settings.perUserFolder.path,
+                                  error)) {
+    refusePerUserFile(settings, path, error.text);
+    return;
+  }
   settings.perUserFile = std::move(path);
 }
 
@@ -66,7 +86,14 @@ void readPerUserFile(LaunchSettings& settings) {
     trace("per-user file %s: missing", file.c_str());
     return;
   }
-  settings.jrePath = platform::readProfileString(file, kSectionRuntime, kKeyJrePath);
+  const platform::ProfileKey key{kSectionRuntime, kKeyJrePath};
+  std::vector<std::string> values;
+  platform::SystemError error;
+  if (!platform::readProfileValues(file, std::span(&key, 1), kPerUserSource, values, error)) {
+    refusePerUserFile(settings, file, error.text);
+    return;
+  }
+  settings.jrePath = values.front();
   trace("per-user file %s exists and decides \"JRE Path\": %s", file.c_str(),
         settings.jrePath.empty() ? "not set there (the INI file's is not consulted)"
                                  : settings.jrePath.c_str());
@@ -78,9 +105,10 @@ void rememberRuntimeFolder(const LaunchSettings& settings, const std::string& fo
     trace("runtime dialog: the choice is not remembered, there is no per-user file");
     return;
   }
-  createFoldersBelow(settings.perUserFolder.base, settings.perUserFolder.path);
   platform::SystemError error;
-  if (platform::writeProfileString(file, kSectionRuntime, kKeyJrePath, folder, error)) {
+  if (platform::makeUsersFolder(settings.perUserFolder.base, settings.perUserFolder.path, error) &&
+      platform::writeProfileString(file, kSectionRuntime, kKeyJrePath, folder, error,
+                                   kPerUserSource)) {
     trace("runtime dialog: \"JRE Path\" remembered in %s", file.c_str());
   } else {
     trace("runtime dialog: \"JRE Path\" could not be written to %s: %s", file.c_str(),

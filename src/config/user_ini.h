@@ -18,17 +18,19 @@ std::string userIniFileName(std::string_view executable);
 
 // The product's folder below the user's data folder and below the cache folder ("Product
 // Name" as a folder name, then "Product Code"), and the per-user file in the first, named
-// after the executable. No per-user file when the environment names no data folder or its
-// path is longer than 259 characters: the rule for reading and writing alike, so that a
-// choice written is always found again.
+// after the executable. No per-user file when the environment names no data folder, when its
+// path is longer than 259 characters, or when a folder on its way could be changed by another
+// user (then, when such a file is there, with the line that says so in `perUserWarning`): the
+// rule for reading and writing alike, so that a choice written is always found again.
 void placeUserFolders(const Executable& executable, LaunchSettings& settings);
 
-// Once the per-user file exists, its "JRE Path" decides alone.
+// Once the per-user file exists, its "JRE Path" decides alone. A file that is refused (no
+// regular file of the user's, a link, too large) is not used, and `perUserWarning` says why.
 void readPerUserFile(LaunchSettings& settings);
 
-// Writes the folder as "JRE Path" into the per-user file (its folders made first), so that the
-// next start finds the runtime without asking. A failure is only traced: the choice is then
-// simply asked for again next time.
+// Writes the folder as "JRE Path" into the per-user file (its folders made first, the user's
+// alone), so that the next start finds the runtime without asking. A failure is only traced:
+// the choice is then simply asked for again next time.
 void rememberRuntimeFolder(const LaunchSettings& settings, const std::string& folder);
 
 }  // namespace zemra

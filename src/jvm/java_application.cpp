@@ -13,7 +13,10 @@ MainResult runJavaApplication(JavaSession& session, const JavaLaunch& launch) {
   }
   Expected<JvmOptions> jvm = assembleJvmOptions(launch, libraryPathOption);
   if (!jvm) return MainResult{JavaMainOutcome::Failed, jvm.failure()};
-  prepareStartupCache(launch, jvm->options);
+  // Said before the JVM starts: the application's own lines come after it.
+  if (const std::optional<Message> warning = prepareStartupCache(launch, jvm->options)) {
+    reportOnErrorStream(composeMessage(*warning));
+  }
   return session.runMain(launch.main, std::move(jvm->options), jvm->mainThreadStackSize);
 }
 

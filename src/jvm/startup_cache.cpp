@@ -33,6 +33,9 @@ constexpr std::string_view kOwnSharingChoices[] = {
 // the runtime of those versions does not notice a truncated archive and fails on it.
 constexpr const char* kRecordSection = "Archive";
 constexpr const char* kRecordSize = "Size";
+// The files of the cache folder are the user's own: another user's, or a link, is not taken.
+constexpr platform::ProfileSource kRecordSource{platform::FileOrigin::UsersOwn,
+                                                std::uint64_t{64} * 1024};
 
 int featureVersionOf(const std::string& versionText) {
   const JavaVersion version = parseJavaVersion(versionText, 0);
@@ -130,7 +133,6 @@ bool placeArchive(const JavaLaunch& launch, const std::string& validity, Archive
     reason = "the environment names no cache folder";
     return false;
   }
-  createFoldersBelow(launch.cacheBase, launch.cacheFolder);
   files.folder = launch.cacheFolder;
   files.runtimeStem =
       std::string(withoutExtension(launch.launcherName)) + '-' + textHash(files.home) + '-';
@@ -146,14 +148,16 @@ bool placeArchive(const JavaLaunch& launch, const std::string& validity, Archive
 std::string archiveFault(const ArchiveFiles& files, const std::string& path) {
   std::string header;
   platform::SystemError error;
-  if (!platform::readFileStart(path, kHeaderStart, header, error)) return error.text;
+  if (!platform::readFileStart(path, kHeaderStart, header, error, platform::FileOrigin::UsersOwn)) {
+    return error.text;
+  }
   if (std::string fault = archiveHeaderFault(header, files.baseHeader); !fault.empty()) {
     return fault;
   }
   if (files.kind != ArchiveKind::AtExit || path != files.archive) return {};
   platform::FileStamp stamp;
   const std::string recorded =
-      platform::readProfileString(files.record, kRecordSection, kRecordSize);
+      platform::readProfileString(files.record, kRecordSection, kRecordSize, kRecordSource);
   if (!platform::regularFileStamp(path, stamp) || recorded != std::to_string(stamp.size)) {
     return "its size is not the " + (recorded.empty() ? std::string("recorded one") : recorded) +
            " bytes it was made with";
@@ -170,7 +174,7 @@ bool takeArchiveMadeAtExit(const ArchiveFiles& files) {
     trace("startup cache: %s rejected: %s", files.temporary.c_str(), fault.c_str());
   } else if (platform::regularFileStamp(files.temporary, stamp) &&
              platform::writeProfileString(files.record, kRecordSection, kRecordSize,
-                                          std::to_string(stamp.size), error) &&
+                                          std::to_string(stamp.size), error, kRecordSource) &&
              platform::replaceFile(files.temporary, files.archive, error)) {
     trace("startup cache: %s made at the last exit, put in place", files.archive.c_str());
     return true;
@@ -214,6 +218,13 @@ std::vector<std::string> quietArchiveLogs(int featureVersion) {
   // The runtimes that know an AOT cache say some of it under that name.
   if (featureVersion >= 25) options.push_back("-Xlog:aot*=off");
   return options;
+}
+
+// This start goes without the cache because a file or folder of it was refused, which the user
+// must learn of.
+Message refuseCache(const std::string& reason) {
+  trace("startup cache: none, %s", reason.c_str());
+  return Message{kMsgStartupCacheNotUsed, {reason}};
 }
 
 // The archive's files for this start; false with the reason when there can be none.
@@ -269,24 +280,26 @@ std::string archiveHeaderFault(std::string_view header, std::string_view baseHea
   return {};
 }
 
-void prepareStartupCache(const JavaLaunch& launch, std::vector<std::string>& options) {
-  if (!launch.startupCache) return;
+std::optional<Message> prepareStartupCache(const JavaLaunch& launch,
+                                           std::vector<std::string>& options) {
+  if (!launch.startupCache) return std::nullopt;
   ArchiveFiles files;
   if (std::string reason; !planArchive(launch, options, files, reason)) {
     trace("startup cache: none, %s", reason.c_str());
-    return;
+    return std::nullopt;
   }
+  // Another user's archive would run another user's code in this process: a folder that
+  // another user could change, and a lock file that is not the user's own, turn it off.
   platform::SystemError error;
-  bool creator = true;
-  if (!platform::holdLockFileForProcess(files.lock, error)) {
-    if (!platform::pathExists(files.lock)) {
-      trace("startup cache: none, %s cannot be written: %s", files.lock.c_str(),
-            error.text.c_str());
-      return;
-    }
-    // Another start holds it: that one writes the archive, this one only reads it.
-    creator = false;
+  if (!platform::makeUsersFolder(launch.cacheBase, files.folder, error)) {
+    return refuseCache(files.folder + " cannot be written: " + error.text);
   }
+  const platform::LockTaking lock = platform::holdLockFileForProcess(files.lock, error);
+  if (lock == platform::LockTaking::Refused) {
+    return refuseCache(files.lock + " cannot be written: " + error.text);
+  }
+  // When another start holds it, that one writes the archive and this one only reads it.
+  const bool creator = lock == platform::LockTaking::Taken;
   if (creator) removeSupersededArchives(files);
   bool usable = platform::pathExists(files.archive);
   if (usable) {
@@ -303,7 +316,7 @@ void prepareStartupCache(const JavaLaunch& launch, std::vector<std::string>& opt
       archiveOptions(files.kind, creator, usable, files.archive, files.temporary);
   if (archive.empty()) {
     trace("startup cache: none this time, another start is making %s", files.archive.c_str());
-    return;
+    return std::nullopt;
   }
   const bool creating = creator && (files.kind == ArchiveKind::Automatic || !usable);
   trace("startup cache: %s %s%s", usable ? "using" : "creating", files.archive.c_str(),
@@ -311,6 +324,7 @@ void prepareStartupCache(const JavaLaunch& launch, std::vector<std::string>& opt
   const std::vector<std::string> quiet = quietArchiveLogs(files.featureVersion);
   options.insert(options.begin(), quiet.begin(), quiet.end());
   options.insert(options.end(), archive.begin(), archive.end());
+  return std::nullopt;
 }
 
 }  // namespace zemra

@@ -5,11 +5,13 @@
 // goes wrong with it, the application starts as it would without the key.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "jvm/java_launch.h"
+#include "ui/failure.h"
 
 namespace zemra {
 
@@ -32,7 +34,10 @@ std::vector<std::string> archiveOptions(ArchiveKind kind, bool creator, bool usa
 std::string archiveHeaderFault(std::string_view header, std::string_view baseHeader);
 
 // When "Startup Cache" is "yes", adds to `options` those that make the runtime use or create
-// the application's archive; with the reason in the trace when there can be none.
-void prepareStartupCache(const JavaLaunch& launch, std::vector<std::string>& options);
+// the application's archive; with the reason in the trace when there can be none. The folders
+// and files of the cache are taken only when no other user can change them; when one is
+// refused, the line for standard error that says why.
+std::optional<Message> prepareStartupCache(const JavaLaunch& launch,
+                                           std::vector<std::string>& options);
 
 }  // namespace zemra

@@ -100,6 +100,7 @@ int startAndRun(int argc, char** argv, platform::EarlyStopHold& earlyStops, Java
   if (!settings) return failWith(settings.failure());
   // A service's stop requests wait for its dispatcher; any other start stops as asked.
   if (!settings->isService) earlyStops.release();
+  if (settings->perUserWarning) reportOnErrorStream(composeMessage(*settings->perUserWarning));
   if (usesInstanceChannel(*settings)) {
     Expected<InstanceMembership> joined = joinInstanceChannel(executable->path, arguments, session);
     if (!joined) return failWith(joined.failure());

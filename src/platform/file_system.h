@@ -13,15 +13,37 @@ namespace zemra::platform {
 // True when the file system finds an entry of that name (a file or a folder).
 bool pathExists(const std::string& path);
 
-// Creates one folder; an existing folder or a missing parent is a plain false.
-bool createDirectory(const std::string& path);
-
 bool setCurrentDirectory(const std::string& path);
 
+// Which file a path may lead to when the launcher reads it. Every reading takes a regular file
+// only and never waits on a device or a pipe.
+enum class FileOrigin {
+  // A file the user or the application names (the INI file, a runtime's files): links are
+  // followed, and whoever owns the file, it is read.
+  Anywhere,
+  // A file of the user's own folders (the per-user file, the startup cache's files), which
+  // another user must not be able to slip in (POSIX): no link at the path's last part, and
+  // the file the user's.
+  UsersOwn,
+};
+
 // The first `limit` bytes of a regular file (all of it when it is shorter), read without
-// waiting on a device or a pipe: anything but a regular file is refused.
+// waiting on a device or a pipe: anything but a regular file is refused, and so is a file that
+// does not come from `origin`.
 bool readFileStart(const std::string& path, std::size_t limit, std::string& bytes,
-                   SystemError& error);
+                   SystemError& error, FileOrigin origin = FileOrigin::Anywhere);
+
+// The user's folder `path` below `base` (a folder the environment names as the user's, such as
+// the data or the cache folder; `path` starts with it), made where missing. POSIX makes each
+// missing folder with mode 0700, whatever the file-mode mask, and takes the folders only when
+// none of them can be changed by another user: the base must be a folder of the user's or
+// root's, each folder below it a folder (not a link) of the user's, and none may be written
+// by its group or others. False with the reason (which names the folder) otherwise.
+bool makeUsersFolder(const std::string& base, const std::string& path, SystemError& error);
+
+// The same checks of the folders from `base` down to `path` that exist, without making any: a
+// missing one passes, since nothing in it can be read.
+bool checkUsersFolder(const std::string& base, const std::string& path, SystemError& error);
 
 // The names of a folder's entries (files, folders, links, named as the folder holds them,
 // without "." and ".."), in the order the file system lists them. An empty `folder` is the
@@ -46,9 +68,17 @@ bool replaceFile(const std::string& from, const std::string& to, SystemError& er
 
 bool removeFile(const std::string& path);
 
-// Takes the lock file `path` (made when missing) for this process alone, without waiting:
-// false when another process holds it or it cannot be opened. Held until the process ends,
-// also when it ends without returning from main; the system then lets it go.
-bool holdLockFileForProcess(const std::string& path, SystemError& error);
+// How taking a lock file ended.
+enum class LockTaking {
+  Taken,          // held by this process until it ends
+  HeldElsewhere,  // another process holds it
+  Refused,        // it cannot be opened or is no file of the user's own: no sign of another start
+};
+
+// Takes the lock file `path` (made when missing) for this process alone, without waiting.
+// Held until the process ends, also when it ends without returning from main; the system then
+// lets it go. POSIX makes it with mode 0600, follows no link at its place and takes only a
+// regular file of the user's.
+LockTaking holdLockFileForProcess(const std::string& path, SystemError& error);
 
 }  // namespace zemra::platform

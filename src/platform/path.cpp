@@ -1,9 +1,7 @@
-// Portable: the separator is the platform's convention, the folders are made through the
-// file-system header.
+// Portable: the separator is the platform's convention.
 #include "platform/path.h"
 
 #include "platform/conventions.h"
-#include "platform/file_system.h"
 #include "platform/text.h"
 
 namespace zemra {
@@ -49,16 +47,6 @@ std::string_view folderWithSeparatorOf(std::string_view path) {
 std::string_view withoutExtension(std::string_view fileName) {
   const std::size_t dot = findLastCharacter(fileName, '.');
   return dot == kNotFound ? fileName : fileName.substr(0, dot);
-}
-
-void createFoldersBelow(const std::string& base, const std::string& path) {
-  // The base itself may be missing on a fresh account ($HOME/.config, $HOME/.cache).
-  platform::createDirectory(base);
-  for (std::size_t separator = findCharacter(path, kPathSeparator, base.size() + 1);
-       separator != kNotFound; separator = findCharacter(path, kPathSeparator, separator + 1)) {
-    platform::createDirectory(path.substr(0, separator));
-  }
-  platform::createDirectory(path);
 }
 
 }  // namespace zemra

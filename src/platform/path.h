@@ -28,7 +28,4 @@ std::string_view folderWithSeparatorOf(std::string_view path);
 // A file name without its extension: cut at its last "." when it has one.
 std::string_view withoutExtension(std::string_view fileName);
 
-// Makes `base` and each folder of `path` below it that is missing. `path` starts with `base`.
-void createFoldersBelow(const std::string& base, const std::string& path);
-
 }  // namespace zemra

@@ -3,11 +3,13 @@
 // file, section or key read as the empty text, and a value of any length read whole.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "platform/system_error.h"
 
 namespace zemra::platform {
@@ -18,19 +20,31 @@ struct ProfileKey {
   std::string_view key;
 };
 
-// The values of `keys` in the INI file at `path`, in their order. POSIX reads the file once;
-// Windows asks the system's profile functions for each value, which read INI files as the
-// system reads them.
-std::vector<std::string> readProfileValues(const std::string& path,
-                                           std::span<const ProfileKey> keys);
+// Which INI file a reading takes (see FileOrigin) and the largest it reads: a file beyond that is
+// refused, as is anything but a regular file. The application's INI file may be long (comments,
+// generated keys): it is read a piece at a time, never whole.
+struct ProfileSource {
+  FileOrigin origin = FileOrigin::Anywhere;
+  std::uint64_t largest = std::uint64_t{64} * 1024 * 1024;
+};
 
-// The value of one key.
+// The values of `keys` in the INI file at `path`, in their order; a missing file reads as
+// empty. False, with every value empty and the reason, when the file is there but refused or
+// cannot be read. POSIX reads the file once, through the launcher's reader; Windows asks the
+// system's profile functions for each value, which read INI files as the system reads them
+// (and open them themselves).
+bool readProfileValues(const std::string& path, std::span<const ProfileKey> keys,
+                       const ProfileSource& source, std::vector<std::string>& values,
+                       SystemError& error);
+
+// The value of one key; empty also when the file is refused.
 std::string readProfileString(const std::string& path, std::string_view section,
-                              std::string_view key);
+                              std::string_view key, const ProfileSource& source = {});
 
 // Replaces or adds one key and leaves everything else of the file as it was; false with the
-// system's error.
+// system's error, also when the file there is refused as `source` says.
 bool writeProfileString(const std::string& path, const std::string& section, const std::string& key,
-                        const std::string& value, SystemError& error);
+                        const std::string& value, SystemError& error,
+                        const ProfileSource& source = {});
 
 }  // namespace zemra::platform

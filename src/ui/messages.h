@@ -36,6 +36,9 @@ enum MessageId : unsigned {
   kMsgSingleInstanceNotAvailable = 241,
   kMsgArgumentFileNotRead = 242,
   kMsgArgumentsTooLong = 243,
+  kMsgPerUserFileNotUsed = 244,
+  kMsgStartupCacheNotUsed = 245,
+  kMsgIniFileNotRead = 246,
 };
 
 // A text loader in the manner of the string-table call: copies at most size-1 characters

@@ -48,6 +48,9 @@ const std::pair<unsigned, const char*> kTexts[] = {
     {241, "Single instance not available, this start runs on its own: %s"},
     {242, "Argument file not read: %s: %s"},
     {243, "The arguments take more than %d bytes and cannot be handed to the running instance"},
+    {244, "Per-user file not used, this start runs as without it: %s"},
+    {245, "Startup cache not used, this start runs without it: %s"},
+    {246, "INI file not read: %s: %s"},
 };
 
 TEST(MessageTable, HoldsEveryTextByteForByte) {

@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace zemra::platform {
@@ -40,30 +41,21 @@ bool readExactly(int fd, void* buffer, std::size_t size) {
 }
 
 bool readUpTo(int fd, std::size_t limit, std::string& bytes) {
-  bytes.resize(limit);
-  std::size_t done = 0;
-  while (done < limit) {
-    const ssize_t got = read(fd, bytes.data() + done, limit - done);
+  bytes.clear();
+  // Through a buffer of its own: a string made as long as the limit first would be filled
+  // with zeros, also for a file of a few bytes.
+  char piece[8192];
+  while (bytes.size() < limit) {
+    const ssize_t got = read(fd, piece, std::min(sizeof piece, limit - bytes.size()));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       bytes.clear();
       return false;
     }
     if (got == 0) break;
-    done += static_cast<std::size_t>(got);
+    bytes.append(piece, static_cast<std::size_t>(got));
   }
-  bytes.resize(done);
   return true;
-}
-
-bool readToEnd(int fd, std::string& bytes) {
-  constexpr std::size_t kChunk = std::size_t{64} * 1024;
-  bytes.clear();
-  for (std::string chunk;;) {
-    if (!readUpTo(fd, kChunk, chunk)) return false;
-    bytes += chunk;
-    if (chunk.size() < kChunk) return true;
-  }
 }
 
 }  // namespace zemra::platform

@@ -19,7 +19,4 @@ bool readExactly(int fd, void* buffer, std::size_t size);
 // Reads until `limit` bytes are in `bytes` or the input ends; false only on an error.
 bool readUpTo(int fd, std::size_t limit, std::string& bytes);
 
-// Reads until the input ends; false only on an error.
-bool readToEnd(int fd, std::string& bytes);
-
 }  // namespace zemra::platform

@@ -8,19 +8,31 @@
 
 #include "platform/posix/descriptor_io.h"
 #include "platform/posix/ini_text.h"
+#include "platform/posix/regular_file.h"
 #include "platform/posix/unique_fd.h"
 
 namespace zemra::platform {
 namespace {
 
-bool readWholeFile(const std::string& path, std::string& content) {
-  const UniqueFd file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  return file.valid() && readToEnd(file.get(), content);
+SystemError tooLarge(std::uint64_t largest) {
+  return {EFBIG, "larger than " + std::to_string(largest) + " bytes"};
 }
 
-// Writes the new content beside the file and renames it over the file, so that a reader
-// sees either the old file or the new one, never half of it.
-bool replaceFileAtomically(const std::string& path, const std::string& content,
+// The file `source` takes at `path`, opened; false with the reason when it is refused (a file
+// that grows beyond the limit while it is read is caught by the reader).
+bool openProfile(const std::string& path, const ProfileSource& source, UniqueFd& file,
+                 struct stat& info, SystemError& error) {
+  if (!openRegularFile(path, source.origin, file, info, error)) return false;
+  if (static_cast<std::uint64_t>(info.st_size) > source.largest) {
+    error = tooLarge(source.largest);
+    return false;
+  }
+  return true;
+}
+
+// Writes the new content beside the file, with `mode`, and renames it over the file, so that a
+// reader sees either the old file or the new one, never half of it.
+bool replaceFileAtomically(const std::string& path, const std::string& content, mode_t mode,
                            SystemError& error) {
   std::string temporary = path + ".XXXXXX";
   UniqueFd file(mkstemp(temporary.data()));
@@ -28,8 +40,6 @@ bool replaceFileAtomically(const std::string& path, const std::string& content,
     error = withContext("a file beside " + path + " cannot be made", lastSystemError());
     return false;
   }
-  struct stat existing;
-  const mode_t mode = stat(path.c_str(), &existing) == 0 ? existing.st_mode & 07777 : 0644;
   const bool written = fchmod(file.get(), mode) == 0 && writeAll(file.get(), content) &&
                        fsync(file.get()) == 0 && file.close();
   if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
@@ -42,21 +52,29 @@ bool replaceFileAtomically(const std::string& path, const std::string& content,
 
 }  // namespace
 
-std::vector<std::string> readProfileValues(const std::string& path,
-                                           std::span<const ProfileKey> keys) {
+bool readProfileValues(const std::string& path, std::span<const ProfileKey> keys,
+                       const ProfileSource& source, std::vector<std::string>& values,
+                       SystemError& error) {
+  values.assign(keys.size(), std::string());
+  UniqueFd file;
+  struct stat info;
+  if (!openProfile(path, source, file, info, error)) return isMissingFile(error);
   IniKeyScanner scanner(keys);
-  const UniqueFd file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  // A file that cannot be read reads as empty, also one that fails half-way.
-  const auto unread = [keys] { return std::vector<std::string>(keys.size()); };
-  if (!file.valid()) return unread();
   // A piece at a time through one small buffer: a file of many megabytes costs its reading,
   // not a copy of it in memory.
   constexpr std::size_t kPiece = std::size_t{64} * 1024;
   std::string piece;
   std::string partLine;  // the start of a line that the next piece goes on with
-  while (true) {
-    if (!readUpTo(file.get(), kPiece, piece)) return unread();
+  for (std::uint64_t done = 0;; done += piece.size()) {
+    if (!readUpTo(file.get(), kPiece, piece)) {
+      error = lastSystemError();
+      return false;
+    }
     if (piece.empty()) break;
+    if (done + piece.size() > source.largest) {
+      error = tooLarge(source.largest);
+      return false;
+    }
     std::string_view rest = piece;
     for (std::size_t feed = rest.find('\n'); feed != std::string_view::npos;
          feed = rest.find('\n')) {
@@ -72,20 +90,41 @@ std::vector<std::string> readProfileValues(const std::string& path,
     partLine.append(rest);
   }
   if (!partLine.empty()) scanner.scanLine(partLine);
-  return scanner.takeValues();
+  values = scanner.takeValues();
+  return true;
 }
 
 std::string readProfileString(const std::string& path, std::string_view section,
-                              std::string_view key) {
+                              std::string_view key, const ProfileSource& source) {
   const ProfileKey wanted{section, key};
-  return readProfileValues(path, std::span(&wanted, 1)).front();
+  std::vector<std::string> values;
+  SystemError ignored;
+  readProfileValues(path, std::span(&wanted, 1), source, values, ignored);
+  return values.front();
 }
 
 bool writeProfileString(const std::string& path, const std::string& section, const std::string& key,
-                        const std::string& value, SystemError& error) {
+                        const std::string& value, SystemError& error, const ProfileSource& source) {
   std::string content;
-  readWholeFile(path, content);  // a missing file is written anew
-  return replaceFileAtomically(path, withIniValue(content, section, key, value), error);
+  mode_t mode = 0644;  // a missing file is written anew
+  UniqueFd file;
+  struct stat info;
+  if (openProfile(path, source, file, info, error)) {
+    // One byte beyond the limit tells a file that grew from one that just fits.
+    if (!readUpTo(file.get(), source.largest + 1, content)) {
+      error = withContext(path + " cannot be read", lastSystemError());
+      return false;
+    }
+    if (content.size() > source.largest) {
+      error = withContext(path, tooLarge(source.largest));
+      return false;
+    }
+    mode = info.st_mode & 07777;
+  } else if (!isMissingFile(error)) {
+    error = withContext(path, error);
+    return false;
+  }
+  return replaceFileAtomically(path, withIniValue(content, section, key, value), mode, error);
 }
 
 }  // namespace zemra::platform

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/conventions.h"
 #include "platform/path.h"
 #include "platform/text.h"
 #include "platform/win32/long_path.h"
@@ -22,6 +23,13 @@ HANDLE createFile(const std::string& path, DWORD access, DWORD share, DWORD disp
   return longPath.empty()
              ? CreateFileA(path.c_str(), access, share, nullptr, disposition, flags, nullptr)
              : CreateFileW(longPath.c_str(), access, share, nullptr, disposition, flags, nullptr);
+}
+
+// Creates one folder; an existing folder or a missing parent is a plain false.
+bool createDirectory(const std::string& path) {
+  const std::wstring longPath = longPathForm(path);
+  return (longPath.empty() ? CreateDirectoryA(path.c_str(), nullptr)
+                           : CreateDirectoryW(longPath.c_str(), nullptr)) != 0;
 }
 
 }  // namespace
@@ -41,18 +49,12 @@ bool pathExists(const std::string& path) {
   return true;
 }
 
-bool createDirectory(const std::string& path) {
-  const std::wstring longPath = longPathForm(path);
-  return (longPath.empty() ? CreateDirectoryA(path.c_str(), nullptr)
-                           : CreateDirectoryW(longPath.c_str(), nullptr)) != 0;
-}
-
 bool setCurrentDirectory(const std::string& path) {
   return SetCurrentDirectoryA(path.c_str()) != 0;
 }
 
 bool readFileStart(const std::string& path, std::size_t limit, std::string& bytes,
-                   SystemError& error) {
+                   SystemError& error, FileOrigin /*origin*/) {
   bytes.clear();
   HANDLE opened = createFile(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL);
@@ -80,6 +82,23 @@ bool readFileStart(const std::string& path, std::size_t limit, std::string& byte
     done += got;
   }
   bytes.resize(done);
+  return true;
+}
+
+// The folders of the user's profile are the user's alone unless the user shares them.
+bool makeUsersFolder(const std::string& base, const std::string& path, SystemError& /*error*/) {
+  // The base itself may be missing on a fresh account.
+  createDirectory(base);
+  for (std::size_t separator = findCharacter(path, kPathSeparator, base.size() + 1);
+       separator != kNotFound; separator = findCharacter(path, kPathSeparator, separator + 1)) {
+    createDirectory(path.substr(0, separator));
+  }
+  createDirectory(path);
+  return true;
+}
+
+bool checkUsersFolder(const std::string& /*base*/, const std::string& /*path*/,
+                      SystemError& /*error*/) {
   return true;
 }
 
@@ -159,16 +178,17 @@ bool replaceFile(const std::string& from, const std::string& to, SystemError& er
 
 bool removeFile(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
 
-bool holdLockFileForProcess(const std::string& path, SystemError& error) {
+LockTaking holdLockFileForProcess(const std::string& path, SystemError& error) {
   // Opened without sharing: a second opener fails until this process has ended, and the
   // system closes the handle then. It is never closed before.
   const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
+    const bool heldElsewhere = GetLastError() == ERROR_SHARING_VIOLATION;
     error = lastSystemError();
-    return false;
+    return heldElsewhere ? LockTaking::HeldElsewhere : LockTaking::Refused;
   }
-  return true;
+  return LockTaking::Taken;
 }
 
 }  // namespace zemra::platform

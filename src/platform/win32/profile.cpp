@@ -7,7 +7,7 @@
 namespace zemra::platform {
 
 std::string readProfileString(const std::string& path, std::string_view section,
-                              std::string_view key) {
+                              std::string_view key, const ProfileSource& /*source*/) {
   const std::string sectionText(section);
   const std::string keyText(key);
   // A result of size-1 may be a cut value: read again with twice the buffer until it fits.
@@ -19,17 +19,19 @@ std::string readProfileString(const std::string& path, std::string_view section,
   }
 }
 
-std::vector<std::string> readProfileValues(const std::string& path,
-                                           std::span<const ProfileKey> keys) {
-  std::vector<std::string> values;
+bool readProfileValues(const std::string& path, std::span<const ProfileKey> keys,
+                       const ProfileSource& source, std::vector<std::string>& values,
+                       SystemError& /*error*/) {
+  values.clear();
   for (const ProfileKey& wanted : keys) {
-    values.push_back(readProfileString(path, wanted.section, wanted.key));
+    values.push_back(readProfileString(path, wanted.section, wanted.key, source));
   }
-  return values;
+  return true;
 }
 
 bool writeProfileString(const std::string& path, const std::string& section, const std::string& key,
-                        const std::string& value, SystemError& error) {
+                        const std::string& value, SystemError& error,
+                        const ProfileSource& /*source*/) {
   if (WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), path.c_str())) {
     return true;
   }

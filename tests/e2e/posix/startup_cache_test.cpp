@@ -2,6 +2,7 @@
 // classes is made by one start and used by the next, made anew when its inputs change or the
 // file is damaged, and never costs the application a line of output or its start.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -152,6 +153,21 @@ TEST_P(StartupCache, ADamagedArchiveIsReplacedAndTheApplicationRuns) {
         << damaged.errors;
     EXPECT_EQ(archiveNamed(runUntilUsed().errors, "using"), archive);
   }
+}
+
+// A record of the archive's size that is a named pipe would make the start wait for a writer.
+TEST_P(StartupCache, ARecordThatIsNoRegularFileIsNotWaitedOn) {
+  const std::string archive = archiveNamed(runUntilUsed().errors, "using");
+  ASSERT_FALSE(archive.empty());
+  const fs::path record = fs::path(archive).replace_extension(".ini");
+  fs::remove(record);
+  ASSERT_EQ(mkfifo(record.c_str(), 0600), 0);
+  const ProcessResult result = run();
+  expectPlainRun(result);
+  // Only a runtime that writes its archive at exit reads the record: it rejects the archive.
+  EXPECT_TRUE(test::traceHasLine(result.errors, {"startup cache: ", archive, " rejected: "}) ||
+              test::traceHasLine(result.errors, {"using ", archive, "the runtime renews it"}))
+      << result.errors;
 }
 
 TEST_P(StartupCache, TwoStartsAtOnceBothRunAndLeaveOneSoundArchive) {
