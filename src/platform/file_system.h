@@ -3,7 +3,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/system_error.h"
@@ -22,6 +24,13 @@ bool setCurrentDirectory(const std::string& path);
 // waiting on a device or a pipe: anything but a regular file is refused.
 bool readFileStart(const std::string& path, std::size_t limit, std::string& bytes,
                    SystemError& error);
+
+// Hands a regular file's bytes to `take` in order, in pieces of at most `pieceSize` bytes that
+// pass through one buffer, so that a file of any size costs only that much memory. It reads
+// no more than the file held when it was opened, and refuses anything but a regular file,
+// as readFileStart does; false with the system's error, after the pieces read before it.
+bool readFileInPieces(const std::string& path, std::size_t pieceSize,
+                      const std::function<void(std::string_view)>& take, SystemError& error);
 
 // The names of a folder's entries (files, folders, links, named as the folder holds them,
 // without "." and ".."), in the order the file system lists them. An empty `folder` is the

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -25,32 +26,60 @@ bool createDirectory(const std::string& path) { return mkdir(path.c_str(), 0777)
 
 bool setCurrentDirectory(const std::string& path) { return chdir(path.c_str()) == 0; }
 
+namespace {
+
+// A regular file opened to be read, with its status; invalid with the error for anything else.
+UniqueFd openRegularFile(const std::string& path, struct stat& info, SystemError& error) {
+  // Looked at before it is opened: opening a device can have effects of its own.
+  if (stat(path.c_str(), &info) != 0) {
+    error = lastSystemError();
+    return {};
+  }
+  if (!S_ISREG(info.st_mode)) {
+    error = {EINVAL, "not a regular file"};
+    return {};
+  }
+  // Non-blocking, should it have been replaced by a FIFO since.
+  UniqueFd file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (!file.valid() || fstat(file.get(), &info) != 0) {
+    error = lastSystemError();
+    return {};
+  }
+  if (!S_ISREG(info.st_mode)) {
+    error = {EINVAL, "not a regular file"};
+    return {};
+  }
+  return file;
+}
+
+}  // namespace
+
 bool readFileStart(const std::string& path, std::size_t limit, std::string& bytes,
                    SystemError& error) {
   bytes.clear();
-  // Looked at before it is opened: opening a device can have effects of its own.
   struct stat info;
-  if (stat(path.c_str(), &info) != 0) {
-    error = lastSystemError();
-    return false;
-  }
-  if (!S_ISREG(info.st_mode)) {
-    error = {EINVAL, "not a regular file"};
-    return false;
-  }
-  // Non-blocking, should it have been replaced by a FIFO since.
-  const UniqueFd file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  if (!file.valid() || fstat(file.get(), &info) != 0) {
-    error = lastSystemError();
-    return false;
-  }
-  if (!S_ISREG(info.st_mode)) {
-    error = {EINVAL, "not a regular file"};
-    return false;
-  }
+  const UniqueFd file = openRegularFile(path, info, error);
+  if (!file.valid()) return false;
   if (!readUpTo(file.get(), limit, bytes)) {
     error = lastSystemError();
     return false;
+  }
+  return true;
+}
+
+bool readFileInPieces(const std::string& path, std::size_t pieceSize,
+                      const std::function<void(std::string_view)>& take, SystemError& error) {
+  struct stat info;
+  const UniqueFd file = openRegularFile(path, info, error);
+  if (!file.valid()) return false;
+  std::string piece;
+  for (auto left = static_cast<std::size_t>(info.st_size); left > 0; left -= piece.size()) {
+    if (!readUpTo(file.get(), std::min(left, pieceSize), piece)) {
+      error = lastSystemError();
+      return false;
+    }
+    if (piece.empty()) break;  // cut short since it was opened
+    take(piece);
   }
   return true;
 }

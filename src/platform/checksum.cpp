@@ -1,0 +1,109 @@
+// Portable: the arithmetic of the checksum; the file is read by the platform layer.
+#include "platform/checksum.h"
+
+#include <algorithm>
+#include <bit>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/file_system.h"
+
+namespace zemra {
+namespace {
+
+constexpr std::uint64_t kPrime1 = 0x9E3779B185EBCA87ull;
+constexpr std::uint64_t kPrime2 = 0xC2B2AE3D27D4EB4Full;
+constexpr std::uint64_t kPrime3 = 0x165667B19E3779F9ull;
+constexpr std::uint64_t kPrime4 = 0x85EBCA77C2B2AE63ull;
+constexpr std::uint64_t kPrime5 = 0x27D4EB2F165667C5ull;
+
+// The bytes are read in little-endian order on every machine, so that a checksum recorded by
+// one build is the checksum of another.
+template <typename Word>
+Word littleEndian(const unsigned char* bytes) {
+  Word word = 0;
+  for (std::size_t i = sizeof(Word); i > 0; --i) word = static_cast<Word>(word << 8) | bytes[i - 1];
+  return word;
+}
+
+std::uint64_t mixedIntoLane(std::uint64_t lane, std::uint64_t word) {
+  return std::rotl(lane + word * kPrime2, 31) * kPrime1;
+}
+
+std::uint64_t withLaneMerged(std::uint64_t hash, std::uint64_t lane) {
+  return (hash ^ mixedIntoLane(0, lane)) * kPrime1 + kPrime4;
+}
+
+}  // namespace
+
+Checksum::Checksum() : lanes_{kPrime1 + kPrime2, kPrime2, 0, 0 - kPrime1} {}
+
+void Checksum::addStripe(const unsigned char* stripe) {
+  for (std::size_t lane = 0; lane < lanes_.size(); ++lane) {
+    lanes_[lane] = mixedIntoLane(lanes_[lane], littleEndian<std::uint64_t>(stripe + 8 * lane));
+  }
+}
+
+void Checksum::add(std::string_view bytes) {
+  if (bytes.empty()) return;
+  const auto* next = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::size_t left = bytes.size();
+  total_ += left;
+  if (pendingSize_ > 0) {
+    const std::size_t taken = std::min(left, kStripe - pendingSize_);
+    std::memcpy(pending_.data() + pendingSize_, next, taken);
+    pendingSize_ += taken;
+    next += taken;
+    left -= taken;
+    if (pendingSize_ < kStripe) return;
+    addStripe(pending_.data());
+    pendingSize_ = 0;
+  }
+  for (; left >= kStripe; next += kStripe, left -= kStripe) addStripe(next);
+  if (left > 0) std::memcpy(pending_.data(), next, left);
+  pendingSize_ = left;
+}
+
+std::string Checksum::digits() const {
+  std::uint64_t hash = kPrime5;
+  if (total_ >= kStripe) {
+    hash = std::rotl(lanes_[0], 1) + std::rotl(lanes_[1], 7) + std::rotl(lanes_[2], 12) +
+           std::rotl(lanes_[3], 18);
+    for (const std::uint64_t lane : lanes_) hash = withLaneMerged(hash, lane);
+  }
+  hash += total_;
+  const unsigned char* tail = pending_.data();
+  std::size_t left = pendingSize_;
+  for (; left >= 8; tail += 8, left -= 8) {
+    hash = std::rotl(hash ^ mixedIntoLane(0, littleEndian<std::uint64_t>(tail)), 27) * kPrime1 +
+           kPrime4;
+  }
+  if (left >= 4) {
+    hash = std::rotl(hash ^ (littleEndian<std::uint32_t>(tail) * kPrime1), 23) * kPrime2 + kPrime3;
+    tail += 4;
+    left -= 4;
+  }
+  for (; left > 0; ++tail, --left) hash = std::rotl(hash ^ (*tail * kPrime5), 11) * kPrime1;
+  hash = (hash ^ (hash >> 33)) * kPrime2;
+  hash = (hash ^ (hash >> 29)) * kPrime3;
+  hash ^= hash >> 32;
+  char text[17];
+  std::snprintf(text, sizeof text, "%016" PRIx64, hash);
+  return text;
+}
+
+bool fileChecksum(const std::string& path, std::string& digits, platform::SystemError& error) {
+  // The one buffer the file passes through: large enough for few reads, small enough to stay
+  // in the processor's cache.
+  constexpr std::size_t kPieceSize = std::size_t{256} * 1024;
+  Checksum checksum;
+  if (!platform::readFileInPieces(
+          path, kPieceSize, [&checksum](std::string_view piece) { checksum.add(piece); }, error)) {
+    return false;
+  }
+  digits = checksum.digits();
+  return true;
+}
+
+}  // namespace zemra
