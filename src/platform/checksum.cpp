@@ -18,12 +18,15 @@ constexpr std::uint64_t kPrime3 = 0x165667B19E3779F9ull;
 constexpr std::uint64_t kPrime4 = 0x85EBCA77C2B2AE63ull;
 constexpr std::uint64_t kPrime5 = 0x27D4EB2F165667C5ull;
 
-// The bytes are read in little-endian order on every machine, so that a checksum recorded by
-// one build is the checksum of another.
+// Words are taken in little-endian order, the machine's own on every target, so that a
+// checksum recorded by one build is the checksum of another; a big-endian build would have to
+// swap the bytes of each word.
+static_assert(std::endian::native == std::endian::little);
+
 template <typename Word>
-Word littleEndian(const unsigned char* bytes) {
-  Word word = 0;
-  for (std::size_t i = sizeof(Word); i > 0; --i) word = static_cast<Word>(word << 8) | bytes[i - 1];
+std::uint64_t littleEndian(const unsigned char* bytes) {
+  Word word;
+  std::memcpy(&word, bytes, sizeof word);
   return word;
 }
 
@@ -39,10 +42,17 @@ std::uint64_t withLaneMerged(std::uint64_t hash, std::uint64_t lane) {
 
 Checksum::Checksum() : lanes_{kPrime1 + kPrime2, kPrime2, 0, 0 - kPrime1} {}
 
-void Checksum::addStripe(const unsigned char* stripe) {
-  for (std::size_t lane = 0; lane < lanes_.size(); ++lane) {
-    lanes_[lane] = mixedIntoLane(lanes_[lane], littleEndian<std::uint64_t>(stripe + 8 * lane));
+void Checksum::addStripes(const unsigned char* stripes, std::size_t count) {
+  // The lanes depend on nothing but themselves: kept apart, the processor works on all four
+  // at once.
+  auto [lane0, lane1, lane2, lane3] = lanes_;
+  for (; count > 0; --count, stripes += kStripe) {
+    lane0 = mixedIntoLane(lane0, littleEndian<std::uint64_t>(stripes));
+    lane1 = mixedIntoLane(lane1, littleEndian<std::uint64_t>(stripes + 8));
+    lane2 = mixedIntoLane(lane2, littleEndian<std::uint64_t>(stripes + 16));
+    lane3 = mixedIntoLane(lane3, littleEndian<std::uint64_t>(stripes + 24));
   }
+  lanes_ = {lane0, lane1, lane2, lane3};
 }
 
 void Checksum::add(std::string_view bytes) {
@@ -57,10 +67,11 @@ void Checksum::add(std::string_view bytes) {
     next += taken;
     left -= taken;
     if (pendingSize_ < kStripe) return;
-    addStripe(pending_.data());
-    pendingSize_ = 0;
+    addStripes(pending_.data(), 1);
   }
-  for (; left >= kStripe; next += kStripe, left -= kStripe) addStripe(next);
+  addStripes(next, left / kStripe);
+  next += left / kStripe * kStripe;
+  left %= kStripe;
   if (left > 0) std::memcpy(pending_.data(), next, left);
   pendingSize_ = left;
 }

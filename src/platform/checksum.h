@@ -26,7 +26,7 @@ class Checksum {
  private:
   static constexpr std::size_t kStripe = 32;
 
-  void addStripe(const unsigned char* stripe);
+  void addStripes(const unsigned char* stripes, std::size_t count);
 
   std::array<std::uint64_t, 4> lanes_;
   std::array<unsigned char, kStripe> pending_{};  // the start of a stripe not yet complete
