@@ -39,7 +39,7 @@ const KnownValue kKnownValues[] = {
     {"ThreeBytes", "abc", "44bc2cf5ad770999"},
     {"OneByteShortOfAStripe", "0123456789abcdef0123456789abcde", "1fdfc63febacfde7"},
     {"OneStripe", "0123456789abcdef0123456789abcdef", "642a94958e71e6c5"},
-    {"StripeAndTail", "Nobody inspects the spammish repetition", "fbcea83c8a378bf1"},
+    {"StripeAndTail", "One archive per application and runtime", "902e0b639c82f3a3"},
     {"ManyStripes", pattern(1000), "5f235fa033f1a3fb"},
 };
 
