@@ -6,6 +6,7 @@
 #include "jre/java_version.h"
 #include "jre/release_file.h"
 #include "jvm/jvm_options.h"
+#include "platform/checksum.h"
 #include "platform/conventions.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
@@ -36,6 +37,11 @@ constexpr const char* kRecordSize = "Size";
 // The files of the cache folder are the user's own: another user's, or a link, is not taken.
 constexpr platform::ProfileSource kRecordSource{platform::FileOrigin::UsersOwn,
                                                 std::uint64_t{64} * 1024};
+
+// And where every archive records its checksum: no runtime notices an archive damaged at an
+// unchanged size unless it is asked to check the whole file, which costs more than the
+// archive gains; it maps what it finds and crashes on it, at every start.
+constexpr const char* kRecordChecksum = "Checksum";
 
 int featureVersionOf(const std::string& versionText) {
   const JavaVersion version = parseJavaVersion(versionText, 0);
@@ -165,16 +171,45 @@ std::string archiveFault(const ArchiveFiles& files, const std::string& path) {
   return {};
 }
 
-// An archive that a start made at exit, put in place with its size recorded.
+// Why the archive in place is not the one whose checksum was recorded; empty when it is. The
+// runtime of Java 19 and later writes its archive itself, at the end of a start that holds
+// the lock: so the next start that holds the lock and finds an archive whose header is
+// sound (the runtime writes the header last) and no checksum recorded records it.
+std::string checksumFault(const ArchiveFiles& files, bool creator) {
+  std::string checksum;
+  platform::SystemError error;
+  if (!fileChecksum(files.archive, checksum, error, platform::FileOrigin::UsersOwn)) {
+    return error.text;
+  }
+  const std::string recorded =
+      platform::readProfileString(files.record, kRecordSection, kRecordChecksum, kRecordSource);
+  if (recorded.empty() && creator && files.kind == ArchiveKind::Automatic) {
+    if (!platform::writeProfileString(files.record, kRecordSection, kRecordChecksum, checksum,
+                                      error, kRecordSource)) {
+      return "its checksum cannot be recorded: " + error.text;
+    }
+    trace("startup cache: %s made by the runtime, its checksum recorded", files.archive.c_str());
+    return {};
+  }
+  if (recorded.empty()) return "no checksum is recorded for it";
+  if (recorded != checksum) return "its checksum is not the recorded " + recorded;
+  return {};
+}
+
+// An archive that a start made at exit, put in place with its size and checksum recorded.
 bool takeArchiveMadeAtExit(const ArchiveFiles& files) {
   if (!platform::pathExists(files.temporary)) return false;
   platform::SystemError error;
   platform::FileStamp stamp;
+  std::string checksum;
   if (const std::string fault = archiveFault(files, files.temporary); !fault.empty()) {
     trace("startup cache: %s rejected: %s", files.temporary.c_str(), fault.c_str());
   } else if (platform::regularFileStamp(files.temporary, stamp) &&
+             fileChecksum(files.temporary, checksum, error, platform::FileOrigin::UsersOwn) &&
              platform::writeProfileString(files.record, kRecordSection, kRecordSize,
                                           std::to_string(stamp.size), error, kRecordSource) &&
+             platform::writeProfileString(files.record, kRecordSection, kRecordChecksum, checksum,
+                                          error, kRecordSource) &&
              platform::replaceFile(files.temporary, files.archive, error)) {
     trace("startup cache: %s made at the last exit, put in place", files.archive.c_str());
     return true;
@@ -303,12 +338,17 @@ std::optional<Message> prepareStartupCache(const JavaLaunch& launch,
   if (creator) removeSupersededArchives(files);
   bool usable = platform::pathExists(files.archive);
   if (usable) {
-    if (const std::string fault = archiveFault(files, files.archive); !fault.empty()) {
+    std::string fault = archiveFault(files, files.archive);
+    if (fault.empty()) fault = checksumFault(files, creator);
+    if (!fault.empty()) {
       trace("startup cache: %s rejected: %s", files.archive.c_str(), fault.c_str());
       usable = false;
       if (creator) platform::removeFile(files.archive);
     }
   }
+  // What is recorded belongs to the archive that comes next, which this start puts in place
+  // or its runtime makes.
+  if (!usable && creator) platform::removeFile(files.record);
   if (!usable && creator && files.kind == ArchiveKind::AtExit) {
     usable = takeArchiveMadeAtExit(files);
   }

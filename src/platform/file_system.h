@@ -3,7 +3,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/system_error.h"
@@ -44,6 +46,15 @@ bool makeUsersFolder(const std::string& base, const std::string& path, SystemErr
 // The same checks of the folders from `base` down to `path` that exist, without making any: a
 // missing one passes, since nothing in it can be read.
 bool checkUsersFolder(const std::string& base, const std::string& path, SystemError& error);
+
+// Hands a regular file's bytes to `take` in order, in pieces of at most `pieceSize` bytes that
+// pass through one buffer, so that a file of any size costs only that much memory. It reads
+// no more than the file held when it was opened, and refuses anything but a regular file,
+// as readFileStart does (and one that does not come from `origin`); false with the system's
+// error, after the pieces read before it.
+bool readFileInPieces(const std::string& path, std::size_t pieceSize,
+                      const std::function<void(std::string_view)>& take, SystemError& error,
+                      FileOrigin origin = FileOrigin::Anywhere);
 
 // The names of a folder's entries (files, folders, links, named as the folder holds them,
 // without "." and ".."), in the order the file system lists them. An empty `folder` is the

@@ -1,5 +1,6 @@
 // Whether two names lead to one file: what lets both standard streams share one open file.
 // A folder's names in the order the file system lists them: what a class path wildcard takes.
+// A file read in pieces through one buffer: what the startup cache's checksum reads.
 #include "platform/file_system.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,40 @@ TEST(ListFolder, GivesEveryEntryInTheFileSystemsOrder) {
   EXPECT_NE(error.code, 0);
   EXPECT_FALSE(platform::listFolder(folder.file("notes.txt"), names, error));
   EXPECT_TRUE(names.empty());
+}
+
+TEST(ReadFileInPieces, HandsOverTheWholeFileInOrderInPiecesOfAtMostTheSize) {
+  test::TempFolder folder;
+  const std::string bytes = "0123456789abcdefghij";
+  test::writeFile(folder.file("file"), bytes);
+  platform::SystemError error;
+  for (const std::size_t pieceSize :
+       {std::size_t{1}, std::size_t{3}, std::size_t{20}, std::size_t{64}}) {
+    std::vector<std::string> pieces;
+    ASSERT_TRUE(platform::readFileInPieces(
+        folder.file("file"), pieceSize,
+        [&pieces](std::string_view piece) { pieces.emplace_back(piece); }, error))
+        << error.text;
+    std::string joined;
+    for (const std::string& piece : pieces) {
+      EXPECT_LE(piece.size(), pieceSize);
+      EXPECT_FALSE(piece.empty());
+      joined += piece;
+    }
+    EXPECT_EQ(joined, bytes) << pieceSize;
+    EXPECT_EQ(pieces.size(), (bytes.size() + pieceSize - 1) / pieceSize) << pieceSize;
+  }
+  test::writeFile(folder.file("empty"), "");
+  bool taken = false;
+  ASSERT_TRUE(platform::readFileInPieces(
+      folder.file("empty"), 8, [&taken](std::string_view) { taken = true; }, error));
+  EXPECT_FALSE(taken);
+  EXPECT_FALSE(platform::readFileInPieces(
+      folder.file("missing"), 8, [&taken](std::string_view) { taken = true; }, error));
+  EXPECT_NE(error.code, 0);
+  EXPECT_FALSE(platform::readFileInPieces(
+      folder.path().string(), 8, [&taken](std::string_view) { taken = true; }, error));
+  EXPECT_FALSE(taken);
 }
 
 }  // namespace

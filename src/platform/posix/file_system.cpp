@@ -197,6 +197,24 @@ bool checkUsersFolder(const std::string& base, const std::string& path, SystemEr
   return walkUsersFolder(base, path, false, error);
 }
 
+bool readFileInPieces(const std::string& path, std::size_t pieceSize,
+                      const std::function<void(std::string_view)>& take, SystemError& error,
+                      FileOrigin origin) {
+  UniqueFd file;
+  struct stat info;
+  if (!openRegularFile(path, origin, file, info, error)) return false;
+  std::string piece;
+  for (auto left = static_cast<std::size_t>(info.st_size); left > 0; left -= piece.size()) {
+    if (!readUpTo(file.get(), std::min(left, pieceSize), piece)) {
+      error = lastSystemError();
+      return false;
+    }
+    if (piece.empty()) break;  // cut short since it was opened
+    take(piece);
+  }
+  return true;
+}
+
 bool listFolder(const std::string& folder, std::vector<std::string>& names, SystemError& error) {
   names.clear();
   const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(folder.empty() ? "." : folder.c_str()),

@@ -53,27 +53,33 @@ bool setCurrentDirectory(const std::string& path) {
   return SetCurrentDirectoryA(path.c_str()) != 0;
 }
 
-bool readFileStart(const std::string& path, std::size_t limit, std::string& bytes,
-                   SystemError& error, FileOrigin /*origin*/) {
-  bytes.clear();
+namespace {
+
+// A file on a disk opened to be read; invalid with the error for anything else.
+UniqueHandle openDiskFile(const std::string& path, SystemError& error) {
   HANDLE opened = createFile(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL);
   if (opened == INVALID_HANDLE_VALUE) {
     error = lastSystemError();
-    return false;
+    return {};
   }
-  const UniqueHandle file(opened);
+  UniqueHandle file(opened);
   // A pipe or a device would make the read wait.
   if (GetFileType(file.get()) != FILE_TYPE_DISK) {
     error = {ERROR_INVALID_PARAMETER, "not a regular file"};
-    return false;
+    return {};
   }
+  return file;
+}
+
+// Reads until `limit` bytes are in `bytes` or the file ends; false with the error.
+bool readUpTo(HANDLE file, std::size_t limit, std::string& bytes, SystemError& error) {
   bytes.resize(limit);
   std::size_t done = 0;
   while (done < limit) {
     DWORD got = 0;
     const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(limit - done, 1 << 20));
-    if (!ReadFile(file.get(), bytes.data() + done, wanted, &got, nullptr)) {
+    if (!ReadFile(file, bytes.data() + done, wanted, &got, nullptr)) {
       error = lastSystemError();
       bytes.clear();
       return false;
@@ -82,6 +88,37 @@ bool readFileStart(const std::string& path, std::size_t limit, std::string& byte
     done += got;
   }
   bytes.resize(done);
+  return true;
+}
+
+}  // namespace
+
+bool readFileStart(const std::string& path, std::size_t limit, std::string& bytes,
+                   SystemError& error, FileOrigin /*origin*/) {
+  bytes.clear();
+  const UniqueHandle file = openDiskFile(path, error);
+  return file.valid() && readUpTo(file.get(), limit, bytes, error);
+}
+
+bool readFileInPieces(const std::string& path, std::size_t pieceSize,
+                      const std::function<void(std::string_view)>& take, SystemError& error,
+                      FileOrigin /*origin*/) {
+  const UniqueHandle file = openDiskFile(path, error);
+  if (!file.valid()) return false;
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(file.get(), &size)) {
+    error = lastSystemError();
+    return false;
+  }
+  std::string piece;
+  for (auto left = static_cast<std::uint64_t>(size.QuadPart); left > 0; left -= piece.size()) {
+    if (!readUpTo(file.get(), static_cast<std::size_t>(std::min<std::uint64_t>(left, pieceSize)),
+                  piece, error)) {
+      return false;
+    }
+    if (piece.empty()) break;  // cut short since it was opened
+    take(piece);
+  }
   return true;
 }
 

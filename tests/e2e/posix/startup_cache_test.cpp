@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,17 @@ const Damage kDamages[] = {
        // An archive's header with the format version of no runtime.
        std::string header("\xa8\xab\x0b\xf0\0\0\0\0\x7f\0\0\0", 12);
        test::writeFile(archive, header + std::string(8192, '\0'));
+     }},
+    {"Overwritten",
+     [](const fs::path& archive) {
+       // 4 KiB of the middle, size and header unchanged: the runtime maps it without a check
+       // and crashes.
+       std::mt19937 random(26);
+       std::string noise(4096, '\0');
+       for (char& byte : noise) byte = static_cast<char>(random());
+       std::fstream file(archive, std::ios::in | std::ios::out | std::ios::binary);
+       file.seekp(static_cast<std::streamoff>(fs::file_size(archive) / 2 / 4096 * 4096));
+       file.write(noise.data(), static_cast<std::streamsize>(noise.size()));
      }},
 };
 

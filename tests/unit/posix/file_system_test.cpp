@@ -1,6 +1,7 @@
-// Reading a file that the launcher did not make: only a regular file is read, never more than
-// asked, and nothing waits on a pipe or a device. The user's own folders and files: taken only
-// when no other user can change them, made for the user alone.
+// Reading a file that the launcher did not make, its start or all of it in pieces: only a
+// regular file is read, never more than asked, and nothing waits on a pipe or a device. The
+// user's own folders and files: taken only when no other user can change them, made for the
+// user alone.
 #include "platform/file_system.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ TEST(ReadFileStart, ReadsARegularFileUpToTheLimit) {
   EXPECT_EQ(bytes, "JAVA_VERSION=\"17\"\n");
 }
 
-TEST(ReadFileStart, RefusesWhatIsNoRegularFile) {
+TEST(FileReading, RefusesWhatIsNoRegularFile) {
   test::TempFolder folder;
   const std::string fifo = folder.file("fifo");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -37,6 +38,13 @@ TEST(ReadFileStart, RefusesWhatIsNoRegularFile) {
     platform::SystemError error;
     EXPECT_FALSE(platform::readFileStart(path, 64, bytes, error)) << path;
     EXPECT_EQ(bytes, "") << path;
+    EXPECT_NE(error.text, "") << path;
+    error = {};
+    bool taken = false;
+    EXPECT_FALSE(platform::readFileInPieces(
+        path, 64, [&taken](std::string_view) { taken = true; }, error))
+        << path;
+    EXPECT_FALSE(taken) << path;
     EXPECT_NE(error.text, "") << path;
   }
 }
