@@ -15,8 +15,9 @@ namespace zemra::platform {
 // folder ($TMPDIR, else /tmp) under a name with a random part, which the user's state folder
 // ($XDG_STATE_HOME, else ~/.local/state, the home folder taken from the user database when HOME
 // is not set) keeps in "zemra/instance-folder", so that no other user can take the name first;
-// without a state folder there is none. The folder it lies in is never changed. Only a real folder (not a link) of the user's own that no other user
-// may enter is used. False, with the reason, when the folder is refused or cannot be made.
+// without a state folder there is none. The folder it lies in is never changed. Only a real folder
+// (not a link) of the user's own that no other user may enter is used. False, with the reason, when
+// the folder is refused or cannot be made.
 bool openInstanceRuntimeFolder(UniqueFd& folder, std::string& path, SystemError& error);
 
 // The stem of the names of a channel's files: a readable tail of the channel's name and a
