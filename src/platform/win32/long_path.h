@@ -16,7 +16,7 @@ std::wstring longPathForm(const std::string& path);
 enum class AnsiPathForm {
   Long,              // as it is: the code page holds every character
   ShortFolderNames,  // each folder whose name the code page lacks by its short (8.3) name
-  Lost,              // neither works: what the code page lacks is "?", and the path names no file
+  Lost,              // neither: what the code page lacks is replaced; it names no file
 };
 
 // The form in which the ANSI calls find the existing file at `path`. The file's own name is
