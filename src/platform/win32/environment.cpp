@@ -24,8 +24,9 @@ bool readEnvironmentVariable(const std::string& name, std::string& value) {
 }
 
 bool setEnvironmentVariable(const std::string& name, const std::string& value) {
-  // A value is held as a counted text of at most 65,534 bytes of UTF-16. For a longer one the
-  // system reports success all the same, and SetEnvironmentVariableA removes the variable.
+  // A value is held as a counted UTF-16 text whose bytes, with the closing NUL, fit 16 bits.
+  // For a longer one the system reports success all the same, and SetEnvironmentVariableA
+  // removes the variable.
   constexpr std::size_t kLongestValue = 32766;
   if (wideFromAnsi(value).size() > kLongestValue) return false;
   return SetEnvironmentVariableA(name.c_str(), value.c_str()) != 0;
