@@ -1,5 +1,7 @@
 #include "jvm/jvm_environment.h"
 
+#include <string>
+
 #include "platform/conventions.h"
 #include "platform/environment.h"
 #include "platform/text.h"
@@ -16,6 +18,20 @@ void appendListSeparatorIfMissing(std::string& list) {
 }
 
 std::string searchPathReference() { return std::string("%") + platform::kPathVariable + "%"; }
+
+// The search path of the JVM and its children; the value in effect. One that the system
+// cannot hold leaves the search path the launcher was given: without any, the application's
+// children would find no program by name.
+std::string setSearchPath(const std::string& searchPath) {
+  if (platform::setEnvironmentVariable(platform::kPathVariable, searchPath)) return searchPath;
+  trace(
+      "JVM environment: %s stays as it was: its new value, %s characters long, is more than "
+      "the system holds",
+      platform::kPathVariable, std::to_string(searchPath.size()).c_str());
+  std::string given;
+  platform::readEnvironmentVariable(platform::kPathVariable, given);
+  return given;
+}
 
 }  // namespace
 
@@ -65,10 +81,10 @@ std::string prepareJvmEnvironment(const JavaLaunch& launch) {
   appendListSeparatorIfMissing(searchPath);
   searchPath += searchPathReference() + kListSeparator + home + kPathSeparator + "bin";
   platform::expandEnvironmentReferences(searchPath);
-  platform::setEnvironmentVariable(platform::kPathVariable, searchPath);
+  const std::string searchPathInEffect = setSearchPath(searchPath);
   trace("JVM environment: ZEMRA_APP_DIR=%s, ZEMRA_JVM_HOME=%s, %s=%s",
         applicationFolderOf(launcherFolder).c_str(), home.c_str(), platform::kPathVariable,
-        searchPath.c_str());
+        searchPathInEffect.c_str());
   return libraryPathOption;
 }
 

@@ -11,8 +11,9 @@ bool readEnvironmentVariable(const std::string& name, std::string& value) {
   return true;
 }
 
-void setEnvironmentVariable(const std::string& name, const std::string& value) {
-  setenv(name.c_str(), value.c_str(), 1);
+// setenv has no limit of length; it fails only without memory, and then changes nothing.
+bool setEnvironmentVariable(const std::string& name, const std::string& value) {
+  return setenv(name.c_str(), value.c_str(), 1) == 0;
 }
 
 }  // namespace zemra::platform

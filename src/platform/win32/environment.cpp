@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/win32/wide_text.h"
+
 namespace zemra::platform {
 
 bool readEnvironmentVariable(const std::string& name, std::string& value) {
@@ -21,8 +23,13 @@ bool readEnvironmentVariable(const std::string& name, std::string& value) {
   }
 }
 
-void setEnvironmentVariable(const std::string& name, const std::string& value) {
-  SetEnvironmentVariableA(name.c_str(), value.c_str());
+bool setEnvironmentVariable(const std::string& name, const std::string& value) {
+  // A value is held as a counted UTF-16 text whose bytes, with the closing NUL, fit 16 bits.
+  // For a longer one the system reports success all the same, and SetEnvironmentVariableA
+  // removes the variable.
+  constexpr std::size_t kLongestValue = 32766;
+  if (wideFromAnsi(value).size() > kLongestValue) return false;
+  return SetEnvironmentVariableA(name.c_str(), value.c_str()) != 0;
 }
 
 }  // namespace zemra::platform

@@ -23,4 +23,10 @@ std::string ansiFromWide(std::wstring_view text) {
   return ansi;
 }
 
+bool exactAnsiFromWide(std::wstring_view text, std::string& ansi) {
+  ansi = ansiFromWide(text);
+  // The way back gives every character again only when none was replaced.
+  return wideFromAnsi(ansi) == text;
+}
+
 }  // namespace zemra::platform

@@ -13,4 +13,8 @@ std::wstring wideFromAnsi(std::string_view text);
 // names for it ("\u0100" becomes "A" in code page 1252).
 std::string ansiFromWide(std::wstring_view text);
 
+// The same, but false when a character has no form of its own in the code page: a path with a
+// "?" or a close letter in it would name another file, or none.
+bool exactAnsiFromWide(std::wstring_view text, std::string& ansi);
+
 }  // namespace zemra::platform

@@ -1,6 +1,7 @@
 // Command lines for the Windows programs that the tests start.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,5 +19,9 @@ std::string commandLineOf(const std::string& program, const std::vector<std::str
 // the ANSI code page reach the program as written.
 ProcessResult runProcessWithUnicodeArguments(const std::string& program,
                                              const std::vector<std::string>& utf8Arguments);
+
+// Runs `program`, whose path may hold characters outside the ANSI code page, without arguments
+// in its own folder, to its end with standard output and standard error captured.
+ProcessResult runProgramAtUnicodePath(const std::filesystem::path& program);
 
 }  // namespace zemra::test

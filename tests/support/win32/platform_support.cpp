@@ -111,8 +111,8 @@ HANDLE openErrorsFile(SECURITY_ATTRIBUTES& inheritable) {
 
 // Runs `program` with a command line of UTF-16, as CreateProcessA would make it of narrow
 // text.
-ProcessResult run(const std::string& program, std::wstring commandLine,
-                  const std::string& workingDirectory, bool captureErrors) {
+ProcessResult run(const std::wstring& program, std::wstring commandLine,
+                  const std::wstring& workingDirectory, bool captureErrors) {
   SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   OwnedHandle errors;
   if (captureErrors && (errors.handle = openErrorsFile(inheritable)) == nullptr) {
@@ -129,9 +129,9 @@ ProcessResult run(const std::string& program, std::wstring commandLine,
   startup.hStdOutput = writeEnd.handle;
   startup.hStdError = captureErrors ? errors.handle : GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION process{};
-  const std::wstring folder = wideOf(workingDirectory, CP_ACP);
-  if (!CreateProcessW(wideOf(program, CP_ACP).c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                      0, nullptr, folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
+  if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                      workingDirectory.empty() ? nullptr : workingDirectory.c_str(), &startup,
+                      &process)) {
     return {-1000 - static_cast<int>(GetLastError()), {}, {}};
   }
   CloseHandle(writeEnd.handle);
@@ -155,13 +155,15 @@ ProcessResult run(const std::string& program, std::wstring commandLine,
 
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& workingDirectory) {
-  return run(program, wideOf(commandLineOf(program, arguments), CP_ACP), workingDirectory, false);
+  return run(wideOf(program, CP_ACP), wideOf(commandLineOf(program, arguments), CP_ACP),
+             wideOf(workingDirectory, CP_ACP), false);
 }
 
 ProcessResult runProcessCapturingErrors(const std::string& program,
                                         const std::vector<std::string>& arguments,
                                         const std::string& workingDirectory) {
-  return run(program, wideOf(commandLineOf(program, arguments), CP_ACP), workingDirectory, true);
+  return run(wideOf(program, CP_ACP), wideOf(commandLineOf(program, arguments), CP_ACP),
+             wideOf(workingDirectory, CP_ACP), true);
 }
 
 ProcessResult runProcessWithUnicodeArguments(const std::string& program,
@@ -170,7 +172,12 @@ ProcessResult runProcessWithUnicodeArguments(const std::string& program,
   for (const std::string& argument : utf8Arguments) {
     commandLine += L" " + wideOf(quoted(argument), CP_UTF8);
   }
-  return run(program, commandLine, {}, false);
+  return run(wideOf(program, CP_ACP), commandLine, {}, false);
+}
+
+ProcessResult runProgramAtUnicodePath(const std::filesystem::path& program) {
+  return run(program.native(), L"\"" + program.native() + L"\"", program.parent_path().native(),
+             true);
 }
 
 }  // namespace zemra::test
