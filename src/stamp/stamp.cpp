@@ -93,7 +93,8 @@ bool replaceApplicationIcon(std::vector<Resource>& resources, const Resource& gr
            std::find(replaced.begin(), replaced.end(), r.name.number) != replaced.end() &&
            !kept.contains(r.name.number);
   });
-  std::set<std::uint16_t> taken;
+  // Numbers that another group lists are taken even without their image.
+  std::set<std::uint16_t> taken = kept;
   for (const Resource& r : resources) {
     if (r.type == ResourceId::of(kIconType) && !r.name.isText) taken.insert(r.name.number);
   }
