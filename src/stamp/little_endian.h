@@ -1,0 +1,35 @@
+// The little-endian fields of Windows' file formats (executable images, icon files,
+// resources): read only where they lie wholly within the bytes at hand, written at the end of
+// a growing buffer or over a field that is there already.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zemra::stamp {
+
+// True when `size` bytes from `offset` lie within `bytes` (no overflow on the way).
+bool holds(std::string_view bytes, std::size_t offset, std::size_t size);
+
+// False, with `value` untouched, when the field does not lie within `bytes`.
+bool readU16(std::string_view bytes, std::size_t offset, std::uint16_t& value);
+bool readU32(std::string_view bytes, std::size_t offset, std::uint32_t& value);
+
+void appendU16(std::string& bytes, std::uint16_t value);
+void appendU32(std::string& bytes, std::uint32_t value);
+
+// Over a field that lies within `bytes`.
+void putU16(std::string& bytes, std::size_t offset, std::uint16_t value);
+void putU32(std::string& bytes, std::size_t offset, std::uint32_t value);
+
+// `value` rounded up to a multiple of `alignment` (a power of two).
+constexpr std::uint64_t alignedUp(std::uint64_t value, std::uint64_t alignment) {
+  return (value + alignment - 1) & ~(alignment - 1);
+}
+
+// Zero bytes appended until the size is a multiple of `alignment` (a power of two).
+void padTo(std::string& bytes, std::size_t alignment);
+
+}  // namespace zemra::stamp
