@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "platform/file_replacement.h"
 #include "platform/posix/descriptor_io.h"
 #include "platform/posix/ini_text.h"
 #include "platform/posix/regular_file.h"
@@ -25,26 +26,6 @@ bool openProfile(const std::string& path, const ProfileSource& source, UniqueFd&
   if (!openRegularFile(path, source.origin, file, info, error)) return false;
   if (static_cast<std::uint64_t>(info.st_size) > source.largest) {
     error = tooLarge(source.largest);
-    return false;
-  }
-  return true;
-}
-
-// Writes the new content beside the file, with `mode`, and renames it over the file, so that a
-// reader sees either the old file or the new one, never half of it.
-bool replaceFileAtomically(const std::string& path, const std::string& content, mode_t mode,
-                           SystemError& error) {
-  std::string temporary = path + ".XXXXXX";
-  UniqueFd file(mkstemp(temporary.data()));
-  if (!file.valid()) {
-    error = withContext("a file beside " + path + " cannot be made", lastSystemError());
-    return false;
-  }
-  const bool written = fchmod(file.get(), mode) == 0 && writeAll(file.get(), content) &&
-                       fsync(file.get()) == 0 && file.close();
-  if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
-    error = withContext(temporary + " cannot be written and renamed", lastSystemError());
-    unlink(temporary.c_str());
     return false;
   }
   return true;
@@ -105,8 +86,7 @@ std::string readProfileString(const std::string& path, std::string_view section,
 
 bool writeProfileString(const std::string& path, const std::string& section, const std::string& key,
                         const std::string& value, SystemError& error, const ProfileSource& source) {
-  std::string content;
-  mode_t mode = 0644;  // a missing file is written anew
+  std::string content;  // a missing file is written anew
   UniqueFd file;
   struct stat info;
   if (openProfile(path, source, file, info, error)) {
@@ -119,12 +99,11 @@ bool writeProfileString(const std::string& path, const std::string& section, con
       error = withContext(path, tooLarge(source.largest));
       return false;
     }
-    mode = info.st_mode & 07777;
   } else if (!isMissingFile(error)) {
     error = withContext(path, error);
     return false;
   }
-  return replaceFileAtomically(path, withIniValue(content, section, key, value), mode, error);
+  return replaceFileContent(path, withIniValue(content, section, key, value), error);
 }
 
 }  // namespace zemra::platform
