@@ -262,8 +262,14 @@ bool endsWithin(BackgroundProcess& process, int slowness) {
 // is answered, and the first instance serves them with no more threads than its bound.
 TEST(SingleInstanceChannel, ABurstOfLaterStartsIsAnsweredByABoundedNumberOfThreads) {
   const int kStarts = burstSize();
-  InstanceApplication app(
-      scriptWith(kStarts, "method secondaryMain ([Ljava/lang/String;)I\n  sleep 20\n  return 7\n"));
+  // main waits for every call; each wait of the test JVM library gives up after a minute, in
+  // which a loaded machine under Wine starts some twenty launchers at least.
+  std::string script = "class com.example.App\nmethod main ([Ljava/lang/String;)V\n";
+  for (int wait = 0; wait <= kStarts / 20; ++wait) {
+    script += "  wait-call secondaryMain " + std::to_string(kStarts) + "\n";
+  }
+  InstanceApplication app(script +
+                          "method secondaryMain ([Ljava/lang/String;)I\n  sleep 20\n  return 7\n");
   auto first = app.startFirst();
   const int threadsBefore = first->threadCount();
   std::atomic<int> mostThreads{threadsBefore};
