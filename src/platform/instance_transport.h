@@ -25,17 +25,23 @@ using ArgumentBytes = std::array<char, kArgumentBytesSize>;
 // Sends the answer back to the start that made a request. Call it at most once.
 using AnswerSender = std::function<void(std::int32_t answer)>;
 
-// Serves one request on a thread of its own; `requester` names the start for trace lines. A
-// request left unanswered makes its start wait for the first instance's end and take its
-// exit code.
+// Serves one request on one of the first instance's worker threads; `requester` names the
+// start for trace lines. A request left unanswered makes its start wait for the first
+// instance's end and take its exit code.
 using RequestServer = std::function<void(
     const std::string& requester, const ArgumentBytes& arguments, const AnswerSender& answer)>;
+
+// A first instance serves at most this many requests at once, each on a thread of its own,
+// and keeps at most `kRequestsWaiting` more, which it serves in the order of their arrival.
+inline constexpr std::size_t kRequestsServedAtOnce = 8;
+inline constexpr std::size_t kRequestsWaiting = 64;
 
 enum class InstanceRole { First, Later };
 
 // One process's end of the channel of one executable. The first instance listens from
-// `open` until it is destroyed, and the destruction waits for the requests being served;
-// a later start hands its arguments over once and then waits for the answer.
+// `open` until it is destroyed, and the destruction drops the requests that wait and waits
+// for those being served; a later start hands its arguments over once and then waits for the
+// answer.
 class InstanceChannel {
  public:
   // Joins the channel called `name`: the first start of the executable becomes the first
@@ -56,8 +62,9 @@ class InstanceChannel {
   bool handOver(const ArgumentBytes& arguments);
 
   // Why this start does not keep the promise of a single instance, empty while it does: a
-  // first instance under fresh names because another program holds the usual ones, or a later
-  // start whose hand-over the first instance did not confirm in time.
+  // first instance under fresh names that cannot keep the names it passed over from coming
+  // free (another program holds one with an object this start cannot keep open), or a later
+  // start whose request the first instance did not take (busy, silent, or out of reach).
   const std::string& unkeptPromise() const { return unkeptPromise_; }
 
   // A later start after `handOver`: the answer, or the first instance's exit code when it

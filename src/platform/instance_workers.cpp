@@ -2,36 +2,83 @@
 #include "platform/instance_workers.h"
 
 #include <exception>
+#include <utility>
 
 namespace zemra::platform {
 
 InstanceWorkers::~InstanceWorkers() {
-  for (Worker& worker : workers_) worker.thread.join();
+  close();
+  for (std::thread& thread : running_) thread.join();
 }
 
-bool InstanceWorkers::start(std::function<void()> work) {
-  joinFinished();
+bool InstanceWorkers::queue(std::function<void()> work, Deadline deadline) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (!waitForRoom(lock, deadline) || !ensureThread()) return false;
   try {
-    // Room first: once the thread runs, keeping it must not fail.
-    workers_.reserve(workers_.size() + 1);
-    auto finished = std::make_shared<std::atomic<bool>>(false);
-    std::thread thread([work = std::move(work), finished] {
-      work();
-      finished->store(true);
-    });
-    workers_.push_back({std::move(thread), std::move(finished)});
+    queued_.push_back(std::move(work));
   } catch (const std::exception&) {
     return false;
   }
+  changed_.notify_all();
   return true;
 }
 
-void InstanceWorkers::joinFinished() {
-  std::erase_if(workers_, [](Worker& worker) {
-    if (!worker.finished->load()) return false;
-    worker.thread.join();
-    return true;
-  });
+std::size_t InstanceWorkers::close() {
+  std::lock_guard<std::mutex> hold(mutex_);
+  const std::size_t dropped = queued_.size();
+  queued_.clear();
+  closed_ = true;
+  changed_.notify_all();
+  return dropped;
+}
+
+std::size_t InstanceWorkers::waiting() {
+  std::lock_guard<std::mutex> hold(mutex_);
+  return queued_.size();
+}
+
+bool InstanceWorkers::waitForRoom(std::unique_lock<std::mutex>& lock, Deadline deadline) {
+  const auto roomOrClosed = [this] { return closed_ || queued_.size() < room_; };
+  if (deadline == Deadline::max()) {
+    changed_.wait(lock, roomOrClosed);
+  } else {
+    changed_.wait_until(lock, deadline, roomOrClosed);
+  }
+  return !closed_ && queued_.size() < room_;
+}
+
+bool InstanceWorkers::ensureThread() {
+  // Each free thread takes one piece of the work queued before.
+  if (idle_ > queued_.size()) return true;
+  if (running_.size() >= threads_) return !running_.empty();
+  try {
+    // Room first: once the thread runs, keeping it must not fail.
+    running_.reserve(running_.size() + 1);
+    running_.emplace_back([this] { work(); });
+  } catch (const std::exception&) {
+    // The threads that run take the work in turn.
+    return !running_.empty();
+  }
+  ++idle_;
+  return true;
+}
+
+void InstanceWorkers::work() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return closed_ || !queued_.empty(); });
+    if (closed_) return;
+    std::function<void()> next = std::move(queued_.front());
+    queued_.pop_front();
+    --idle_;
+    changed_.notify_all();
+    lock.unlock();
+    next();
+    // What the work holds goes before the next piece is taken.
+    next = nullptr;
+    lock.lock();
+    ++idle_;
+  }
 }
 
 }  // namespace zemra::platform

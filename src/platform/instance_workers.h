@@ -1,38 +1,60 @@
-// The threads that serve the requests of later starts, one per request.
+// The threads that serve the requests of later starts: a bounded number of them, and a bounded
+// queue of the requests that wait for one, served in the order of their arrival.
 #pragma once
 
-#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
 #include <functional>
-#include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 namespace zemra::platform {
 
-// Each worker runs to its end on its own; the destructor waits for all of them, so the owner
-// can release what they use afterwards. `start` is called from one thread only (the
-// listener), and the listener has ended before the destructor runs.
+// The threads start when there is work for them and stay until the workers are closed, so that
+// a first instance that serves requests all day does not make a thread for each. The destructor
+// closes the workers and waits for the work being done, so the owner can release what that
+// work uses afterwards.
 class InstanceWorkers {
  public:
-  InstanceWorkers() = default;
+  using Deadline = std::chrono::steady_clock::time_point;
+
+  InstanceWorkers(std::size_t threads, std::size_t waiting) : threads_(threads), room_(waiting) {}
   ~InstanceWorkers();
   InstanceWorkers(const InstanceWorkers&) = delete;
   InstanceWorkers& operator=(const InstanceWorkers&) = delete;
 
-  // False when no thread could be started; the work is then not done.
-  bool start(std::function<void()> work);
+  // Queues `work` for the next free thread; the work runs in the order in which it was
+  // queued. Waits for room until `deadline` (Deadline::max(): as long as it takes). False,
+  // and the work is not done, when there is no room by then, when the workers are closed, or
+  // when no thread can be started to do it.
+  bool queue(std::function<void()> work, Deadline deadline);
+
+  // Drops the work that waits, refuses any more and wakes a `queue` that waits for room; the
+  // work being done goes on. Gives how much work was dropped.
+  std::size_t close();
+
+  // How much work waits for a thread.
+  std::size_t waiting();
 
  private:
-  struct Worker {
-    std::thread thread;
-    std::shared_ptr<std::atomic<bool>> finished;
-  };
+  // Called with `mutex_` held: room for one more, or false once closed or past the deadline.
+  bool waitForRoom(std::unique_lock<std::mutex>& lock, Deadline deadline);
+  // Called with `mutex_` held: a thread for the queued work, unless one is free or the bound
+  // is reached. False when none runs and none can be started.
+  bool ensureThread();
+  void work();
 
-  // Joins the workers that have finished, so that a long-running first instance does not
-  // collect one ended thread per request.
-  void joinFinished();
-
-  std::vector<Worker> workers_;
+  const std::size_t threads_;
+  const std::size_t room_;
+  std::mutex mutex_;
+  std::condition_variable changed_;  // work queued or taken, a thread free, or closed
+  std::deque<std::function<void()>> queued_;
+  std::vector<std::thread> running_;
+  std::size_t idle_ = 0;
+  bool closed_ = false;
 };
 
 }  // namespace zemra::platform

@@ -35,6 +35,8 @@ class BackgroundProcess {
   // The system's id of the process, for requests that name it (a signal, for one).
   int processId() const;
   bool running();
+  // How many threads it has now; 0 once it has ended.
+  int threadCount() const;
   // Waits for the end: the exit status as runProcess reports it.
   int exitCode();
   // Ends it at once, as kill -9 or TerminateProcess does.

@@ -3,12 +3,18 @@
 // secondaryMain forms in one class, requests held until the first instance ends).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <thread>
 
 #include "e2e/instance_process.h"
 #include "e2e/launch_support.h"
+#include "platform/instance_transport.h"
 #include "support/test_support.h"
 #include "testjvm/test_runtime.h"
 
@@ -93,6 +99,10 @@ class InstanceApplication {
   }
   const std::string& path() const { return app_; }
   const std::filesystem::path& folder() const { return folder_.path(); }
+  // Makes the file that a script's `wait-file NAME` waits for.
+  void makeFile(const std::string& name) const {
+    test::writeFile(std::filesystem::path(library_).parent_path() / name, "");
+  }
   // What the starts from now on run; a running first instance keeps the script it read.
   void replaceScript(const std::string& script) const {
     test::writeFile(std::filesystem::path(library_).parent_path() / "testjvm.script", script);
@@ -226,6 +236,72 @@ TEST(SingleInstanceChannel, TwentyLaterStartsAtOnceEachHandOverTheirOwnArguments
   EXPECT_EQ(std::multiset<std::vector<std::string>>(calls.begin(), calls.end()), expected);
 }
 
+// How many later starts the burst test makes: ZEMRA_INSTANCE_BURST, else a number that a test
+// run under Wine takes in well under a minute (scripts/bench-instance-burst runs 500).
+int burstSize() {
+  const char* size = std::getenv("ZEMRA_INSTANCE_BURST");
+  return size != nullptr && std::atoi(size) > 0 ? std::atoi(size) : 40;
+}
+
+// Waits for the end of a start, and kills it when it has not ended after the patience and as
+// many more seconds as `slowness` says.
+bool endsWithin(BackgroundProcess& process, int slowness) {
+  const auto deadline =
+      std::chrono::steady_clock::now() + test::kInstancePatience + std::chrono::seconds(slowness);
+  while (process.running()) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      process.kill();
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+// Many later starts at once, as when a user opens many files together from the desktop: each
+// is answered, and the first instance serves them with no more threads than its bound.
+TEST(SingleInstanceChannel, ABurstOfLaterStartsIsAnsweredByABoundedNumberOfThreads) {
+  const int kStarts = burstSize();
+  // main waits for every call; each wait of the test JVM library gives up after a minute, in
+  // which a loaded machine under Wine starts some twenty launchers at least.
+  std::string script = "class com.example.App\nmethod main ([Ljava/lang/String;)V\n";
+  for (int wait = 0; wait <= kStarts / 20; ++wait) {
+    script += "  wait-call secondaryMain " + std::to_string(kStarts) + "\n";
+  }
+  InstanceApplication app(script +
+                          "method secondaryMain ([Ljava/lang/String;)I\n  sleep 20\n  return 7\n");
+  auto first = app.startFirst();
+  const int threadsBefore = first->threadCount();
+  std::atomic<int> mostThreads{threadsBefore};
+  std::atomic<bool> burstOver{false};
+  std::thread counter([&] {
+    while (!burstOver) {
+      mostThreads = std::max(mostThreads.load(), first->threadCount());
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  std::vector<std::unique_ptr<BackgroundProcess>> starts;
+  for (int start = 0; start < kStarts; ++start) {
+    starts.push_back(
+        app.start("burst-" + std::to_string(start), {"burst-" + std::to_string(start)}));
+  }
+  std::multiset<std::vector<std::string>> expected;
+  for (int start = 0; start < kStarts; ++start) {
+    BackgroundProcess& process = *starts[static_cast<std::size_t>(start)];
+    const std::string name = "burst-" + std::to_string(start);
+    // Under Wine each start takes a good part of a second of the machine.
+    ASSERT_TRUE(endsWithin(process, kStarts)) << app.trace(name);
+    EXPECT_EQ(process.exitCode(), 7) << app.trace(name);
+    expected.insert({kIntForm, name});
+  }
+  burstOver = true;
+  counter.join();
+  EXPECT_EQ(first->exitCode(), 0) << app.trace("first");
+  EXPECT_LE(mostThreads.load(), threadsBefore + static_cast<int>(platform::kRequestsServedAtOnce));
+  const std::vector<std::vector<std::string>> calls = app.secondaryCalls();
+  EXPECT_EQ(std::multiset<std::vector<std::string>>(calls.begin(), calls.end()), expected);
+}
+
 TEST(SingleInstanceChannel, AKilledFirstInstanceLeavesTheRoleToTheNextStart) {
   InstanceApplication app(
       scriptWith(1, "method secondaryMain ([Ljava/lang/String;)I\n  return 7\n"));
@@ -303,6 +379,40 @@ int countOf(const std::string& text, const std::string& part) {
   return count;
 }
 
+// The argument bytes that the block of the application's channel holds, without the zeros at
+// their end: empty when no start's arguments are left in it.
+std::string argumentBytesLeftIn(const InstanceApplication& app) {
+  platform::ChannelObjectNames names;
+  platform::SystemError error;
+  if (!platform::channelObjectNames(test::channelNameOf(app.path()), 0, names, error)) return "?";
+  HANDLE mapping = OpenFileMappingA(FILE_MAP_READ, FALSE, names.block.c_str());
+  if (mapping == nullptr) return "?";
+  std::string bytes;
+  if (const void* block = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0)) {
+    // The argument bytes follow the header of three 32-bit values.
+    bytes.assign(static_cast<const char*>(block) + 12, platform::kArgumentBytesSize);
+    UnmapViewOfFile(block);
+  }
+  CloseHandle(mapping);
+  bytes.erase(bytes.find_last_not_of('\0') + 1);
+  return bytes;
+}
+
+// The listener takes each later start's arguments from the block and clears them there, so
+// that nothing of them (a password, say) can be read back from it afterwards.
+TEST(SingleInstanceChannel, TheArgumentsDoNotStayInTheBlockOnceCopied) {
+  InstanceApplication app(
+      scriptWith(3, "method secondaryMain ([Ljava/lang/String;)I\n  return 7\n"));
+  auto first = app.startFirst();
+  for (const char* argument : {"--password=secret", "x"}) {
+    EXPECT_EQ(app.later({argument}).exitCode, 7);
+    EXPECT_EQ(argumentBytesLeftIn(app), "") << argument;
+  }
+  // The third request lets main return.
+  EXPECT_EQ(app.later({"end"}).exitCode, 7);
+  EXPECT_EQ(first->exitCode(), 0);
+}
+
 // The shared block names a process that does not exist: the owner cannot be checked, so a
 // later start hands nothing over; it is a first instance under fresh names and says so.
 TEST(SingleInstanceChannel, ALaterStartThatCannotOpenTheOwnerHandsNothingOver) {
@@ -335,12 +445,12 @@ TEST(SingleInstanceChannel, ALaterStartThatCannotOpenTheOwnerHandsNothingOver) {
 // until the test ends.
 class Attacker {
  public:
-  Attacker(const InstanceApplication& app, const std::string& mode)
+  Attacker(const InstanceApplication& app, const std::string& mode, const std::string& count = "0")
       : ready_(app.folder() / (mode + ".ready")),
         capture_(app.folder() / (mode + ".capture")),
         errors_(app.folder() / (mode + ".attacker")),
         process_(ZEMRA_INSTANCE_ATTACKER_PATH,
-                 {mode, test::channelNameOf(app.path()), ready_.string(), capture_.string()},
+                 {mode, test::channelNameOf(app.path()), ready_.string(), capture_.string(), count},
                  app.folder() / (mode + ".attacker-out"), errors_) {
     EXPECT_TRUE(eventually([&] { return std::filesystem::exists(ready_) || !process_.running(); }));
     EXPECT_TRUE(std::filesystem::exists(ready_)) << test::readFile(errors_);
@@ -365,22 +475,31 @@ bool endsByItself(BackgroundProcess& process) {
   return ended;
 }
 
-// A block that another program made first, with itself named as owner and listener or all
-// zero: the first start of the application is a first instance under another name, says that
-// the promise is not kept, and later starts find it there. Nothing reaches the squatter.
+// A block that another program made first, with itself named as owner and listener, all zero,
+// or an object of another kind under the block's name: the first start of the application is
+// a first instance under other names, and later starts find it there. Nothing reaches the
+// other program. The first instance keeps the other program's block open, so that every later
+// start passes it over as long as the first instance runs, and says that the promise is not
+// kept only when it cannot: an object of another kind that goes away leaves its name to a
+// later start.
 TEST(SingleInstanceAttack, ABlockTakenByAnotherProgramGetsNoArgumentsAndStopsNoStart) {
-  for (const char* mode : {"squat", "zero"}) {
-    SCOPED_TRACE(mode);
+  const struct {
+    const char* mode;
+    int promiseNotKept;  // how often the first instance says so
+  } cases[] = {{"squat", 0}, {"zero", 0}, {"other-kind", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
     InstanceApplication app(
         scriptWith(1, "method secondaryMain ([Ljava/lang/String;)I\n  return 7\n"));
-    Attacker attacker(app, mode);
+    Attacker attacker(app, c.mode);
     auto first = app.startFirst();
     auto later = app.start("later", {"--password=later"});
     ASSERT_TRUE(endsByItself(*later)) << app.trace("later");
     EXPECT_EQ(later->exitCode(), 7) << app.trace("later");
     ASSERT_TRUE(endsByItself(*first)) << app.trace("first");
     EXPECT_EQ(first->exitCode(), 0) << app.trace("first");
-    EXPECT_EQ(countOf(app.trace("first"), kPromiseNotKept), 1) << app.trace("first");
+    EXPECT_EQ(countOf(app.trace("first"), kPromiseNotKept), c.promiseNotKept) << app.trace("first");
+    EXPECT_EQ(countOf(app.trace("later"), kPromiseNotKept), 0) << app.trace("later");
     EXPECT_EQ(app.secondaryCalls(),
               (std::vector<std::vector<std::string>>{{kIntForm, "--password=later"}}));
     EXPECT_EQ(attacker.captured(), "");
@@ -419,6 +538,70 @@ TEST(SingleInstanceAttack, AHeldHandOverLockKeepsNoStartWaiting) {
   EXPECT_EQ(start->exitCode(), 0);
   EXPECT_TRUE(contains(test::readFile(app.folder() / "start.out"), "own"));
   EXPECT_EQ(countOf(app.trace("start"), kPromiseNotKept), 1) << app.trace("start");
+}
+
+// Messages that the listener does not expect, from another program of the user, a quit message
+// first: the listener takes no notice of them and serves the next later start as before.
+TEST(SingleInstanceAttack, StrayMessagesLeaveTheListenerServing) {
+  InstanceApplication app(
+      scriptWith(1, "method secondaryMain ([Ljava/lang/String;)I\n  return 7\n"));
+  auto first = app.startFirst();
+  Attacker attacker(app, "stray");
+  auto later = app.start("later", {"after"});
+  ASSERT_TRUE(endsByItself(*later)) << app.trace("later");
+  EXPECT_EQ(later->exitCode(), 7) << app.trace("later");
+  ASSERT_TRUE(endsByItself(*first)) << app.trace("first");
+  EXPECT_EQ(first->exitCode(), 0);
+  EXPECT_EQ(app.secondaryCalls(), (std::vector<std::vector<std::string>>{{kIntForm, "after"}}));
+}
+
+constexpr const char* kTaken = "single instance: taken: the request of ";
+constexpr const char* kNotTaken = "single instance: not taken: the request of ";
+
+// More requests than the first instance serves and keeps, posted by another program of the
+// user while secondaryMain holds each request until the test lets it go: the first instance
+// keeps its threads to its bound and takes no more requests than its bound; a later start
+// beyond it hears that the first instance is busy and runs on its own; and once main has
+// returned, the first instance ends without serving the requests that still wait.
+TEST(SingleInstanceFlood, PostedRequestsBeyondTheBoundAreNotTakenAndKeepNoFirstInstanceAlive) {
+  constexpr int kRequests = 300;
+  const int served = static_cast<int>(platform::kRequestsServedAtOnce);
+  const int taken = served + static_cast<int>(platform::kRequestsWaiting);
+  InstanceApplication app(
+      "class com.example.App\nmethod main ([Ljava/lang/String;)V\n  wait-file main-may-end\n"
+      "method secondaryMain ([Ljava/lang/String;)I\n  wait-file release\n  return 7\n");
+  auto first = app.startFirst();
+  const int threadsBefore = first->threadCount();
+  int mostThreads = threadsBefore;
+  Attacker flood(app, "flood", std::to_string(kRequests));
+  EXPECT_TRUE(eventually([&] {
+    mostThreads = std::max(mostThreads, first->threadCount());
+    const std::string trace = app.trace("first");
+    return countOf(trace, kTaken) + countOf(trace, kNotTaken) >= kRequests;
+  })) << app.trace("first");
+  EXPECT_LE(mostThreads, threadsBefore + served);
+  EXPECT_EQ(countOf(app.trace("first"), kTaken), taken);
+
+  app.replaceScript("class com.example.App\nmethod main ([Ljava/lang/String;)V\n  print own\n");
+  auto late = app.start("late", {"--password=late"});
+  ASSERT_TRUE(endsByItself(*late)) << app.trace("late");
+  EXPECT_EQ(late->exitCode(), 0);
+  EXPECT_TRUE(contains(test::readFile(app.folder() / "late.out"), "own"));
+  EXPECT_EQ(countOf(app.trace("late"), std::string(kPromiseNotKept) +
+                                           "the first instance is busy with earlier requests"),
+            1)
+      << app.trace("late");
+  EXPECT_EQ(argumentBytesLeftIn(app), "");
+
+  app.makeFile("main-may-end");
+  EXPECT_TRUE(eventually([&] {
+    return contains(app.trace("first"), "single instance: " + std::to_string(taken - served) +
+                                            " waiting request(s) dropped at the end");
+  })) << app.trace("first");
+  app.makeFile("release");
+  ASSERT_TRUE(endsByItself(*first)) << app.trace("first");
+  EXPECT_EQ(first->exitCode(), 0);
+  EXPECT_EQ(app.secondaryCalls().size(), platform::kRequestsServedAtOnce);
 }
 #endif
 

@@ -147,7 +147,7 @@ struct InstanceChannel::Parts {
   // read the recorded exit code.
   std::mutex parkedMutex;
   std::vector<UniqueFd> parked;
-  InstanceWorkers workers;
+  InstanceWorkers workers{kRequestsServedAtOnce, kRequestsWaiting};
 
   ~Parts();
 
@@ -293,10 +293,13 @@ void InstanceChannel::Parts::acceptRequest() {
     return;
   }
   const std::string requester = "process " + std::to_string(peer.pid);
-  // std::function needs a copyable task: the connection travels in a shared holder.
+  // std::function needs a copyable task: the connection travels in a shared holder. A
+  // request without room waits here, and the next ones in the socket's backlog: their starts
+  // wait for their answers all the same.
   auto held = std::make_shared<UniqueFd>(std::move(accepted));
-  if (!workers.start([this, requester, held] { serveConnection(requester, std::move(*held)); })) {
-    trace("single instance: no thread for the request of %s", requester.c_str());
+  if (!workers.queue([this, requester, held] { serveConnection(requester, std::move(*held)); },
+                     InstanceWorkers::Deadline::max())) {
+    trace("single instance: not taken: the request of %s", requester.c_str());
   }
 }
 
@@ -322,6 +325,13 @@ void InstanceChannel::Parts::stopListening() {
   exitRecorder->armed = false;
   // No start is between taking its role and connecting while the socket goes away.
   lockFile(gate.get(), LOCK_EX);
+  // The requests that wait are not served: the application has ended, and their starts read
+  // its exit code. This also wakes a listener that waits for room.
+  const std::size_t dropped = workers.close();
+  if (dropped > 0) {
+    trace("single instance: %u waiting request(s) dropped at the end",
+          static_cast<unsigned>(dropped));
+  }
   stopWriter.reset();
   listener.join();
   unlinkat(folder.get(), fileName(kSocketSuffix).c_str(), 0);

@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <vector>
 
 #include "platform/instance_workers.h"
 #include "platform/trace.h"
@@ -13,15 +16,26 @@
 namespace zemra::platform {
 namespace {
 
-// lParam of the notice that tells a later start that the first instance has taken its copy
-// of the arguments; requests and answers carry 0.
+// lParam of the notices to a later start: the first instance has taken its copy of the
+// arguments, or it does not take the request (it is busy with earlier ones). Requests and
+// answers carry 0.
 constexpr LPARAM kArgumentsCopied = 1;
+constexpr LPARAM kRequestNotTaken = 2;
 
 // How long a start waits for what another process of the channel holds or owes it (the
-// hand-over lock, the notice that its arguments are copied), and a first instance at its end
-// for the lock: whoever holds the lock longer is not a start at work, and cannot keep a start
-// waiting or a first instance from ending.
+// hand-over lock, the notice about its arguments), and a first instance at its end for the
+// lock: whoever holds the lock longer is not a start at work, and cannot keep a start waiting
+// or a first instance from ending.
 constexpr DWORD kChannelPatienceMs = 5000;
+
+// A request is taken only this soon after it was posted, a good while before its start stops
+// waiting for the notice: until then the start holds the hand-over lock, so the block holds
+// its arguments, and it hears the notice. A request found later, or left without room for
+// that long, is not taken.
+constexpr DWORD kTakeWithinMs = kChannelPatienceMs - 1000;
+
+// What became of a later start's hand-over.
+enum class HandOver { Copied, NotTaken, FirstEnded, TimedOut };
 
 // How many sets of names a start tries when another program holds the usual ones.
 constexpr unsigned kNameAttempts = 4;
@@ -58,8 +72,11 @@ class HandOverLock {
   HandOverLock(const HandOverLock&) = delete;
   HandOverLock& operator=(const HandOverLock&) = delete;
 
-  bool open(const std::string& name, SECURITY_ATTRIBUTES* security) {
+  // `existed`: another process had the lock open already (a first instance holds its own for
+  // its whole life).
+  bool open(const std::string& name, SECURITY_ATTRIBUTES* security, bool& existed) {
     mutex_.reset(CreateMutexA(security, FALSE, name.c_str()));
+    existed = GetLastError() == ERROR_ALREADY_EXISTS;
     return mutex_.valid();
   }
   // False when it stays held elsewhere for longer than the channel's patience.
@@ -87,6 +104,7 @@ struct InstanceChannel::Parts {
   InstanceRole role = InstanceRole::First;
   // Released last: everything below is set up or given up while it is held.
   HandOverLock handOverLock;
+  bool lockExisted = false;
   UniqueHandle mapping;
   MappedBlock block;
   DWORD listenerThreadId = 0;
@@ -99,9 +117,16 @@ struct InstanceChannel::Parts {
   // The first instance. The members that the workers use come before `workers`, whose
   // destruction waits for them.
   RequestServer server;
+  // Under fresh names: the blocks of the names passed over, which other programs made, kept
+  // open while this instance runs, so that they stay as they are and every later start passes
+  // them over too and comes to the names of this instance.
+  std::vector<UniqueHandle> passedOver;
   UniqueHandle listenerReady;
+  // Set by this process alone when the listener is to end: no message that another program
+  // posts to the listener's thread ends it.
+  UniqueHandle listenerStop;
   UniqueHandle listenerThread;
-  InstanceWorkers workers;
+  InstanceWorkers workers{kRequestsServedAtOnce, kRequestsWaiting};
 
   ~Parts();
 
@@ -109,9 +134,11 @@ struct InstanceChannel::Parts {
   bool becomeFirst(const std::string& messageName, SystemError& error);
   bool findFirst(const std::string& messageName, SystemError& error);
   static DWORD WINAPI listen(void* parts);
-  void takeRequest(DWORD requester);
+  void takeRequest(const MSG& request);
+  void refuse(DWORD requester, const std::string& label, const char* why);
+  void clearArguments();
   void stopListening();
-  bool waitUntilCopied();
+  HandOver waitForTheNotice();
   bool takeAnswer(std::int32_t& answer);
 };
 
@@ -121,7 +148,7 @@ struct InstanceChannel::Parts {
 Joined InstanceChannel::Parts::join(const ChannelObjectNames& names, UserOnlySecurity& security,
                                     SystemError& error) {
   // A lock or a block of these names that this user cannot use was made by someone else.
-  if (!handOverLock.open(names.lock, security.attributes())) {
+  if (!handOverLock.open(names.lock, security.attributes(), lockExisted)) {
     error = withContext("the hand-over lock cannot be opened", lastSystemError());
     return Joined::Foreign;
   }
@@ -153,7 +180,8 @@ bool InstanceChannel::Parts::becomeFirst(const std::string& messageName, SystemE
     return false;
   }
   listenerReady.reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
-  if (listenerReady.valid()) {
+  listenerStop.reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+  if (listenerReady.valid() && listenerStop.valid()) {
     listenerThread.reset(CreateThread(nullptr, 0, &Parts::listen, this, 0, &listenerThreadId));
   }
   if (!listenerThread.valid()) {
@@ -192,25 +220,37 @@ DWORD WINAPI InstanceChannel::Parts::listen(void* context) {
   MSG message;
   PeekMessageA(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
   SetEvent(parts.listenerReady.get());
-  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-    if (message.message == parts.requestMessage && message.lParam == 0) {
-      parts.takeRequest(static_cast<DWORD>(message.wParam));
+  HANDLE stop = parts.listenerStop.get();
+  // Any program of the session can post to this thread: a message other than a request (a
+  // quit message among them) is read and passed over, and only the stop event ends the loop.
+  for (;;) {
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (WaitForSingleObject(stop, 0) == WAIT_OBJECT_0) return 0;
+      if (message.message == parts.requestMessage && message.lParam == 0) {
+        parts.takeRequest(message);
+      }
+    }
+    if (MsgWaitForMultipleObjectsEx(1, &stop, INFINITE, QS_POSTMESSAGE, MWMO_INPUTAVAILABLE) !=
+        WAIT_OBJECT_0 + 1) {
+      return 0;
     }
   }
-  return 0;
 }
 
-void InstanceChannel::Parts::takeRequest(DWORD requester) {
+void InstanceChannel::Parts::takeRequest(const MSG& request) {
+  // A thread id takes 32 bits: a wider value names no thread.
+  if (static_cast<DWORD>(request.wParam) != request.wParam) return;
+  const DWORD requester = static_cast<DWORD>(request.wParam);
   const std::string label = "thread " + std::to_string(requester);
-  // The requester holds the hand-over lock from writing its arguments until it hears that
-  // they are copied; so while its thread lives, the block holds its arguments. A thread
-  // that has gone may have left the lock to the next start, whose arguments are not its own.
+  // The requester holds the hand-over lock from writing its arguments until it hears about
+  // them; so while its thread lives and waits, the block holds its arguments. A thread that
+  // has gone may have left the lock to the next start, whose arguments are not its own.
   // Opened before the copy, so that the thread looked at afterwards is the requester itself.
   UniqueHandle requesterThread(OpenThread(SYNCHRONIZE, FALSE, requester));
   const bool gone = !requesterThread.valid() && GetLastError() == ERROR_INVALID_PARAMETER;
   ArgumentBytes arguments;
   std::memcpy(arguments.data(), block->argumentBytes.data(), arguments.size());
-  // A thread that cannot be looked at is taken to wait: left without the notice, it would
+  // A thread that cannot be looked at is taken to wait: left without a notice, it would
   // hold the lock for ever.
   if (gone ||
       (requesterThread.valid() && WaitForSingleObject(requesterThread.get(), 0) != WAIT_TIMEOUT)) {
@@ -218,28 +258,63 @@ void InstanceChannel::Parts::takeRequest(DWORD requester) {
           label.c_str());
     return;
   }
-  PostThreadMessageA(requester, requestMessage, 0, kArgumentsCopied);
+  // The request's age counts from its posting, when its start began to wait; the copy above
+  // came before the age is known, so a request young enough was copied while its start waited.
+  // (The two clocks may differ by a tick: a request from the future is of now.)
+  const long age = std::max(0L, static_cast<long>(GetTickCount() - request.time));
+  const long left = static_cast<long>(kTakeWithinMs) - age;
+  if (left <= 0) {
+    refuse(requester, label, "it waited too long");
+    return;
+  }
+  const auto roomBefore = std::chrono::steady_clock::now() + std::chrono::milliseconds(left);
   const UINT answerMessage = requestMessage;
-  const bool started = workers.start([this, label, arguments, requester, answerMessage] {
-    server(label, arguments, [requester, answerMessage](std::int32_t answer) {
-      // A start that has gone needs no answer.
-      PostThreadMessageA(requester, answerMessage, static_cast<WPARAM>(answer), 0);
-    });
-  });
-  if (!started) trace("single instance: no thread for the request of %s", label.c_str());
+  const bool queued = workers.queue(
+      [this, label, arguments, requester, answerMessage] {
+        server(label, arguments, [requester, answerMessage](std::int32_t answer) {
+          // A start that has gone needs no answer.
+          PostThreadMessageA(requester, answerMessage, static_cast<WPARAM>(answer), 0);
+        });
+      },
+      roomBefore);
+  if (!queued) {
+    refuse(requester, label, "no room");
+    return;
+  }
+  clearArguments();
+  trace("single instance: taken: the request of %s (%u waiting)", label.c_str(),
+        static_cast<unsigned>(workers.waiting()));
+  PostThreadMessageA(requester, requestMessage, 0, kArgumentsCopied);
+}
+
+// The start may be waiting still (it then runs on its own at once), or it has gone its way.
+void InstanceChannel::Parts::refuse(DWORD requester, const std::string& label, const char* why) {
+  trace("single instance: not taken: the request of %s (%s)", label.c_str(), why);
+  PostThreadMessageA(requester, requestMessage, 0, kRequestNotTaken);
+}
+
+// Called by the holder of the hand-over lock, or for it: the arguments in the block are the
+// holder's, and once copied (or taken back) nothing of them may be read there any more.
+void InstanceChannel::Parts::clearArguments() {
+  std::memset(block->argumentBytes.data(), 0, block->argumentBytes.size());
 }
 
 void InstanceChannel::Parts::stopListening() {
-  // No later start is between writing its arguments and hearing that they are copied while
-  // the listener goes; the starts after it find no block and become the first instance. A
-  // lock held longer is not held by a start at work: the listener goes all the same.
+  // No later start is between writing its arguments and hearing about them while the
+  // listener goes; the starts after it find no block and become the first instance. A lock
+  // held longer is not held by a start at work: the listener goes all the same.
   if (!handOverLock.acquire()) {
     trace("single instance: the hand-over lock is held elsewhere, the listener stops without it");
   }
-  // Posted again should the queue refuse it, as a full one does.
-  do {
-    PostThreadMessageA(listenerThreadId, WM_QUIT, 0, 0);
-  } while (WaitForSingleObject(listenerThread.get(), 100) == WAIT_TIMEOUT);
+  // The requests that wait are not served: the application has ended, and their starts take
+  // its exit code.
+  const std::size_t dropped = workers.close();
+  if (dropped > 0) {
+    trace("single instance: %u waiting request(s) dropped at the end",
+          static_cast<unsigned>(dropped));
+  }
+  SetEvent(listenerStop.get());
+  WaitForSingleObject(listenerThread.get(), INFINITE);
   block.unmap();
   mapping.reset();
   handOverLock.release();
@@ -250,23 +325,25 @@ InstanceChannel::Parts::~Parts() {
   // Then `workers` waits for the requests being served.
 }
 
-// True when the notice came; false when the first instance ended first or stayed silent for
-// longer than the channel's patience (the listener copies at once).
-bool InstanceChannel::Parts::waitUntilCopied() {
+// The notice about this start's arguments, or the first instance's end without one, or
+// silence for longer than the channel's patience (the listener answers soon either way).
+HandOver InstanceChannel::Parts::waitForTheNotice() {
   HANDLE firstEnd = firstProcess.get();
   const ULONGLONG deadline = GetTickCount64() + kChannelPatienceMs;
   for (;;) {
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-      if (message.message == requestMessage && message.lParam == kArgumentsCopied) return true;
+      if (message.message != requestMessage) continue;
+      if (message.lParam == kArgumentsCopied) return HandOver::Copied;
+      if (message.lParam == kRequestNotTaken) return HandOver::NotTaken;
     }
     const ULONGLONG now = GetTickCount64();
-    if (now >= deadline) return false;
-    // Wakes for a new message, or when the first instance ends without copying.
-    if (MsgWaitForMultipleObjects(1, &firstEnd, FALSE, static_cast<DWORD>(deadline - now),
-                                  QS_POSTMESSAGE) != WAIT_OBJECT_0 + 1) {
-      return false;
-    }
+    if (now >= deadline) return HandOver::TimedOut;
+    // Wakes for a new message, or when the first instance ends without a notice.
+    const DWORD woke = MsgWaitForMultipleObjects(
+        1, &firstEnd, FALSE, static_cast<DWORD>(deadline - now), QS_POSTMESSAGE);
+    if (woke == WAIT_OBJECT_0) return HandOver::FirstEnded;
+    if (woke != WAIT_OBJECT_0 + 1 && woke != WAIT_TIMEOUT) return HandOver::TimedOut;
   }
 }
 
@@ -286,7 +363,11 @@ bool InstanceChannel::open(const std::string& name, RequestServer server,
   UserOnlySecurity security;
   if (!security.build(error)) return false;
   // Why the usual names are not this channel's, once they turned out to be someone else's.
-  std::string unkeptPromise;
+  std::string taken;
+  // The blocks of the names passed over, and whether each set of them is passed over for
+  // good: a start under fresh names keeps the promise only then.
+  std::vector<UniqueHandle> passedOver;
+  bool passedOverForGood = true;
   for (unsigned attempt = 0; attempt < kNameAttempts; ++attempt) {
     ChannelObjectNames names;
     if (!channelObjectNames(name, attempt, names, error)) return false;
@@ -300,15 +381,26 @@ bool InstanceChannel::open(const std::string& name, RequestServer server,
         server = std::move(parts->server);
         trace("single instance: the objects %s are not of a live copy of this executable (%s)",
               names.block.c_str(), error.text.c_str());
-        if (unkeptPromise.empty()) {
-          unkeptPromise = "another program holds the channel's objects (" + error.text + ")";
+        if (taken.empty()) {
+          taken = "another program holds the channel's objects (" + error.text + ")";
+        }
+        // For good when no first instance of this executable can be behind these names (none
+        // had their lock open) and their block stays open: no start after this one becomes
+        // first under them. A block that cannot be opened can go away, and a lock that was
+        // open may be a first instance's whose header another program overwrote.
+        if (parts->mapping.valid() && !parts->lockExisted) {
+          passedOver.push_back(std::move(parts->mapping));
+        } else {
+          passedOverForGood = false;
         }
         continue;
       case Joined::First:
         parts->handOverLock.release();
+        parts->passedOver = std::move(passedOver);
         if (attempt > 0)
           trace("single instance: this start is first under %s", names.block.c_str());
-        channel.reset(new InstanceChannel(InstanceRole::First, std::move(parts), unkeptPromise));
+        channel.reset(new InstanceChannel(InstanceRole::First, std::move(parts),
+                                          passedOverForGood ? std::string() : taken));
         return true;
       case Joined::Later:
         // The lock stays held until the hand-over.
@@ -316,7 +408,7 @@ bool InstanceChannel::open(const std::string& name, RequestServer server,
         return true;
     }
   }
-  error = {0, unkeptPromise};
+  error = {0, taken};
   return false;
 }
 
@@ -328,24 +420,34 @@ bool InstanceChannel::handOver(const ArgumentBytes& arguments) {
   MSG message;
   PeekMessageA(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
   std::memcpy(parts.block->argumentBytes.data(), arguments.data(), arguments.size());
-  const bool posted = PostThreadMessageA(parts.listenerThreadId, parts.requestMessage,
-                                         GetCurrentThreadId(), 0) != 0;
-  // A first instance that ends before copying leaves its exit code to `waitForAnswer`.
-  if (posted && !parts.waitUntilCopied() &&
-      WaitForSingleObject(parts.firstProcess.get(), 0) == WAIT_TIMEOUT) {
-    // A first instance that does not take its request in time is stuck: this start runs on
-    // its own, and its arguments are taken back so that they are not served as well.
-    std::memset(parts.block->argumentBytes.data(), 0, parts.block->argumentBytes.size());
-    unkeptPromise_ = "the first instance did not take the arguments within " +
-                     std::to_string(kChannelPatienceMs / 1000) + " s";
-    trace("single instance: %s", unkeptPromise_.c_str());
+  if (!PostThreadMessageA(parts.listenerThreadId, parts.requestMessage, GetCurrentThreadId(), 0)) {
+    unkeptPromise_ = withContext("the first instance cannot be reached", lastSystemError()).text;
+  } else {
+    switch (parts.waitForTheNotice()) {
+      case HandOver::Copied:
+      // A first instance that ends first leaves its exit code to `waitForAnswer`.
+      case HandOver::FirstEnded:
+        break;
+      case HandOver::NotTaken:
+        unkeptPromise_ = "the first instance is busy with earlier requests";
+        break;
+      case HandOver::TimedOut:
+        // A first instance that does not take its request in time is stuck.
+        unkeptPromise_ = "the first instance did not take the arguments within " +
+                         std::to_string(kChannelPatienceMs / 1000) + " s";
+        break;
+    }
   }
+  if (!unkeptPromise_.empty()) trace("single instance: %s", unkeptPromise_.c_str());
+  // Taken back when they were not copied, so that they are not served as well; and never
+  // left in the block.
+  parts.clearArguments();
   // Nothing more of the block is needed; holding it would keep the block of a first
   // instance that dies alive for the next start.
   parts.block.unmap();
   parts.mapping.reset();
   parts.handOverLock.release();
-  return posted && unkeptPromise_.empty();
+  return unkeptPromise_.empty();
 }
 
 int InstanceChannel::waitForAnswer() {

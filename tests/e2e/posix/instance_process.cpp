@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 namespace zemra::test {
 
@@ -45,6 +47,17 @@ bool BackgroundProcess::running() {
   if (waitpid(handle_->pid, &status, WNOHANG) == 0) return true;
   handle_->status = status;
   return false;
+}
+
+int BackgroundProcess::threadCount() const {
+  std::error_code error;
+  int count = 0;
+  for (std::filesystem::directory_iterator task("/proc/" + std::to_string(handle_->pid) + "/task",
+                                                error);
+       !error && task != std::filesystem::directory_iterator(); task.increment(error)) {
+    ++count;
+  }
+  return count;
 }
 
 int BackgroundProcess::exitCode() {

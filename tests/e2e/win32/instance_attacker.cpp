@@ -9,13 +9,21 @@
 //       first instance
 //   instance_attacker zero CHANNEL READY               creates the block and leaves it zero
 //   instance_attacker hold-lock CHANNEL READY          holds the channel's hand-over lock
+//   instance_attacker other-kind CHANNEL READY         takes the block's name with an object of
+//       another kind (an event), which no start can open as a block
+//   instance_attacker stray CHANNEL READY              posts messages that a running first
+//       instance's listener does not expect (WM_QUIT first) to that listener
+//   instance_attacker flood CHANNEL READY CAPTURE COUNT  posts COUNT requests to the listener of a
+//       running first instance, each naming this program's main thread as the requester
 //
 // READY is written once the objects are held. Exit code 2: the attack could not be set up.
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/win32/instance_block.h"
 #include "platform/win32/instance_objects.h"
@@ -81,13 +89,80 @@ bool takeOver(InstanceBlock* block, const ChannelObjects& names, const std::stri
   return true;
 }
 
+// The listener and the request message named by the block of a running first instance.
+struct PostTarget {
+  DWORD listener = 0;
+  UINT message = 0;
+};
+
+bool findListener(const ChannelObjects& names, PostTarget& target) {
+  HANDLE mapping = OpenFileMappingA(FILE_MAP_READ, FALSE, names.block.c_str());
+  if (mapping == nullptr) return false;
+  const auto* block =
+      static_cast<const InstanceBlock*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0));
+  if (block != nullptr) {
+    target.listener = block->listenerThreadId;
+    target.message = block->requestMessage;
+    UnmapViewOfFile(block);
+  }
+  CloseHandle(mapping);
+  return target.listener != 0 && target.message != 0;
+}
+
+// What a listener may receive from programs that do not take part in the channel: a quit
+// message, messages of other ids, notices instead of requests, requests that name no thread.
+bool postStrayMessages(const PostTarget& target) {
+  struct Stray {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+  };
+  std::vector<Stray> strays = {
+      {WM_QUIT, 0, 0},
+      {WM_CLOSE, 0, 0},
+      {WM_USER + 1, GetCurrentThreadId(), 0},
+      {target.message, GetCurrentThreadId(), 1},
+      {target.message, GetCurrentThreadId(), 2},
+      {target.message, GetCurrentThreadId(), 99},
+      {target.message, 0, 0},
+      {target.message, 0xFFFFFFF0u, 0},
+  };
+  // A thread id in the low half of a wide parameter names no thread.
+  if (sizeof(WPARAM) > sizeof(DWORD)) {
+    strays.push_back(
+        {target.message, static_cast<WPARAM>(0xFFFFFFFF00000000ull | GetCurrentThreadId()), 0});
+  }
+  for (const Stray& stray : strays) {
+    if (!PostThreadMessageA(target.listener, stray.message, stray.wParam, stray.lParam)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Requests without a hand-over: each names this thread as the requester.
+bool postRequests(const PostTarget& target, int count) {
+  for (int request = 0; request < count; ++request) {
+    if (!PostThreadMessageA(target.listener, target.message, GetCurrentThreadId(), 0)) return false;
+  }
+  return true;
+}
+
 InstanceBlock* mapBlock(HANDLE mapping) {
   return mapping == nullptr
              ? nullptr
              : static_cast<InstanceBlock*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0));
 }
 
-int attack(const std::string& mode, const ChannelObjects& names, const std::string& capture) {
+int attack(const std::string& mode, const ChannelObjects& names, const std::string& capture,
+           int count) {
+  if (mode == "other-kind")
+    return CreateEventA(nullptr, TRUE, FALSE, names.block.c_str()) != nullptr;
+  if (mode == "stray" || mode == "flood") {
+    PostTarget target;
+    if (!findListener(names, target)) return false;
+    return mode == "stray" ? postStrayMessages(target) : postRequests(target, count);
+  }
   if (mode == "hold-lock") {
     HANDLE lock = CreateMutexA(nullptr, FALSE, names.lock.c_str());
     return lock != nullptr && WaitForSingleObject(lock, 5000) == WAIT_OBJECT_0;
@@ -114,7 +189,10 @@ int main(int argc, char** argv) {
   ChannelObjects names;
   zemra::platform::SystemError error;
   if (!zemra::platform::channelObjectNames(argv[2], 0, names, error)) return kNotSetUp;
-  if (!attack(mode, names, argc > 4 ? argv[4] : "")) {
+  // A queue of its own, so that notices and answers posted to this thread arrive.
+  MSG message;
+  PeekMessageA(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
+  if (!attack(mode, names, argc > 4 ? argv[4] : "", argc > 5 ? std::atoi(argv[5]) : 0)) {
     std::fprintf(stderr, "instance_attacker: %s failed: %lu\n", mode.c_str(), GetLastError());
     return kNotSetUp;
   }

@@ -1,6 +1,8 @@
 #include "e2e/instance_process.h"
 
 #include <windows.h>
+// After <windows.h>, which it needs.
+#include <tlhelp32.h>
 
 #include "support/win32/command_line.h"
 
@@ -58,6 +60,20 @@ int BackgroundProcess::processId() const {
 
 bool BackgroundProcess::running() {
   return WaitForSingleObject(handle_->process, 0) == WAIT_TIMEOUT;
+}
+
+int BackgroundProcess::threadCount() const {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return 0;
+  const DWORD processId = GetProcessId(handle_->process);
+  int count = 0;
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+    if (entry.th32OwnerProcessID == processId) ++count;
+  }
+  CloseHandle(snapshot);
+  return count;
 }
 
 int BackgroundProcess::exitCode() {
