@@ -1,11 +1,11 @@
 #include "jre/runtime_folder_scan.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 
 #include "jre/release_file.h"
 #include "platform/environment.h"
+#include "platform/file_system.h"
 #include "platform/path.h"
 #include "platform/text.h"
 #include "platform/trace.h"
@@ -13,35 +13,24 @@
 namespace zemra {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr const char* kDefaultRoots = "/usr/lib/jvm:/usr/java:/opt/java";
 
 // The subfolders of a root by name, real folders before links, so that a link to a folder
 // of the same root (as Debian's java-1.17.0-openjdk-amd64) gives way to the folder itself.
-std::vector<fs::path> subfoldersOf(const fs::path& root) {
-  std::vector<fs::path> folders;
-  std::vector<fs::path> links;
-  std::error_code error;
-  for (fs::directory_iterator entry(root, error), end; !error && entry != end;
-       entry.increment(error)) {
-    std::error_code ignored;
-    if (!entry->is_directory(ignored)) continue;
-    (entry->is_symlink(ignored) ? links : folders).push_back(entry->path());
-  }
-  std::sort(folders.begin(), folders.end());
-  std::sort(links.begin(), links.end());
-  folders.insert(folders.end(), links.begin(), links.end());
-  return folders;
+void sortSubfolders(std::vector<platform::SubfolderEntry>& entries) {
+  std::sort(entries.begin(), entries.end(),
+            [](const platform::SubfolderEntry& a, const platform::SubfolderEntry& b) {
+              return a.isLink != b.isLink ? b.isLink : a.name < b.name;
+            });
 }
 
 // The JAVA_VERSION of a folder's "release" file; empty, with the reason traced, when there
 // is none.
-std::string releaseVersion(const fs::path& folder) {
+std::string releaseVersion(const std::string& folder, const std::string& release) {
   std::string content;
   platform::SystemError error;
-  if (!readReleaseFile((folder / "release").string(), content, error)) {
-    trace("installed runtimes: folder %s: \"release\" not read: %s", folder.string().c_str(),
+  if (!readReleaseFile(release, content, error)) {
+    trace("installed runtimes: folder %s: \"release\" not read: %s", folder.c_str(),
           error.text.c_str());
     return {};
   }
@@ -49,18 +38,18 @@ std::string releaseVersion(const fs::path& folder) {
 }
 
 // The runtime the folder holds; false, traced, when its "release" file names no version.
-bool readRuntimeFolder(const fs::path& folder, RuntimeFolder& runtime) {
-  runtime.path = folder.string();
-  runtime.version = releaseVersion(folder);
+bool readRuntimeFolder(std::string folder, RuntimeFolder& runtime) {
+  const std::string release = joinPath(folder, "release");
+  runtime.path = std::move(folder);
+  runtime.version = releaseVersion(runtime.path, release);
   if (runtime.version.empty()) {
     trace("installed runtimes: folder %s: no \"release\" file with JAVA_VERSION, left out",
           runtime.path.c_str());
     return false;
   }
-  std::error_code error;
-  runtime.developmentKit = fs::exists(folder / "bin" / "javac", error);
+  runtime.developmentKit = platform::pathExists(joinPath(runtime.path, "bin/javac"));
   trace("installed runtimes: folder %s: version %s (JAVA_VERSION of %s), %s", runtime.path.c_str(),
-        runtime.version.c_str(), (folder / "release").string().c_str(),
+        runtime.version.c_str(), release.c_str(),
         runtime.developmentKit ? "development kit (bin/javac)" : "runtime");
   return true;
 }
@@ -106,25 +95,26 @@ void collectCandidates(const RuntimeRequirements& requirements,
 }  // namespace
 
 RuntimeFolderScan::RuntimeFolderScan(const std::vector<std::string>& roots) {
-  std::map<std::string, fs::path> seen;  // by canonical path
+  std::map<platform::FileIdentity, std::string> seen;  // the first name of each folder
   for (const std::string& root : roots) {
-    std::error_code error;
-    if (!fs::is_directory(root, error)) {
+    std::vector<platform::SubfolderEntry> subfolders;
+    platform::SystemError error;
+    if (!platform::listSubfolders(root, subfolders, error)) {
       trace("installed runtimes: root %s is not a folder", root.c_str());
       continue;
     }
     trace("installed runtimes: root %s", root.c_str());
-    for (const fs::path& folder : subfoldersOf(root)) {
-      const std::string identity = fs::canonical(folder, error).string();
-      if (error) continue;
-      const auto [first, isNew] = seen.emplace(identity, folder);
+    sortSubfolders(subfolders);
+    for (const platform::SubfolderEntry& entry : subfolders) {
+      std::string folder = withFinalPathSeparator(root) + entry.name;
+      const auto [first, isNew] = seen.emplace(entry.identity, folder);
       if (!isNew) {
-        trace("installed runtimes: folder %s: the same folder as %s, left out",
-              folder.string().c_str(), first->second.string().c_str());
+        trace("installed runtimes: folder %s: the same folder as %s, left out", folder.c_str(),
+              first->second.c_str());
         continue;
       }
       RuntimeFolder runtime;
-      if (readRuntimeFolder(folder, runtime)) folders_.push_back(std::move(runtime));
+      if (readRuntimeFolder(std::move(folder), runtime)) folders_.push_back(std::move(runtime));
     }
   }
 }

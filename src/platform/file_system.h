@@ -61,6 +61,26 @@ bool readFileInPieces(const std::string& path, std::size_t pieceSize,
 // current folder.
 bool listFolder(const std::string& folder, std::vector<std::string>& names, SystemError& error);
 
+// What tells one file or folder from another: every name that leads to it, through links or
+// other spellings, gives the same identity.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t node = 0;
+  auto operator<=>(const FileIdentity&) const = default;
+};
+
+// An entry of a folder that leads to a folder.
+struct SubfolderEntry {
+  std::string name;
+  bool isLink = false;    // the entry is a link to the folder
+  FileIdentity identity;  // the folder's, links followed
+};
+
+// The entries of a folder that lead to folders (a link to a folder included, a broken link
+// not), in the order the file system lists them; one look at each entry, no more.
+bool listSubfolders(const std::string& folder, std::vector<SubfolderEntry>& entries,
+                    SystemError& error);
+
 // True when both names lead to one existing file, also through different spellings or links.
 bool sameFile(const std::string& first, const std::string& second);
 

@@ -239,6 +239,45 @@ bool listFolder(const std::string& folder, std::vector<std::string>& names, Syst
   return true;
 }
 
+bool listSubfolders(const std::string& folder, std::vector<SubfolderEntry>& entries,
+                    SystemError& error) {
+  entries.clear();
+  const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(folder.c_str()), closedir);
+  if (listing == nullptr) {
+    error = lastSystemError();
+    return false;
+  }
+  const int folderFd = dirfd(listing.get());
+  while (true) {
+    errno = 0;
+    const dirent* entry = readdir(listing.get());
+    if (entry == nullptr) break;
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    // The folder type tells most entries apart without a look at them.
+    if (entry->d_type != DT_DIR && entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) continue;
+    struct stat info;
+    if (fstatat(folderFd, entry->d_name, &info, 0) != 0 || !S_ISDIR(info.st_mode)) continue;
+    bool isLink = entry->d_type == DT_LNK;
+    struct stat own;
+    if (entry->d_type == DT_UNKNOWN &&
+        fstatat(folderFd, entry->d_name, &own, AT_SYMLINK_NOFOLLOW) == 0) {
+      isLink = S_ISLNK(own.st_mode);
+    }
+    entries.push_back(
+        {std::string(name),
+         isLink,
+         {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)}});
+  }
+  // readdir ends a listing and fails alike with null; only errno tells them apart.
+  if (errno != 0) {
+    error = lastSystemError();
+    entries.clear();
+    return false;
+  }
+  return true;
+}
+
 bool sameFile(const std::string& first, const std::string& second) {
   struct stat a;
   struct stat b;

@@ -186,6 +186,28 @@ bool listFolder(const std::string& folder, std::vector<std::string>& names, Syst
   return true;
 }
 
+bool listSubfolders(const std::string& folder, std::vector<SubfolderEntry>& entries,
+                    SystemError& error) {
+  entries.clear();
+  std::vector<std::string> names;
+  if (!listFolder(folder, names, error)) return false;
+  for (std::string& name : names) {
+    const std::string path = withFinalPathSeparator(folder) + name;
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    BY_HANDLE_FILE_INFORMATION information;
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
+        !fileIdentity(path, information)) {
+      continue;
+    }
+    entries.push_back(
+        {std::move(name),
+         (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0,
+         {information.dwVolumeSerialNumber,
+          (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow}});
+  }
+  return true;
+}
+
 bool sameFile(const std::string& first, const std::string& second) {
   BY_HANDLE_FILE_INFORMATION a;
   BY_HANDLE_FILE_INFORMATION b;
