@@ -159,10 +159,13 @@ TEST_P(SecondaryMainForm, LaterStartsExitWithTheAnswerAndTheArgumentsArriveAsPac
   auto first = app.startFirst();
   std::vector<std::vector<std::string>> expectedCalls;
   for (const auto& start : starts) {
-    const ProcessResult result = app.later(start.handed);
+    const ProcessResult result = test::runProcessCapturingErrors(app.path(), start.handed);
     EXPECT_EQ(result.output, "");
     if (start.arriving.empty()) {
       EXPECT_EQ(result.exitCode, kFailureExitCode) << "refused";
+      EXPECT_TRUE(contains(result.errors, "The arguments take more than 1040 bytes and cannot be "
+                                          "handed to the running instance"))
+          << result.errors;
       continue;
     }
     EXPECT_EQ(result.exitCode, statusOf(form.exitCode)) << start.handed.size() << " argument(s)";
