@@ -163,8 +163,9 @@ TEST_P(SecondaryMainForm, LaterStartsExitWithTheAnswerAndTheArgumentsArriveAsPac
     EXPECT_EQ(result.output, "");
     if (start.arriving.empty()) {
       EXPECT_EQ(result.exitCode, kFailureExitCode) << "refused";
-      EXPECT_TRUE(contains(result.errors, "The arguments take more than 1040 bytes and cannot be "
-                                          "handed to the running instance"))
+      EXPECT_TRUE(contains(result.errors,
+                           "The arguments take more than 1040 bytes and cannot be "
+                           "handed to the running instance"))
           << result.errors;
       continue;
     }
