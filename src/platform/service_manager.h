@@ -84,7 +84,8 @@ class EarlyStopHold {
   void release();
 
  private:
-  unsigned held_ = 0;  // the stop signals that were not blocked before, one bit each
+  // The stop signals that were not blocked before, one bit each (POSIX only).
+  [[maybe_unused]] unsigned held_ = 0;
 };
 
 }  // namespace zemra::platform

@@ -14,8 +14,8 @@ constexpr std::uint16_t kPe32Plus = 0x20B;
 constexpr std::size_t kFileHeaderSize = 20;
 constexpr std::size_t kSectionHeaderSize = 40;
 constexpr std::size_t kMostSections = 96;  // what the Windows loader takes
-constexpr std::uint32_t kResourceDirectory = 2;
-constexpr std::uint32_t kCertificateDirectory = 4;
+constexpr std::size_t kResourceDirectory = 2;
+constexpr std::size_t kCertificateDirectory = 4;
 // Initialised data that is read, as resource compilers mark their section.
 constexpr std::uint32_t kResourceSectionCharacteristics = 0x40000040;
 constexpr std::string_view kResourceSectionName{".rsrc\0\0\0", 8};
