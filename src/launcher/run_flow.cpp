@@ -99,7 +99,11 @@ int startAndRun(int argc, char** argv, platform::EarlyStopHold& earlyStops, Java
   const Expected<LaunchSettings> settings = loadLaunchSettings(*executable);
   if (!settings) return failWith(settings.failure());
   // A service's stop requests wait for its dispatcher; any other start stops as asked.
-  if (!settings->isService) earlyStops.release();
+  if (settings->isService) {
+    earlyStops.handOverToService();
+  } else {
+    earlyStops.release();
+  }
   if (settings->perUserWarning) reportOnErrorStream(composeMessage(*settings->perUserWarning));
   if (usesInstanceChannel(*settings)) {
     Expected<InstanceMembership> joined = joinInstanceChannel(executable->path, arguments, session);

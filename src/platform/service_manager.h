@@ -69,10 +69,11 @@ bool managerReadsExitCode();
 
 // Holds the stop requests that come before the process knows whether it runs as a service: a
 // manager may stop a service in its first milliseconds, before the dispatcher takes the
-// requests. Made first thing in the process. POSIX: the stop signals are blocked, and one
-// that comes stays pending; released, the signals act as they would have (a non-service
-// start ends as the signal says), and a service's dispatcher takes them over instead.
-// Windows: nothing to hold, the manager's requests reach a service through its dispatcher.
+// requests. Made first thing in the process. POSIX: the stop signals are blocked and ignored,
+// and one that comes stays pending; released, the signals act as they would have (a
+// non-service start ends as the signal says); handed over, they stay as they are for the
+// service's dispatcher, which takes the pending ones. Windows: nothing to hold, the manager's
+// requests reach a service through its dispatcher.
 class EarlyStopHold {
  public:
   EarlyStopHold();
@@ -80,12 +81,19 @@ class EarlyStopHold {
   EarlyStopHold(const EarlyStopHold&) = delete;
   EarlyStopHold& operator=(const EarlyStopHold&) = delete;
 
-  // Gives back the signals that this hold blocked; a second call does nothing.
+  // Gives back the signals as they were before the hold; a second call does nothing.
   void release();
 
+  // Leaves the held signals to the service's dispatcher for the rest of the process: nothing
+  // is given back, not even at the end, where a late signal would otherwise end the process
+  // with it instead of the service's result.
+  void handOverToService();
+
  private:
-  // The stop signals that were not blocked before, one bit each (POSIX only).
-  [[maybe_unused]] unsigned held_ = 0;
+  // The stop signals that this hold blocked, and those it set to be ignored, one bit each
+  // (POSIX only).
+  [[maybe_unused]] unsigned blocked_ = 0;
+  [[maybe_unused]] unsigned ignored_ = 0;
 };
 
 }  // namespace zemra::platform

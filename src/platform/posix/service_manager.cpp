@@ -117,23 +117,37 @@ class ServiceDispatch {
 // The service's callbacks find the dispatcher here while it runs.
 ServiceDispatch* activeDispatch = nullptr;
 
+// Whether the signal's action is to ignore it.
+bool isIgnored(int number) {
+  struct sigaction current {};
+  return sigaction(number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
+// Sets the signal's action to ignore it, or back to the default.
+bool setIgnored(int number, bool ignored) {
+  struct sigaction action {};
+  action.sa_handler = ignored ? SIG_IGN : SIG_DFL;
+  return sigaction(number, &action, nullptr) == 0;
+}
+
 // The stop signals are this process's own, not the JVM's. Blocked before the service thread
 // exists, they stay blocked in it and in every thread it starts, and they stay pending until
 // the dispatcher thread takes them with sigwaitinfo. Ignored as well, before the JVM is
 // created: the JVM installs no handler for a signal that is ignored when it starts and does
 // not unblock it in its own threads (it would, for one that is only blocked, and a storm of
 // stop signals then ends the process through the JVM's handlers, without stop()). Linux keeps
-// a blocked signal pending even while it is ignored. Unlike -Xrs, this leaves the JVM every
-// other signal: SIGQUIT still prints thread dumps and starts the attach listener.
+// a signal that comes while it is blocked pending even while it is ignored; but setting the
+// action to ignore discards one that is already pending, so the action is set only where it
+// is not ignored already (the early hold has set it before any signal could be held). Unlike
+// -Xrs, this leaves the JVM every other signal: SIGQUIT still prints thread dumps and starts
+// the attach listener.
 bool takeStopSignals(const sigset_t& signals, SystemError& error) {
   if (const int code = pthread_sigmask(SIG_BLOCK, &signals, nullptr); code != 0) {
     error = systemError(code);
     return false;
   }
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
   for (const int number : kStopSignals) {
-    if (sigaction(number, &ignore, nullptr) != 0) {
+    if (!isIgnored(number) && !setIgnored(number, true)) {
       error = systemError(errno);
       return false;
     }
@@ -189,27 +203,39 @@ bool reportServiceStatus(const ServiceStatus& status, SystemError& notDelivered)
 
 bool managerReadsExitCode() { return true; }
 
+// Blocked, a stop signal that comes stays pending; ignored as well, from before it can come,
+// so that the service's dispatcher, which needs them ignored, has no pending signal to discard.
 EarlyStopHold::EarlyStopHold() {
   sigset_t before;
   const sigset_t signals = stopSignals();
   if (pthread_sigmask(SIG_BLOCK, &signals, &before) != 0) return;
   unsigned bit = 1;
   for (const int number : kStopSignals) {
-    if (sigismember(&before, number) == 0) held_ |= bit;
+    if (sigismember(&before, number) == 0) blocked_ |= bit;
+    if (!isIgnored(number) && setIgnored(number, true)) ignored_ |= bit;
     bit <<= 1;
   }
 }
 
+// The actions come back before the signals are unblocked: a pending one then acts as it
+// would have.
 void EarlyStopHold::release() {
   sigset_t signals;
   sigemptyset(&signals);
   unsigned bit = 1;
   for (const int number : kStopSignals) {
-    if ((held_ & bit) != 0) sigaddset(&signals, number);
+    if ((ignored_ & bit) != 0) setIgnored(number, false);
+    if ((blocked_ & bit) != 0) sigaddset(&signals, number);
     bit <<= 1;
   }
-  held_ = 0;
+  blocked_ = 0;
+  ignored_ = 0;
   pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
+}
+
+void EarlyStopHold::handOverToService() {
+  blocked_ = 0;
+  ignored_ = 0;
 }
 
 }  // namespace zemra::platform

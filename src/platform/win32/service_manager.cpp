@@ -75,4 +75,6 @@ EarlyStopHold::EarlyStopHold() = default;
 
 void EarlyStopHold::release() {}
 
+void EarlyStopHold::handOverToService() {}
+
 }  // namespace zemra::platform

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "e2e/instance_process.h"
@@ -197,22 +198,82 @@ TEST_F(RealJvmService, StopBeforeTheJvmExistsIsServedOnceItExists) {
 
 // A manager may stop a service in the first milliseconds of its start, while the launcher
 // reads its INI file and chooses the runtime: the stop waits for the service, which then runs
-// stop() and ends. (A signal before the launcher's first line of code ends any process.)
-class EarlyStop : public RealJvmService, public ::testing::WithParamInterface<int> {};
+// stop() and ends. (A signal before the launcher's first line of code ends any process.) With
+// a long INI file the signal surely comes while the launcher still reads it. The parameters: the delay in milliseconds,
+// and whether the INI file is long.
+class EarlyStop : public RealJvmService,
+                  public ::testing::WithParamInterface<std::tuple<int, bool>> {};
 
 TEST_P(EarlyStop, SignalInTheFirstMillisecondsEndsThroughStop) {
+  const auto [delayMilliseconds, longIniFile] = GetParam();
   const NotifyListener noManager(NotifyAddress::None, folder_);
   install(kOpenJdk17Home, "ServiceApp");
+  if (longIniFile) {
+    const fs::path ini = folder_.path() / "app.ini";
+    std::string text = test::readFile(ini);
+    for (int line = 0; line < 1000000; ++line) text += "; a comment that the reader skips\n";
+    test::writeFile(ini, text);
+  }
   start(noManager);
   ASSERT_TRUE(test::eventually([&] { return traced("Zemra "); })) << trace();
-  usleep(static_cast<useconds_t>(GetParam()) * 1000);
+  usleep(static_cast<useconds_t>(delayMilliseconds) * 1000);
   stopSignal(SIGTERM);
   EXPECT_EQ(exitCode(), 0) << trace();
   EXPECT_TRUE(recorded("stop")) << trace();
 }
 
-INSTANTIATE_TEST_SUITE_P(Delays, EarlyStop, ::testing::Range(0, 10),
-                         [](const auto& delay) { return std::to_string(delay.param) + "ms"; });
+INSTANTIATE_TEST_SUITE_P(Delays, EarlyStop,
+                         ::testing::Combine(::testing::Range(0, 10), ::testing::Bool()),
+                         [](const auto& c) {
+                           return std::to_string(std::get<0>(c.param)) + "ms" +
+                                  (std::get<1>(c.param) ? "WhileReadingALongIniFile" : "");
+                         });
+
+// An application that is no service: a stop signal held while the launcher reads its INI file
+// acts as it would have once the launcher knows, ending the start, or, when the parent has
+// the signal ignored (as nohup does for SIGHUP), leaving it to run on.
+struct ApplicationSignalCase {
+  const char* name;
+  int signal;
+  bool ignoredByTheParent;
+  int exitCode;
+};
+
+void PrintTo(const ApplicationSignalCase& c, std::ostream* out) { *out << c.name; }
+
+class EarlyStopOfAnApplication : public RealJvmService,
+                                 public ::testing::WithParamInterface<ApplicationSignalCase> {};
+
+TEST_P(EarlyStopOfAnApplication, ActsAsTheSignalWouldHave) {
+  const ApplicationSignalCase& c = GetParam();
+  const NotifyListener noManager(NotifyAddress::None, folder_);
+  install(kOpenJdk17Home, "NoStopApp");
+  const fs::path ini = folder_.path() / "app.ini";
+  std::string text = test::readFile(ini);
+  text.replace(text.find("Application Type=service"), 24, "Application Type=console");
+  for (int line = 0; line < 1000000; ++line) text += "; a comment that the reader skips\n";
+  test::writeFile(ini, text);
+  {
+    struct sigaction parents {}, before {};
+    parents.sa_handler = c.ignoredByTheParent ? SIG_IGN : SIG_DFL;
+    sigaction(c.signal, &parents, &before);
+    start(noManager);
+    sigaction(c.signal, &before, nullptr);
+  }
+  ASSERT_TRUE(test::eventually([&] { return traced("Zemra "); })) << trace();
+  stopSignal(c.signal);
+  if (c.ignoredByTheParent) {
+    ASSERT_TRUE(test::eventually([&] { return recorded("main a1"); })) << trace();
+    test::writeFile(folder_.path() / "release", "");
+  }
+  EXPECT_EQ(exitCode(), c.exitCode) << trace();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, EarlyStopOfAnApplication,
+    ::testing::Values(ApplicationSignalCase{"TermEndsTheStart", SIGTERM, false, -1000 - SIGTERM},
+                      ApplicationSignalCase{"HupIgnoredByTheParentIsIgnored", SIGHUP, true, 0}),
+    test::CaseName());
 
 TEST_F(RealJvmService, MainClassWithoutStopStopsWhenMainEnds) {
   const NotifyListener manager(NotifyAddress::File, folder_);

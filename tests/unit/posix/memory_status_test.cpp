@@ -50,7 +50,8 @@ TEST(MemoryStatus, AddressSpaceIsTheLimitLessWhatIsInUse) {
   ScopedAddressSpaceLimit limit(addressSpaceInUse() + kHeadroom);
   ASSERT_TRUE(limit.set());
   const platform::MemoryStatus limited = platform::readMemoryStatus();
-  EXPECT_LE(limited.availableAddressSpace, kHeadroom);
+  // The process may have given back a few pages between the two readings of its mappings.
+  EXPECT_LE(limited.availableAddressSpace, kHeadroom + (std::uint64_t{1} << 20));
   EXPECT_GT(limited.availableAddressSpace, kHeadroom / 2);
   EXPECT_EQ(limited.totalPhysical, unlimited.totalPhysical);
 }
