@@ -199,8 +199,8 @@ TEST_F(RealJvmService, StopBeforeTheJvmExistsIsServedOnceItExists) {
 // A manager may stop a service in the first milliseconds of its start, while the launcher
 // reads its INI file and chooses the runtime: the stop waits for the service, which then runs
 // stop() and ends. (A signal before the launcher's first line of code ends any process.) With
-// a long INI file the signal surely comes while the launcher still reads it. The parameters: the delay in milliseconds,
-// and whether the INI file is long.
+// a long INI file the signal surely comes while the launcher still reads it. The parameters: the
+// delay in milliseconds, and whether the INI file is long.
 class EarlyStop : public RealJvmService,
                   public ::testing::WithParamInterface<std::tuple<int, bool>> {};
 
@@ -254,7 +254,8 @@ TEST_P(EarlyStopOfAnApplication, ActsAsTheSignalWouldHave) {
   for (int line = 0; line < 1000000; ++line) text += "; a comment that the reader skips\n";
   test::writeFile(ini, text);
   {
-    struct sigaction parents {}, before {};
+    struct sigaction parents {
+    }, before{};
     parents.sa_handler = c.ignoredByTheParent ? SIG_IGN : SIG_DFL;
     sigaction(c.signal, &parents, &before);
     start(noManager);
