@@ -14,6 +14,7 @@
 
 #include "e2e/instance_process.h"
 #include "e2e/launch_support.h"
+#include "support/posix/other_user.h"
 #include "support/real_runtimes.h"
 #include "support/test_support.h"
 
@@ -30,7 +31,7 @@ using test::ProcessResult;
 using test::statusOf;
 
 const std::string kOpenJdk17Home = test::kOpenJdk17.home;
-constexpr const char* kOtherUser = "65534";
+const test::SystemUser kOtherUser{"nobody", 65534, 65534};
 
 // The launcher as "app" with "Single Instance" = "yes"; the first instance runs the fixture
 // with the folder "first" for its record and waits there for "release".
@@ -337,9 +338,7 @@ TEST_F(SingleInstance, AnotherUserCannotReachTheChannel) {
     const test::ScopedEnvironment tmp("TMPDIR", otherRecord.string());
     const test::ScopedEnvironment state("XDG_STATE_HOME", (otherRecord / "state").string());
     const test::ScopedEnvironment record("ZEMRA_INSTANCE_RECORD", otherRecord.string());
-    const ProcessResult result = test::runProcessCapturingErrors(
-        "/usr/bin/setpriv",
-        {"--reuid", kOtherUser, "--regid", kOtherUser, "--clear-groups", app_, "42"});
+    const ProcessResult result = test::runAsUser(kOtherUser, app_, {"42"});
     EXPECT_EQ(result.exitCode, 42) << c.name << "\n" << result.errors;
     EXPECT_TRUE(contains(result.errors, c.traced)) << c.name << "\n" << result.errors;
   }
@@ -351,9 +350,7 @@ TEST_F(SingleInstance, AnotherUserCannotReachTheChannel) {
   ASSERT_EQ(sockets.size(), 1u);
   const std::string socket = sockets.front().string();
   EXPECT_EQ(test::runProcess("/usr/bin/test", {"-S", socket}).exitCode, 0);
-  const ProcessResult probe =
-      test::runProcess("/usr/bin/setpriv", {"--reuid", kOtherUser, "--regid", kOtherUser,
-                                            "--clear-groups", "/usr/bin/test", "-e", socket});
+  const ProcessResult probe = test::runAsUser(kOtherUser, "/usr/bin/test", {"-e", socket});
   EXPECT_NE(probe.exitCode, 0);
   release(firstRecord());
   EXPECT_EQ(first->exitCode(), 0);

@@ -1,9 +1,13 @@
 #include "support/posix/other_user.h"
 
 #include <pwd.h>
+#include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <string_view>
 #include <system_error>
 
 namespace zemra::test {
@@ -15,6 +19,34 @@ std::optional<SystemUser> existingUser(const std::string& name) {
   const passwd* entry = getpwnam(name.c_str());
   if (entry == nullptr) return std::nullopt;
   return SystemUser{name, entry->pw_uid, entry->pw_gid};
+}
+
+// ASAN_OPTIONS for a process of another user: a launcher built with AddressSanitizer reads
+// the suppressions file that the options name when it starts, and fails when it cannot; the
+// checkout may lie in a folder that only this user may enter (root's home), so the other user
+// is named a copy that everyone may read. Empty when the options name no such file.
+std::string asanOptionsForAnotherUser() {
+  const char* options = std::getenv("ASAN_OPTIONS");
+  if (options == nullptr) return {};
+  std::string text = options;
+  constexpr std::string_view kKey = "suppressions=";
+  const std::size_t start = text.find(kKey);
+  if (start == std::string::npos) return {};
+  const std::size_t pathStart = start + kKey.size();
+  const std::size_t pathEnd = std::min(text.find(':', pathStart), text.size());
+  // One copy for the whole test program, left behind in the temporary folder.
+  static const std::string copy = [&] {
+    std::string name = "/tmp/zemra-asan-suppressions-XXXXXX";
+    const int file = mkstemp(name.data());
+    if (file < 0) return std::string();
+    close(file);
+    fs::copy_file(text.substr(pathStart, pathEnd - pathStart), name,
+                  fs::copy_options::overwrite_existing);
+    fs::permissions(name, fs::perms::owner_read | fs::perms::owner_write |
+                              fs::perms::group_read | fs::perms::others_read);
+    return name;
+  }();
+  return text.replace(pathStart, pathEnd - pathStart, copy);
 }
 
 }  // namespace
@@ -32,15 +64,13 @@ std::optional<SystemUser> systemUser(const std::string& name) {
 ProcessResult runAsUser(const SystemUser& user, const std::string& program,
                         const std::vector<std::string>& arguments, const std::string& umask,
                         const std::string& workingDirectory) {
-  std::vector<std::string> command{"--reuid",
-                                   std::to_string(user.uid),
-                                   "--regid",
-                                   std::to_string(user.gid),
-                                   "--clear-groups",
-                                   "/bin/sh",
-                                   "-c",
-                                   "umask " + umask + " && exec \"$0\" \"$@\"",
-                                   program};
+  std::vector<std::string> command{"--reuid", std::to_string(user.uid), "--regid",
+                                   std::to_string(user.gid), "--clear-groups", "/usr/bin/env"};
+  if (const std::string asan = asanOptionsForAnotherUser(); !asan.empty()) {
+    command.push_back("ASAN_OPTIONS=" + asan);
+  }
+  command.insert(command.end(),
+                 {"/bin/sh", "-c", "umask " + umask + " && exec \"$0\" \"$@\"", program});
   command.insert(command.end(), arguments.begin(), arguments.end());
   return runProcessCapturingErrors("/usr/bin/setpriv", command, workingDirectory);
 }
