@@ -42,8 +42,8 @@ std::string asanOptionsForAnotherUser() {
     close(file);
     fs::copy_file(text.substr(pathStart, pathEnd - pathStart), name,
                   fs::copy_options::overwrite_existing);
-    fs::permissions(name, fs::perms::owner_read | fs::perms::owner_write |
-                              fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(name, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::others_read);
     return name;
   }();
   return text.replace(pathStart, pathEnd - pathStart, copy);
@@ -64,8 +64,9 @@ std::optional<SystemUser> systemUser(const std::string& name) {
 ProcessResult runAsUser(const SystemUser& user, const std::string& program,
                         const std::vector<std::string>& arguments, const std::string& umask,
                         const std::string& workingDirectory) {
-  std::vector<std::string> command{"--reuid", std::to_string(user.uid), "--regid",
-                                   std::to_string(user.gid), "--clear-groups", "/usr/bin/env"};
+  std::vector<std::string> command{"--reuid",        std::to_string(user.uid),
+                                   "--regid",        std::to_string(user.gid),
+                                   "--clear-groups", "/usr/bin/env"};
   if (const std::string asan = asanOptionsForAnotherUser(); !asan.empty()) {
     command.push_back("ASAN_OPTIONS=" + asan);
   }
