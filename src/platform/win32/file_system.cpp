@@ -72,22 +72,23 @@ UniqueHandle openDiskFile(const std::string& path, SystemError& error) {
   return file;
 }
 
-// Reads until `limit` bytes are in `bytes` or the file ends; false with the error.
+// Reads until `limit` bytes are in `bytes` or the file ends; false with the error. Through a
+// buffer of its own: a string made as long as the limit first would be filled with zeros, also
+// for a file of a few bytes.
 bool readUpTo(HANDLE file, std::size_t limit, std::string& bytes, SystemError& error) {
-  bytes.resize(limit);
-  std::size_t done = 0;
-  while (done < limit) {
+  bytes.clear();
+  char piece[8192];
+  while (bytes.size() < limit) {
     DWORD got = 0;
-    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(limit - done, 1 << 20));
-    if (!ReadFile(file, bytes.data() + done, wanted, &got, nullptr)) {
+    const auto wanted = static_cast<DWORD>(std::min(sizeof piece, limit - bytes.size()));
+    if (!ReadFile(file, piece, wanted, &got, nullptr)) {
       error = lastSystemError();
       bytes.clear();
       return false;
     }
     if (got == 0) break;
-    done += got;
+    bytes.append(piece, got);
   }
-  bytes.resize(done);
   return true;
 }
 

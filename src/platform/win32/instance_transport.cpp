@@ -25,8 +25,10 @@ constexpr LPARAM kRequestNotTaken = 2;
 // How long a start waits for what another process of the channel holds or owes it (the
 // hand-over lock, the notice about its arguments), and a first instance at its end for the
 // lock: whoever holds the lock longer is not a start at work, and cannot keep a start waiting
-// or a first instance from ending.
-constexpr DWORD kChannelPatienceMs = 5000;
+// or a first instance from ending. Generous: on a machine under load (a burst of starts from
+// Explorer, a virus scan) a notice can take seconds, and a start that gives up too soon runs
+// a second copy of the application.
+constexpr DWORD kChannelPatienceMs = 20000;
 
 // A request is taken only this soon after it was posted, a good while before its start stops
 // waiting for the notice: until then the start holds the hand-over lock, so the block holds

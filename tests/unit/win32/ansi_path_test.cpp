@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/system_info.h"
 #include "platform/win32/long_path.h"
 #include "support/test_support.h"
 
@@ -68,6 +69,40 @@ TEST_F(AnsiPath, IsLongWhereTheCodePageHoldsItAndLostWhereNoShortNameHelps) {
     EXPECT_EQ(platform::ansiPathOf(c.path, ansi), c.form);
     EXPECT_EQ(ansi, c.ansi);
   }
+}
+
+// The per-user folders lie below the user's profile folder, named after the user: a name
+// outside the code page reaches the ANSI calls by its short name, not as "?".
+TEST_F(AnsiPath, PerUserFoldersBelowAProfileNamedOutsideTheCodePageCanBeUsed) {
+  wchar_t before[MAX_PATH] = L"";
+  const bool wasSet = GetEnvironmentVariableW(L"APPDATA", before, MAX_PATH) != 0;
+  const fs::path profile = base_ / kPrivet;
+  fs::create_directories(profile / L"AppData" / L"Roaming");
+  const struct {
+    const char* name;
+    std::wstring value;
+    bool found;
+  } cases[] = {
+      {"below the profile", (profile / L"AppData" / L"Roaming").native(), true},
+      {"with a final separator", (profile / L"AppData" / L"Roaming").native() + L"\\", true},
+      {"the profile itself", profile.native(), true},
+      {"a folder that does not exist", (base_ / (kPrivet + L"2")).native(), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(SetEnvironmentVariableW(L"APPDATA", c.value.c_str()));
+    const std::string folder = platform::userDataFolder();
+    if (!c.found) {
+      EXPECT_EQ(folder, "");
+      continue;
+    }
+    EXPECT_EQ(folder.find('?'), std::string::npos) << folder;
+    EXPECT_NE(folder.back(), '\\') << folder;
+    EXPECT_EQ(GetFileAttributesA(folder.c_str()) & FILE_ATTRIBUTE_DIRECTORY,
+              DWORD{FILE_ATTRIBUTE_DIRECTORY})
+        << folder;
+  }
+  SetEnvironmentVariableW(L"APPDATA", wasSet ? before : nullptr);
 }
 
 }  // namespace
