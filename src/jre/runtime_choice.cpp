@@ -34,8 +34,7 @@ std::string boundText(const JavaVersion& bound) {
 }  // namespace
 
 std::optional<RuntimeChoice> findRuntime(const RuntimeRequirements& requirements,
-                                         std::string jrePath,
-                                         const std::string& executableFolder) {
+                                         std::string jrePath, const std::string& executableFolder) {
   // "%JAVA_HOME%" follows the machine's runtime; a value that expands to nothing is not set.
   platform::expandEnvironmentReferences(jrePath);
   if (jrePath.empty()) {
