@@ -45,6 +45,7 @@ struct LaunchSettings {
   bool overrideWorkingDir = false;
   std::string outputFile;
   std::string errorFile;
+  std::string arguments;  // given to main before the command line's
 
   // Where the settings came from, and the user's folders of the product.
   std::string iniFile;

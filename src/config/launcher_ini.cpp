@@ -66,6 +66,7 @@ const SettingKey kSettingKeys[] = {
      SwitchField{&LaunchSettings::overrideWorkingDir, "Yes", Comparison::IgnoringCase}},
     {kSectionApplication, "Output File", &LaunchSettings::outputFile},
     {kSectionApplication, "Error File", &LaunchSettings::errorFile},
+    {kSectionApplication, "Arguments", &LaunchSettings::arguments},
 };
 
 bool switchedOn(const SwitchField& key, const std::string& value) {

@@ -2,6 +2,7 @@
 
 #include "jre/installed_runtimes.h"
 #include "jre/runtime_home.h"
+#include "platform/environment.h"
 #include "platform/path.h"
 #include "platform/text.h"
 #include "platform/trace.h"
@@ -33,8 +34,9 @@ std::string boundText(const JavaVersion& bound) {
 }  // namespace
 
 std::optional<RuntimeChoice> findRuntime(const RuntimeRequirements& requirements,
-                                         const std::string& jrePath,
-                                         const std::string& executableFolder) {
+                                         std::string jrePath, const std::string& executableFolder) {
+  // "%JAVA_HOME%" follows the machine's runtime; a value that expands to nothing is not set.
+  platform::expandEnvironmentReferences(jrePath);
   if (jrePath.empty()) {
     trace("runtime source \"JRE Path\": not set");
   } else if (auto choice =

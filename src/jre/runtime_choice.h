@@ -14,13 +14,12 @@ struct RuntimeChoice {
   std::string home;        // runtimeHomeOf(jvmLibrary): the runtime home, no final separator
 };
 
-// The first of: "JRE Path" (`jrePath`, empty when not set), a private runtime beside the
-// executable (`executableFolder`, ending in the path separator), the best installed runtime
-// the requirements accept; each must hold a JVM library of requirements.jvmType. nullopt when
-// none does (the caller then asks the user).
+// The first of: "JRE Path" (`jrePath` with its %NAME% references expanded; not set when that
+// is empty), a private runtime beside the executable (`executableFolder`, ending in the path
+// separator), the best installed runtime the requirements accept; each must hold a JVM
+// library of requirements.jvmType. nullopt when none does (the caller then asks the user).
 std::optional<RuntimeChoice> findRuntime(const RuntimeRequirements& requirements,
-                                         const std::string& jrePath,
-                                         const std::string& executableFolder);
+                                         std::string jrePath, const std::string& executableFolder);
 
 // What the user is told when no runtime is found: the runtime-not-found message naming the
 // JVM and the versions the requirements ask for.

@@ -1,23 +1,65 @@
 #include "jvm/java_application.h"
 
+#include <cstdio>
+
+#include "jvm/java_command.h"
 #include "jvm/jvm_environment.h"
 #include "jvm/jvm_options.h"
 #include "jvm/startup_cache.h"
+#include "platform/conventions.h"
+#include "platform/environment.h"
+#include "platform/process.h"
 
 namespace zemra {
+namespace {
+
+// The options as runJavaApplication composes them once the library is loaded.
+Expected<JvmOptions> composeJvmOptions(const JavaLaunch& launch,
+                                       const std::string& libraryPathOption) {
+  Expected<JvmOptions> jvm = assembleJvmOptions(launch, libraryPathOption);
+  if (!jvm) return jvm;
+  // Said before the JVM starts: the application's own lines come after it.
+  if (const std::optional<Message> warning = prepareStartupCache(launch, jvm->options)) {
+    reportOnErrorStream(composeMessage(*warning));
+  }
+  return jvm;
+}
+
+// The shell of the system's own command prompt.
+constexpr CommandShell kSystemShell =
+    platform::kPathSeparator == '\\' ? CommandShell::Cmd : CommandShell::Posix;
+
+}  // namespace
 
 MainResult runJavaApplication(JavaSession& session, const JavaLaunch& launch) {
   const std::string libraryPathOption = prepareJvmEnvironment(launch);
   if (std::optional<Failure> failure = session.loadLibrary(launch.jvmLibrary)) {
     return MainResult{JavaMainOutcome::Failed, std::move(*failure)};
   }
-  Expected<JvmOptions> jvm = assembleJvmOptions(launch, libraryPathOption);
+  Expected<JvmOptions> jvm = composeJvmOptions(launch, libraryPathOption);
   if (!jvm) return MainResult{JavaMainOutcome::Failed, jvm.failure()};
-  // Said before the JVM starts: the application's own lines come after it.
-  if (const std::optional<Message> warning = prepareStartupCache(launch, jvm->options)) {
-    reportOnErrorStream(composeMessage(*warning));
-  }
   return session.runMain(launch.main, std::move(jvm->options), jvm->mainThreadStackSize);
+}
+
+bool javaCommandRequested() {
+  std::string value;
+  return platform::readEnvironmentVariable("ZEMRA_PRINT_COMMAND", value) && value == "1";
+}
+
+std::optional<Failure> printJavaCommand(const JavaLaunch& launch) {
+  const std::string libraryPathOption = prepareJvmEnvironment(launch);
+  const Expected<JvmOptions> jvm = composeJvmOptions(launch, libraryPathOption);
+  if (!jvm) return jvm.failure();
+  JavaCommand command{
+      launch.runtimeHome, launch.jvmLibrary, jvm->options, launch.main.mainClass, {}};
+  // In the options' encoding, so that the whole text is in one.
+  for (const std::string& argument : launch.main.arguments) {
+    command.arguments.push_back(platform::nativeTextOfArgument(argument));
+  }
+  const std::string text = composeJavaCommand(command, kSystemShell);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+  return std::nullopt;
 }
 
 }  // namespace zemra

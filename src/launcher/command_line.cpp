@@ -94,6 +94,10 @@ std::vector<std::u16string> argumentsOfCommandLine(std::u16string_view line) {
   return argumentsOf(line);
 }
 
+std::vector<std::string> argumentsOfText(std::string_view text) {
+  return split(withoutSurroundingWhiteSpace(text));
+}
+
 std::vector<std::string> commandLineArguments(int argc, char** argv) {
   std::vector<std::string> arguments;
   std::u16string line;

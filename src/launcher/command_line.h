@@ -19,6 +19,10 @@ std::vector<std::u16string> splitCommandLine(std::u16string_view text);
 std::vector<std::string> argumentsOfCommandLine(std::string_view line);
 std::vector<std::u16string> argumentsOfCommandLine(std::u16string_view line);
 
+// The arguments a text of their own names (the INI file's "Arguments"): white space around it
+// removed and split by the same rules, with no program name to drop.
+std::vector<std::string> argumentsOfText(std::string_view text);
+
 // The process's arguments: on Windows from the whole UTF-16 command line by the rules above,
 // each argument in UTF-8; on POSIX argv[1..] as the shell handed them over.
 std::vector<std::string> commandLineArguments(int argc, char** argv);

@@ -33,6 +33,9 @@ int failWith(const Failure& failure) {
   return kFailure;
 }
 
+// 0 once a text is printed, else the failure's result.
+int printed(const std::optional<Failure>& failure) { return failure ? failWith(*failure) : 0; }
+
 Expected<Executable> findExecutable() {
   Executable executable;
   platform::SystemError error;
@@ -119,6 +122,8 @@ int startAndRun(int argc, char** argv, platform::EarlyStopHold& earlyStops, Java
   const Expected<RuntimeChoice> runtime = chooseRuntime(*settings, *executable);
   if (!runtime) return failWith(runtime.failure());
   const JavaLaunch launch = javaLaunchOf(*settings, *executable, *runtime, std::move(arguments));
+  // Asked what would run: it is said, and nothing runs, not even a service.
+  if (javaCommandRequested()) return printed(printJavaCommand(launch));
   if (!settings->isService) return runApplication(session, launch);
   // The service manager's arguments follow the command line's.
   prepareService(

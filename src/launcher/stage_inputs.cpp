@@ -1,8 +1,27 @@
 #include "launcher/stage_inputs.h"
 
+#include <iterator>
 #include <utility>
 
+#include "launcher/command_line.h"
+#include "platform/environment.h"
+#include "platform/process.h"
+
 namespace zemra {
+namespace {
+
+// "Arguments": split as a command line, then the references of each entry expanded, so that a
+// variable's value with blanks stays one argument; held as the command line's are.
+std::vector<std::string> fixedArgumentsOf(const std::string& text) {
+  std::vector<std::string> arguments = argumentsOfText(text);
+  for (std::string& argument : arguments) {
+    platform::expandEnvironmentReferences(argument);
+    argument = platform::argumentOfNativeText(argument);
+  }
+  return arguments;
+}
+
+}  // namespace
 
 RuntimeRequirements runtimeRequirementsOf(const LaunchSettings& settings) {
   return runtimeRequirementsOf(RuntimeKeys{settings.minimumVersion, settings.maximumVersion,
@@ -24,7 +43,10 @@ JavaLaunch javaLaunchOf(const LaunchSettings& settings, const Executable& execut
   launch.startupCache = settings.startupCache;
   launch.cacheBase = settings.cacheFolder.base;
   launch.cacheFolder = settings.cacheFolder.path;
-  launch.main = MainCall{settings.mainClass, std::move(arguments), settings.outputFile,
+  std::vector<std::string> mainArguments = fixedArgumentsOf(settings.arguments);
+  mainArguments.insert(mainArguments.end(), std::make_move_iterator(arguments.begin()),
+                       std::make_move_iterator(arguments.end()));
+  launch.main = MainCall{settings.mainClass, std::move(mainArguments), settings.outputFile,
                          settings.errorFile, settings.failureCheck};
   return launch;
 }

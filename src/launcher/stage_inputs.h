@@ -15,6 +15,7 @@ namespace zemra {
 
 RuntimeRequirements runtimeRequirementsOf(const LaunchSettings& settings);
 
+// The arguments of main are "Arguments" first, then the command line's `arguments`.
 JavaLaunch javaLaunchOf(const LaunchSettings& settings, const Executable& executable,
                         const RuntimeChoice& runtime, std::vector<std::string> arguments);
 

@@ -26,6 +26,8 @@ std::string ApplicationSettings::iniText() const {
   addLine(text, "Output File", outputFile);
   addLine(text, "Error File", errorFile);
   addLine(text, "Failure Check", failureCheck);
+  addLine(text, "Arguments", arguments);
+  addLine(text, "Application Type", applicationType);
   text += "[Product Information]\n";
   addLine(text, "Product Name", productName);
   addLine(text, "Product Code", productCode);

@@ -25,6 +25,8 @@ struct ApplicationSettings {
   std::string startupCache;
   std::string productName;
   std::string productCode;
+  std::string arguments;
+  std::string applicationType;
 
   std::string iniText() const;
 };

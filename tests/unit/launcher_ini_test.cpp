@@ -146,6 +146,24 @@ TEST_F(LauncherSettings, EveryKeyLandsInItsField) {
   EXPECT_EQ(settings_.productCode, "P-100");
 }
 
+// Split as a command line, each entry expanded after the split (a value with blanks stays one
+// argument), and before the command line's.
+TEST_F(LauncherSettings, ArgumentsComeBeforeTheCommandLines) {
+  const ScopedEnvironment place("ZEMRA_TEST_PLACE", "two words");
+  const ScopedEnvironment unset("ZEMRA_TEST_UNSET", std::nullopt);
+  const Executable executable = executableAt(folder_.file("unit_tests.exe"));
+  ASSERT_TRUE(
+      load("[Java Runtime Environment]\nMain Class=App\n[Application]\n"
+           "Arguments=--from \"%ZEMRA_TEST_PLACE%\" %ZEMRA_TEST_PLACE%  \"\" -Da=\"b c\" "
+           "%ZEMRA_TEST_UNSET%\n"));
+  EXPECT_EQ(javaLaunchOf(settings_, executable, RuntimeChoice{}, {"given", "x y"}).main.arguments,
+            (std::vector<std::string>{"--from", "two words", "two words", "", "-Da=\"b", "c\"",
+                                      "%ZEMRA_TEST_UNSET%", "given", "x y"}));
+  ASSERT_TRUE(load("[Java Runtime Environment]\nMain Class=App\n"));
+  EXPECT_EQ(javaLaunchOf(settings_, executable, RuntimeChoice{}, {"given"}).main.arguments,
+            std::vector<std::string>{"given"});
+}
+
 TEST_F(LauncherSettings, ExactAndAnyCaseComparisons) {
   struct Case {
     const char* key;

@@ -164,6 +164,18 @@ TEST_P(IntForm, EachLaterStartExitsWithTheAnswerToItsArguments) {
 INSTANTIATE_TEST_SUITE_P(Runtimes, IntForm, testing::ValuesIn(test::kRealRuntimes),
                          test::CaseName());
 
+// "Arguments" belong to the first instance's main; a later start hands over its command line's
+// alone. The fixture's main ends with System.exit of its first argument.
+TEST_F(SingleInstance, ALaterStartHandsOverOnlyItsCommandLinesArguments) {
+  install("IntAnswer", kOpenJdk17Home, "Arguments=5 fixed\n");
+  auto first = startRunningFirst();
+  const ProcessResult result = later({"a", "7"});
+  EXPECT_EQ(result.exitCode, statusOf(7)) << result.errors;
+  EXPECT_EQ(calls(), (std::vector<std::string>{"main", "int [a] [7]"}));
+  release(firstRecord());
+  EXPECT_EQ(first->exitCode(), 5) << "the first instance's main was given \"Arguments\"";
+}
+
 TEST_F(SingleInstance, VoidFormAnswersZeroBeforeItIsCalled) {
   install("VoidAnswer");
   auto first = startRunningFirst();

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "e2e/jvm_application.h"
+#include "e2e/launch_support.h"
 #include "support/real_runtimes.h"
 #include "support/test_support.h"
 
@@ -14,6 +15,7 @@ namespace {
 using test::Application;
 using test::ApplicationSettings;
 using test::contains;
+using test::linesOf;
 using test::ProcessResult;
 
 // The fixtures' main class run through a launcher whose "JRE Path" is the runtime.
@@ -254,6 +256,75 @@ TEST_P(RealRuntime, FailedStartSaysWhyAndEndsWithTheFailureCode) {
     if (c.description != nullptr) {
       EXPECT_TRUE(contains(read("err.log"), c.description)) << read("err.log");
     }
+  }
+}
+
+TEST_P(RealRuntime, FixedArgumentsComeBeforeTheCommandLines) {
+  const test::ScopedEnvironment place("ZEMRA_TEST_PLACE", "two words");
+  settings_.arguments = "echo \"%ZEMRA_TEST_PLACE%\" \"it's here\" -Da=\"b c\"";
+  const ProcessResult result = run({"given", "x y", "%ZEMRA_TEST_PLACE%"});
+  EXPECT_EQ(result.output,
+            "[echo]\n[two words]\n[it's here]\n[-Da=\"b]\n[c\"]\n[given]\n[x y]\n"
+            "[%ZEMRA_TEST_PLACE%]\n")
+      << "the command line's arguments are not expanded";
+  EXPECT_EQ(result.exitCode, 0);
+}
+
+// A "JRE Path" through a variable; one that expands to nothing, or names a variable that is
+// not set, leaves the search to the next source, here a private runtime beside the launcher.
+TEST_P(RealRuntime, JrePathNamesTheRuntimeThroughAVariable) {
+  std::filesystem::create_directory_symlink(GetParam().home, app_.folder() / "jre");
+  settings_.jrePath = "%ZEMRA_TEST_JRE%";
+  app_.configure(settings_);
+  const test::ScopedEnvironment trace("ZEMRA_TRACE", "1");
+  const std::string home = GetParam().home;
+  const std::string privateHome = (app_.folder() / "jre").string();
+  const struct {
+    const char* name;
+    std::optional<std::string> value;
+    std::string library;
+  } cases[] = {
+      {"set", home, home + "/lib/server/libjvm.so"},
+      {"set to a folder with a final separator", home + "/", home + "/lib/server/libjvm.so"},
+      {"empty", "", privateHome + "/lib/server/libjvm.so"},
+      {"not set", std::nullopt, privateHome + "/lib/server/libjvm.so"},
+  };
+  for (const auto& c : cases) {
+    const test::ScopedEnvironment variable("ZEMRA_TEST_JRE", c.value);
+    const ProcessResult result = app_.runCapturingErrors({"echo"});
+    EXPECT_EQ(result.output, "[echo]\n") << c.name << ": " << result.errors;
+    EXPECT_EQ(test::chosenLibrary(result.errors), c.library) << c.name;
+  }
+}
+
+// Asked what would run, the launcher names the runtime and prints the command, one word a
+// line, and ends without creating a JVM; the command run by a shell gives what the launcher
+// gives.
+TEST_P(RealRuntime, PrintedCommandRunsTheSameApplicationInAShell) {
+  settings_.arguments = "echo \"it's here\"";
+  settings_.vmParameters = "-Xmx64m -Dapp.name=\"My App\"";
+  const std::string expected = "[echo]\n[it's here]\n[a b]\n";
+  ASSERT_EQ(run({"a b"}).output, expected);
+  const test::ScopedEnvironment print("ZEMRA_PRINT_COMMAND", "1");
+  const std::string home = GetParam().home;
+  for (const char* type : {"", "service"}) {
+    settings_.applicationType = type;
+    const ProcessResult printed = run({"a b"});
+    EXPECT_EQ(printed.exitCode, 0) << type;
+    const std::vector<std::string> lines = linesOf(printed.output);
+    ASSERT_EQ(lines.size(), 11U) << type << ":\n" << printed.output;
+    EXPECT_EQ(lines[0], "# runtime home: " + home);
+    EXPECT_EQ(lines[1], "# JVM library: " + home + "/lib/server/libjvm.so");
+    EXPECT_EQ(lines[2], home + "/bin/java \\");
+    EXPECT_EQ(lines[3], std::string("  -Djava.class.path=") + ZEMRA_JVM_FIXTURE_CLASSES + " \\");
+    EXPECT_EQ(lines[4], "  -Xmx64m \\");
+    EXPECT_EQ(lines[5], "  '-Dapp.name=My App' \\");
+    EXPECT_EQ(lines[6], "  '-Dsun.java.command=fixtures.Probe echo it'\\''s here a b' \\");
+    EXPECT_EQ(lines[7], "  fixtures.Probe \\");
+    EXPECT_EQ(lines[8], "  echo \\");
+    EXPECT_EQ(lines[9], "  'it'\\''s here' \\");
+    EXPECT_EQ(lines[10], "  'a b'");
+    EXPECT_EQ(test::runProcess("/bin/sh", {"-c", printed.output}).output, expected) << type;
   }
 }
 

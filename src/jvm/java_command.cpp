@@ -1,0 +1,80 @@
+// Truly portable: no system call, both shells' forms on every system.
+#include "jvm/java_command.h"
+
+#include <algorithm>
+
+namespace zemra {
+namespace {
+
+// The characters a POSIX shell reads as themselves wherever they stand in a word.
+bool safeForPosixShell(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         std::string_view("_-+=/.,:@%").find(c) != std::string_view::npos;
+}
+
+std::string quotedForPosixShell(std::string_view word) {
+  if (!word.empty() && std::all_of(word.begin(), word.end(), safeForPosixShell)) {
+    return std::string(word);
+  }
+  std::string quoted = "'";
+  for (const char c : word) {
+    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  }
+  return quoted + "'";
+}
+
+// A blank or tab ends a word; the others are cmd's own operators. Quotes do not keep cmd from
+// expanding "%", so it stays bare.
+bool needsCmdQuotes(std::string_view word) {
+  return word.empty() || word.find_first_of(" \t\"&|<>^()") != std::string_view::npos;
+}
+
+// Backslashes are plain unless they precede a quote: there each is doubled and the quote
+// escaped; those at the end are doubled too, since the closing quote follows them.
+std::string quotedForCmd(std::string_view word) {
+  if (!needsCmdQuotes(word)) return std::string(word);
+  std::string quoted = "\"";
+  std::size_t backslashes = 0;
+  for (const char c : word) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(2 * backslashes, '\\');
+  return quoted + "\"";
+}
+
+std::string javaCommandOf(const std::string& runtimeHome, CommandShell shell) {
+  return shell == CommandShell::Posix ? runtimeHome + "/bin/java" : runtimeHome + "\\bin\\java.exe";
+}
+
+}  // namespace
+
+std::string quotedForShell(std::string_view word, CommandShell shell) {
+  return shell == CommandShell::Posix ? quotedForPosixShell(word) : quotedForCmd(word);
+}
+
+std::string composeJavaCommand(const JavaCommand& command, CommandShell shell) {
+  const bool posix = shell == CommandShell::Posix;
+  const std::string comment = posix ? "# " : "REM ";
+  std::string text = comment + "runtime home: " + command.runtimeHome + "\n" + comment +
+                     "JVM library: " + command.jvmLibrary + "\n";
+  std::vector<std::string> words{javaCommandOf(command.runtimeHome, shell)};
+  words.insert(words.end(), command.options.begin(), command.options.end());
+  std::string mainClass = command.mainClass;
+  std::replace(mainClass.begin(), mainClass.end(), '/', '.');
+  words.push_back(mainClass);
+  words.insert(words.end(), command.arguments.begin(), command.arguments.end());
+  const std::string continuation = posix ? " \\\n" : " ^\n";
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    text += (i == 0 ? "" : "  ") + quotedForShell(words[i], shell);
+    text += i + 1 < words.size() ? continuation : "\n";
+  }
+  return text;
+}
+
+}  // namespace zemra
