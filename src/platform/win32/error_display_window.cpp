@@ -18,6 +18,18 @@ std::string captionOf(const std::string& productName) {
   return std::string(withoutExtension(executable.fileName()));
 }
 
+// False for a service's window station: nobody sees a box there, and it would wait for an
+// answer that never comes.
+bool userCanSeeWindows() {
+  USEROBJECTFLAGS flags{};
+  const HWINSTA station = GetProcessWindowStation();
+  if (station == nullptr ||
+      !GetUserObjectInformationA(station, UOI_FLAGS, &flags, sizeof flags, nullptr)) {
+    return true;
+  }
+  return (flags.dwFlags & WSF_VISIBLE) != 0;
+}
+
 }  // namespace
 
 bool errorLineGoesToStandardOutput() {
@@ -28,6 +40,7 @@ bool errorLineGoesToStandardOutput() {
 }
 
 void showErrorWindow(const std::string& text, const std::string& productName) {
+  if (!userCanSeeWindows()) return;
   const std::string caption = captionOf(productName);
   MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_ICONERROR | MB_OK);
 }
