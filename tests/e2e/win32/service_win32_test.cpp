@@ -207,7 +207,7 @@ method stop ()V
 )",
                                  test::TestJvmVariant::Complete, LauncherKind::Window);
   ASSERT_TRUE(service.installed()) << GetLastError();
-  ASSERT_TRUE(service.start({"p1"})) << GetLastError();
+  ASSERT_TRUE(service.start({"p1", "p2"})) << GetLastError();
   ASSERT_TRUE(service.recordedInTime(kMainCall));
   EXPECT_EQ(service.status().dwCurrentState, static_cast<DWORD>(SERVICE_RUNNING));
   service.control(SERVICE_CONTROL_STOP);
