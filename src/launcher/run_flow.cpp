@@ -28,13 +28,16 @@ constexpr int kFailure = -1;
 // gives it: scripts and service managers must not take a crash for success.
 constexpr int kMainThrew = 1;
 
-int failWith(const Failure& failure) {
-  reportFailure(failure);
+// `productName` captions the error's window of the window launcher; empty before the settings.
+int failWith(const Failure& failure, const std::string& productName = {}) {
+  reportFailure(failure, productName);
   return kFailure;
 }
 
 // 0 once a text is printed, else the failure's result.
-int printed(const std::optional<Failure>& failure) { return failure ? failWith(*failure) : 0; }
+int printed(const std::optional<Failure>& failure, const std::string& productName) {
+  return failure ? failWith(*failure, productName) : 0;
+}
 
 Expected<Executable> findExecutable() {
   Executable executable;
@@ -79,7 +82,7 @@ Expected<RuntimeChoice> chooseRuntime(const LaunchSettings& settings,
 
 // The run's result: 0 when main returned, 1 when it ended with an uncaught exception, -1
 // when the launcher failed on the way.
-int runApplication(JavaSession& session, const JavaLaunch& launch) {
+int runApplication(JavaSession& session, const JavaLaunch& launch, const std::string& productName) {
   const MainResult result = runJavaApplication(session, launch);
   // A JVM that exists keeps serving until it is destroyed; without one nobody need wait.
   if (session.vm() == nullptr) session.closeForWaiters();
@@ -91,7 +94,7 @@ int runApplication(JavaSession& session, const JavaLaunch& launch) {
     case JavaMainOutcome::Failed:
       break;
   }
-  return failWith(result.failure);
+  return failWith(result.failure, productName);
 }
 
 int startAndRun(int argc, char** argv, platform::EarlyStopHold& earlyStops, JavaSession& session,
@@ -110,29 +113,31 @@ int startAndRun(int argc, char** argv, platform::EarlyStopHold& earlyStops, Java
   if (settings->perUserWarning) reportOnErrorStream(composeMessage(*settings->perUserWarning));
   if (usesInstanceChannel(*settings)) {
     Expected<InstanceMembership> joined = joinInstanceChannel(executable->path, arguments, session);
-    if (!joined) return failWith(joined.failure());
+    if (!joined) return failWith(joined.failure(), settings->productName);
     instance = std::move(*joined);
     if (instance.warning) reportOnErrorStream(composeMessage(*instance.warning));
     // A later start has handed its arguments over: no runtime, no JVM.
     if (instance.later) return waitForFirstInstance(instance);
   }
-  if (std::optional<Failure> failure = missingMainClass(*settings)) return failWith(*failure);
+  if (std::optional<Failure> failure = missingMainClass(*settings)) {
+    return failWith(*failure, settings->productName);
+  }
   // Before the runtime choice, so that a relative "JRE Path" starts at the executable.
   if (settings->overrideWorkingDir) enterExecutableFolder(*executable);
   const Expected<RuntimeChoice> runtime = chooseRuntime(*settings, *executable);
-  if (!runtime) return failWith(runtime.failure());
+  if (!runtime) return failWith(runtime.failure(), settings->productName);
   const JavaLaunch launch = javaLaunchOf(*settings, *executable, *runtime, std::move(arguments));
   // Asked what would run: it is said, and nothing runs, not even a service.
-  if (javaCommandRequested()) return printed(printJavaCommand(launch));
-  if (!settings->isService) return runApplication(session, launch);
+  if (javaCommandRequested()) return printed(printJavaCommand(launch), settings->productName);
+  if (!settings->isService) return runApplication(session, launch, settings->productName);
   // The service manager's arguments follow the command line's.
   prepareService(
       session,
-      [&session, &launch](const std::vector<std::string>& serviceArguments) {
+      [&session, &launch, &settings](const std::vector<std::string>& serviceArguments) {
         JavaLaunch service = launch;
         service.main.arguments.insert(service.main.arguments.end(), serviceArguments.begin(),
                                       serviceArguments.end());
-        return runApplication(session, service);
+        return runApplication(session, service, settings->productName);
       },
       std::string(executable->fileName()), serviceHost);
   return runServiceDispatcher(serviceHost);

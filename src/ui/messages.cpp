@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/error_display.h"
 #include "platform/string_resources.h"
 
 namespace zemra {
@@ -20,10 +21,13 @@ std::string loadMessage(unsigned id) {
       [id](char* buffer, int size) { return platform::loadStringResource(id, buffer, size); });
 }
 
-void reportError(const std::string& message) {
-  const std::string line = "Error: " + message + " \n";
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fflush(stdout);
+void reportError(const std::string& message, const std::string& productName) {
+  if (platform::errorLineGoesToStandardOutput()) {
+    const std::string line = "Error: " + message + " \n";
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fflush(stdout);
+  }
+  platform::showErrorWindow(message, productName);
 }
 
 void reportOnErrorStream(const std::string& line) {

@@ -349,6 +349,48 @@ TEST(LauncherManifest, Carries64BitLauncher) {
   expectLauncherManifest(ResourceModule(ZEMRA_LAUNCHER_PATH).resource(stamp::kManifestType, 1));
 }
 
+// The subsystem field of an image's optional header: 2 for a window program, 3 for a console
+// one; 0 when the image cannot be read.
+std::uint16_t subsystemOf(const std::string& image) {
+  constexpr std::size_t kSubsystemOffset = 68;  // the same in PE32 and PE32+ headers
+  stamp::ImageLayout layout;
+  std::string problem;
+  std::uint16_t subsystem = 0;
+  if (!stamp::readImageLayout(image, layout, problem)) return 0;
+  stamp::readU16(image, layout.optionalHeader + kSubsystemOffset, subsystem);
+  return subsystem;
+}
+
+// Both launchers as built: the console one opens a console, the window one none; both carry
+// the manifest.
+TEST(LauncherImage, EachLauncherHasItsSubsystemAndTheManifest) {
+  const struct {
+    const char* name;
+    const char* path;
+    std::uint16_t subsystem;
+  } launchers[] = {
+      {"console launcher", ZEMRA_LAUNCHER_PATH, IMAGE_SUBSYSTEM_WINDOWS_CUI},
+      {"window launcher", ZEMRA_WINDOW_LAUNCHER_PATH, IMAGE_SUBSYSTEM_WINDOWS_GUI},
+  };
+  for (const auto& launcher : launchers) {
+    SCOPED_TRACE(launcher.name);
+    EXPECT_EQ(subsystemOf(readBytes(launcher.path)), launcher.subsystem);
+    expectLauncherManifest(ResourceModule(launcher.path).resource(stamp::kManifestType, 1));
+  }
+}
+
+TEST_F(StampWine, StampsTheWindowLauncherAlike) {
+  const std::string app = folder_.file("app.exe");
+  ASSERT_EQ(stampTo(ZEMRA_WINDOW_LAUNCHER_PATH, app), 0);
+  EXPECT_EQ(versionText(app, "ProductName"), kProductName);
+  EXPECT_EQ(subsystemOf(readBytes(app)), IMAGE_SUBSYSTEM_WINDOWS_GUI);
+  const ResourceModule stamped(app);
+  const ResourceModule original(ZEMRA_WINDOW_LAUNCHER_PATH);
+  EXPECT_FALSE(stamped.resource(stamp::kIconGroupType, 1).empty());
+  EXPECT_EQ(stamped.resource(kDialogType, 201), original.resource(kDialogType, 201));
+  EXPECT_EQ(stamped.resource(stamp::kManifestType, 1), original.resource(stamp::kManifestType, 1));
+}
+
 // The resources of an image file, by the stamp tool's own reading.
 std::vector<stamp::Resource> parsedResources(const std::string& image) {
   stamp::ImageLayout layout;

@@ -11,6 +11,7 @@
 
 #include "e2e/instance_process.h"
 #include "e2e/launch_support.h"
+#include "e2e/win32/window_launcher.h"
 #include "support/platform_support.h"
 #include "support/test_support.h"
 #include "testjvm/test_runtime.h"
@@ -40,14 +41,20 @@ struct ServiceApplication {
   std::string jvmLibrary;
 };
 
+// Which of the two launchers runs the service: both serve alike.
+enum class LauncherKind { Console, Window };
+
 // The launcher as "svcapp.exe" with "Application Type" service and a runtime of the test JVM
 // library in `folder`.
 ServiceApplication installServiceApplication(const test::TempFolder& folder,
                                              const std::string& script,
-                                             test::TestJvmVariant variant) {
+                                             test::TestJvmVariant variant,
+                                             LauncherKind kind = LauncherKind::Console) {
   ServiceApplication application;
   application.jvmLibrary = test::installTestRuntime(folder.path() / "jre", script, variant);
-  application.launcher = test::installLauncher(folder.path(), "svcapp");
+  application.launcher = kind == LauncherKind::Window
+                             ? test::installWindowLauncher(folder.path(), "svcapp")
+                             : test::installLauncher(folder.path(), "svcapp");
   test::writeFile(
       folder.path() / "svcapp.ini",
       "[Java Runtime Environment]\r\nMain Class=ServiceApp\r\nJRE Path=" + folder.file("jre") +
@@ -60,11 +67,13 @@ ServiceApplication installServiceApplication(const test::TempFolder& folder,
 // argument "a1", a runtime of the test JVM library, the service deleted at the end.
 class InstalledService {
  public:
-  InstalledService(const std::string& script, test::TestJvmVariant variant)
+  InstalledService(const std::string& script, test::TestJvmVariant variant,
+                   LauncherKind kind = LauncherKind::Console)
       : manager_(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS)),
         name_("zemra-test-" + std::to_string(test::processId()) + "-" +
               folder_.path().filename().string()) {
-    const ServiceApplication application = installServiceApplication(folder_, script, variant);
+    const ServiceApplication application =
+        installServiceApplication(folder_, script, variant, kind);
     library_ = application.jvmLibrary;
     const std::string command = "\"" + application.launcher + "\" a1";
     service_ = CreateServiceA(manager_.get(), name_.c_str(), name_.c_str(), SERVICE_ALL_ACCESS,
@@ -187,6 +196,24 @@ method stop ()V
   const auto attach = std::find(lines.begin(), lines.end(), "attach");
   const auto stop = std::find(attach, lines.end(), kStopCall);
   EXPECT_NE(std::find(stop, lines.end(), "detach"), lines.end());
+}
+
+TEST(WindowsService, WindowLauncherRunsUntilStoppedAsWell) {
+  const InstalledService service(R"(
+class ServiceApp
+method main ([Ljava/lang/String;)V
+  wait-call stop
+method stop ()V
+)",
+                                 test::TestJvmVariant::Complete, LauncherKind::Window);
+  ASSERT_TRUE(service.installed()) << GetLastError();
+  ASSERT_TRUE(service.start({"p1", "p2"})) << GetLastError();
+  ASSERT_TRUE(service.recordedInTime(kMainCall));
+  EXPECT_EQ(service.status().dwCurrentState, static_cast<DWORD>(SERVICE_RUNNING));
+  service.control(SERVICE_CONTROL_STOP);
+  ASSERT_TRUE(service.stoppedInTime());
+  EXPECT_EQ(service.status().dwWin32ExitCode, 0u);
+  EXPECT_EQ(service.count(kStopCall), 1);
 }
 
 TEST(WindowsService, StaysStopPendingUntilTheJvmIsDestroyed) {

@@ -1,0 +1,10 @@
+// Portable: the console launcher's error line goes to standard output alone, on either system.
+#include "platform/error_display.h"
+
+namespace zemra::platform {
+
+bool errorLineGoesToStandardOutput() { return true; }
+
+void showErrorWindow(const std::string& /*text*/, const std::string& /*productName*/) {}
+
+}  // namespace zemra::platform
