@@ -120,13 +120,18 @@ int startAndRun(int argc, char** argv, platform::EarlyStopHold& earlyStops, Java
   if (!runtime) return failWith(runtime.failure());
   const JavaLaunch launch = javaLaunchOf(*settings, *executable, *runtime, std::move(arguments));
   if (!settings->isService) return runApplication(session, launch);
-  // The service manager's arguments follow the command line's.
+  // The service manager's arguments follow the command line's, unless the settings leave
+  // them out.
+  const bool serviceArgumentsToMain = !settings->withoutServiceArguments;
   prepareService(
       session,
-      [&session, &launch](const std::vector<std::string>& serviceArguments) {
+      [&session, &launch,
+       serviceArgumentsToMain](const std::vector<std::string>& serviceArguments) {
         JavaLaunch service = launch;
-        service.main.arguments.insert(service.main.arguments.end(), serviceArguments.begin(),
-                                      serviceArguments.end());
+        if (serviceArgumentsToMain) {
+          service.main.arguments.insert(service.main.arguments.end(), serviceArguments.begin(),
+                                        serviceArguments.end());
+        }
         return runApplication(session, service);
       },
       std::string(executable->fileName()), serviceHost);

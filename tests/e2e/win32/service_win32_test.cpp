@@ -238,11 +238,12 @@ method stop ()V
   EXPECT_NE(std::find(threadEnd, lines.end(), "destroy"), lines.end());
 }
 
-TEST(WindowsService, MainClassWithoutStopStopsWhenMainEnds) {
+TEST(WindowsService, MainClassWithoutStopEndsTheJvmAndReportsACleanStop) {
+  // main would run on until the test lets it end: only the stop request ends it.
   const InstalledService service(R"(
 class ServiceApp
 method main ([Ljava/lang/String;)V
-  sleep 5000
+  wait-file may-end
 )",
                                  test::TestJvmVariant::Complete);
   ASSERT_TRUE(service.installed()) << GetLastError();
@@ -251,10 +252,31 @@ method main ([Ljava/lang/String;)V
 
   const SERVICE_STATUS status = service.control(SERVICE_CONTROL_STOP);
   EXPECT_EQ(status.dwCurrentState, static_cast<DWORD>(SERVICE_STOP_PENDING));
-  // The stop thread finds no stop(): the JVM describes the lookup's exception, nothing else.
-  EXPECT_TRUE(service.recordedInTime("describe java/lang/NoSuchMethodError"));
+  // The JVM ends through System.exit, and the service is reported stopped as it ends.
   ASSERT_TRUE(service.stoppedInTime());
   EXPECT_EQ(service.status().dwWin32ExitCode, 0u);
+  EXPECT_EQ(service.status().dwServiceSpecificExitCode, 0u);
+  EXPECT_EQ(service.count("exit 0"), 1);
+  // A class without stop() is no fault: nothing is described.
+  const std::vector<std::string> lines = service.record();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) { return line.rfind("describe ", 0) == 0; }),
+            0);
+}
+
+TEST(WindowsService, ApplicationsSystemExitReportsItsStatus) {
+  const InstalledService service(R"(
+class ServiceApp
+method main ([Ljava/lang/String;)V
+  exit 3
+)",
+                                 test::TestJvmVariant::Complete);
+  ASSERT_TRUE(service.installed()) << GetLastError();
+  ASSERT_TRUE(service.start({})) << GetLastError();
+  ASSERT_TRUE(service.stoppedInTime());
+  const SERVICE_STATUS status = service.status();
+  EXPECT_EQ(status.dwWin32ExitCode, static_cast<DWORD>(ERROR_SERVICE_SPECIFIC_ERROR));
+  EXPECT_EQ(status.dwServiceSpecificExitCode, 3u);
 }
 
 struct FailedRun {
