@@ -44,7 +44,8 @@ struct ServiceApplication {
 // library in `folder`.
 ServiceApplication installServiceApplication(const test::TempFolder& folder,
                                              const std::string& script,
-                                             test::TestJvmVariant variant) {
+                                             test::TestJvmVariant variant,
+                                             const std::string& applicationKeys = {}) {
   ServiceApplication application;
   application.jvmLibrary = test::installTestRuntime(folder.path() / "jre", script, variant);
   application.launcher = test::installLauncher(folder.path(), "svcapp");
@@ -52,7 +53,8 @@ ServiceApplication installServiceApplication(const test::TempFolder& folder,
       folder.path() / "svcapp.ini",
       "[Java Runtime Environment]\r\nMain Class=ServiceApp\r\nJRE Path=" + folder.file("jre") +
           "\r\n[Class Path]\r\nClass Path=app.jar\r\n"
-          "[Application]\r\nApplication Type=service\r\n");
+          "[Application]\r\nApplication Type=service\r\n" +
+          applicationKeys);
   return application;
 }
 
@@ -60,11 +62,14 @@ ServiceApplication installServiceApplication(const test::TempFolder& folder,
 // argument "a1", a runtime of the test JVM library, the service deleted at the end.
 class InstalledService {
  public:
-  InstalledService(const std::string& script, test::TestJvmVariant variant)
+  // `applicationKeys`: more lines of the INI file's [Application] section.
+  InstalledService(const std::string& script, test::TestJvmVariant variant,
+                   const std::string& applicationKeys = {})
       : manager_(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS)),
         name_("zemra-test-" + std::to_string(test::processId()) + "-" +
               folder_.path().filename().string()) {
-    const ServiceApplication application = installServiceApplication(folder_, script, variant);
+    const ServiceApplication application =
+        installServiceApplication(folder_, script, variant, applicationKeys);
     library_ = application.jvmLibrary;
     const std::string command = "\"" + application.launcher + "\" a1";
     service_ = CreateServiceA(manager_.get(), name_.c_str(), name_.c_str(), SERVICE_ALL_ACCESS,
@@ -187,6 +192,28 @@ method stop ()V
   const auto attach = std::find(lines.begin(), lines.end(), "attach");
   const auto stop = std::find(attach, lines.end(), kStopCall);
   EXPECT_NE(std::find(stop, lines.end(), "detach"), lines.end());
+}
+
+TEST(WindowsService, ServiceNameArgumentNoLeavesMainTheCommandLinesArguments) {
+  const InstalledService service(R"(
+class ServiceApp
+method main ([Ljava/lang/String;)V
+  wait-call stop
+method stop ()V
+)",
+                                 test::TestJvmVariant::Complete, "Service Name Argument=no\r\n");
+  ASSERT_TRUE(service.installed()) << GetLastError();
+  ASSERT_TRUE(service.start({"p1", "p2"})) << GetLastError();
+  ASSERT_TRUE(service.recordedInTime("call ServiceApp main ([Ljava/lang/String;)V 1"));
+  const std::vector<std::string> record = service.record();
+  const auto main =
+      std::find(record.begin(), record.end(), "call ServiceApp main ([Ljava/lang/String;)V 1");
+  ASSERT_GE(record.end() - main, 2);
+  EXPECT_EQ(*(main + 1), "arg a1");
+  EXPECT_EQ(service.control(SERVICE_CONTROL_STOP).dwCurrentState,
+            static_cast<DWORD>(SERVICE_STOP_PENDING));
+  ASSERT_TRUE(service.stoppedInTime());
+  EXPECT_EQ(service.status().dwWin32ExitCode, 0u);
 }
 
 TEST(WindowsService, StaysStopPendingUntilTheJvmIsDestroyed) {
