@@ -40,6 +40,8 @@ struct LaunchSettings {
 
   // [Application]
   bool isService = false;
+  // "Service Name Argument" is "no": main gets no service name or start parameters.
+  bool withoutServiceArguments = false;
   bool singleInstance = false;
   bool failureCheck = false;
   bool overrideWorkingDir = false;

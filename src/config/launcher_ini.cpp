@@ -58,6 +58,8 @@ const SettingKey kSettingKeys[] = {
     {kSectionClassPath, "Class Path", &LaunchSettings::classPath},
     {kSectionApplication, "Application Type",
      SwitchField{&LaunchSettings::isService, "service", Comparison::Exactly}},
+    {kSectionApplication, "Service Name Argument",
+     SwitchField{&LaunchSettings::withoutServiceArguments, "no", Comparison::Exactly}},
     {kSectionApplication, "Single Instance",
      SwitchField{&LaunchSettings::singleInstance, "yes", Comparison::Exactly}},
     {kSectionApplication, "Failure Check",

@@ -73,6 +73,12 @@ std::optional<Failure> JavaSession::createVm(const MainCall& call,
     trace("JVM option: %s", text.c_str());
     vmOptions.push_back(JavaVMOption{text.data(), nullptr});
   }
+  // The JVM's own option for the hook: the name "exit", the function as its extra information.
+  std::string exitOption = "exit";
+  if (exitHook_ != nullptr) {
+    trace("JVM option: exit (the launcher's exit hook)");
+    vmOptions.push_back(JavaVMOption{exitOption.data(), reinterpret_cast<void*>(exitHook_)});
+  }
   JavaVMInitArgs arguments{};
   arguments.version = JNI_VERSION_1_2;
   arguments.nOptions = static_cast<jint>(vmOptions.size());

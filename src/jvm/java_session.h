@@ -31,6 +31,13 @@ struct MainResult {
 
 class JavaSession {
  public:
+  // Called by the JVM when it ends the process through System.exit, once its shutdown hooks
+  // have run; the process ends when it returns.
+  using ExitHook = void(JNICALL*)(jint status);
+
+  // Hands the JVM `hook` when it is created.
+  void setExitHook(ExitHook hook) { exitHook_ = hook; }
+
   // Loads the JVM library for good and finds its two entry points.
   std::optional<Failure> loadLibrary(const std::string& path);
 
@@ -70,6 +77,7 @@ class JavaSession {
 
   CreateJavaVmFunction createJavaVm_ = nullptr;
   DefaultInitArgsFunction defaultInitArgs_ = nullptr;
+  ExitHook exitHook_ = nullptr;
   SharedJavaVm vm_;
   JavaStrings strings_;
   std::string mainClass_;

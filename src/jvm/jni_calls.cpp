@@ -29,4 +29,13 @@ bool describePendingException(JNIEnv* env) {
   return true;
 }
 
+void exitThroughSystemExit(JNIEnv* env, jint status) {
+  jclass system = env->FindClass("java/lang/System");
+  if (system == nullptr) return;
+  jmethodID exit = env->GetStaticMethodID(system, "exit", "(I)V");
+  if (exit == nullptr) return;
+  env->CallStaticVoidMethod(system, exit, status);
+  describePendingException(env);
+}
+
 }  // namespace zemra

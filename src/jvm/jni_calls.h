@@ -26,4 +26,8 @@ jclass findClassByNativeName(JNIEnv* env, const JavaStrings& strings, const std:
 // there was one.
 bool describePendingException(JNIEnv* env);
 
+// Ends the process through System.exit(status), which runs the shutdown hooks first; returns
+// only when that call did not.
+void exitThroughSystemExit(JNIEnv* env, jint status);
+
 }  // namespace zemra

@@ -45,23 +45,13 @@ std::string captureExceptionText(JNIEnv* env, jthrowable exception) {
   return chars.get() != nullptr ? std::string(chars.get()) : std::string();
 }
 
-// Ends the process through System.exit(-1); returns only when that call did not.
-void stopJavaApplication(JNIEnv* env) {
-  jclass system = env->FindClass("java/lang/System");
-  if (system == nullptr) return;
-  jmethodID exit = env->GetStaticMethodID(system, "exit", "(I)V");
-  if (exit == nullptr) return;
-  env->CallStaticVoidMethod(system, exit, static_cast<jint>(-1));
-  describePendingException(env);
-}
-
 }  // namespace
 
 void handleUncaughtException(JNIEnv* env, jthrowable exception, bool failureCheck) {
   describePendingException(env);
   if (!failureCheck) return;
   const std::string text = captureExceptionText(env, exception);
-  if (decideOnException(text) == ExceptionDecision::Stop) stopJavaApplication(env);
+  if (decideOnException(text) == ExceptionDecision::Stop) exitThroughSystemExit(env, -1);
 }
 
 }  // namespace zemra

@@ -130,13 +130,16 @@ int startAndRun(int argc, char** argv, platform::EarlyStopHold& earlyStops, Java
   // Asked what would run: it is said, and nothing runs, not even a service.
   if (javaCommandRequested()) return printed(printJavaCommand(launch), settings->productName);
   if (!settings->isService) return runApplication(session, launch, settings->productName);
-  // The service manager's arguments follow the command line's.
+  // The service manager's arguments follow the command line's, unless the settings leave
+  // them out.
   prepareService(
       session,
       [&session, &launch, &settings](const std::vector<std::string>& serviceArguments) {
         JavaLaunch service = launch;
-        service.main.arguments.insert(service.main.arguments.end(), serviceArguments.begin(),
-                                      serviceArguments.end());
+        if (!settings->withoutServiceArguments) {
+          service.main.arguments.insert(service.main.arguments.end(), serviceArguments.begin(),
+                                        serviceArguments.end());
+        }
         return runApplication(session, service, settings->productName);
       },
       std::string(executable->fileName()), serviceHost);

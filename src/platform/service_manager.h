@@ -42,8 +42,10 @@ struct ServiceStatus {
 // Called on a thread of the dispatcher with the service's arguments as native text, the
 // service's name first; the service has ended when it returns.
 using ServiceMainCallback = void (*)(const std::vector<std::string>& arguments);
-// Called with one control code (kServiceControl*).
-using ServiceControlCallback = void (*)(std::uint32_t control);
+// Called with one control code (kServiceControl*) and the status that the process ends with
+// when a stop request ends the JVM outright, as the system's own programs end on the request
+// (POSIX: 128 plus the stop signal's number; Windows: 0, a service stopped as asked).
+using ServiceControlCallback = void (*)(std::uint32_t control, int endStatus);
 
 // Hands the calling thread to the service manager and returns when the service has
 // stopped. False, with the system's error, when the process was not started by a service

@@ -77,25 +77,41 @@ bool reportStatus(const ServiceHost& host) {
   return true;
 }
 
-// A missing class or method leaves its exception pending; the JVM describes it.
-void callStaticStop(JNIEnv* env, const JavaStrings& strings, const std::string& mainClass) {
+// The main class's static stop(), null (with no exception pending) when it has none.
+jmethodID findStop(JNIEnv* env, const JavaSession& session, jclass& mainClass) {
   std::string javaName;
-  jclass mainClassObject = findClassByNativeName(env, strings, mainClass, javaName);
+  mainClass = findClassByNativeName(env, session.strings(), session.mainClass(), javaName);
   jmethodID stop =
-      mainClassObject == nullptr ? nullptr : env->GetStaticMethodID(mainClassObject, "stop", "()V");
-  if (stop != nullptr) {
-    trace("service: calling %s.stop()", mainClass.c_str());
-    env->CallStaticVoidMethodA(mainClassObject, stop, nullptr);
-  } else {
-    trace("service: %s has no static stop(); the service stops when main ends", mainClass.c_str());
+      mainClass == nullptr ? nullptr : env->GetStaticMethodID(mainClass, "stop", "()V");
+  // A class without stop() is one way to write a service, not a fault to describe.
+  if (stop == nullptr) env->ExceptionClear();
+  return stop;
+}
+
+// Calls stop(), or, when the main class has none or its stop() has thrown, ends the JVM as the
+// runtime ends on a stop signal: System.exit runs the shutdown hooks and ends the process with
+// `endStatus`.
+void serveStopRequest(ServiceHost& host, JNIEnv* env, int endStatus) {
+  const std::string& mainClass = host.session->mainClass();
+  jclass mainClassObject = nullptr;
+  jmethodID stop = host.stopFailed ? nullptr : findStop(env, *host.session, mainClassObject);
+  if (stop == nullptr) {
+    trace(host.stopFailed ? "service: %s.stop() has thrown: ending the JVM with %d"
+                          : "service: %s has no static stop(): ending the JVM with %d",
+          mainClass.c_str(), endStatus);
+    exitThroughSystemExit(env, endStatus);
+    return;
   }
-  describePendingException(env);
+  trace("service: calling %s.stop()", mainClass.c_str());
+  env->CallStaticVoidMethodA(mainClassObject, stop, nullptr);
+  // Described once: a later request ends the JVM instead of calling it again.
+  host.stopFailed = describePendingException(env);
 }
 
 // A request that comes before the JVM exists waits for it. One that comes after the run
-// has ended is not served: stop threads must be gone before the JVM is destroyed, since a
+// has ended is not served: the stop thread must be gone before the JVM is destroyed, since a
 // thread that attaches or detaches while the destruction ends is never let go by the JVM.
-void serveStopRequest(ServiceHost& host) {
+void serveWhenAttached(ServiceHost& host, int endStatus) {
   JavaSession& session = *host.session;
   if (session.vm() == nullptr) trace("service: the stop request waits for the JVM");
   JavaVM* vm = session.waitForVm();
@@ -103,17 +119,40 @@ void serveStopRequest(ServiceHost& host) {
     trace("service: the run has ended: stop() is not called any more");
     return;
   }
+  // Attached for this request alone: an attached thread would hold up the JVM's destruction.
   AttachedThread thread(vm);
   if (thread.env() == nullptr) {
     trace("service: the stop thread cannot attach to the JVM");
     return;
   }
-  callStaticStop(thread.env(), session.strings(), session.mainClass());
+  serveStopRequest(host, thread.env(), endStatus);
 }
 
-void startStopThread(ServiceHost& host) {
+// Waits for the next request and takes it, with the status it ends the JVM with; false once
+// the run has ended with no request waiting.
+bool takeStopRequest(ServiceHost& host, int& endStatus) {
+  std::unique_lock<std::mutex> lock(host.statusMutex);
+  host.stopRequestArrived.wait(lock, [&host] { return host.stopRequested || host.runEnded; });
+  if (!host.stopRequested) return false;
+  host.stopRequested = false;
+  endStatus = host.stopEndStatus;
+  return true;
+}
+
+void serveStopRequests(ServiceHost& host) {
+  int endStatus = 0;
+  while (takeStopRequest(host, endStatus)) serveWhenAttached(host, endStatus);
+}
+
+// A burst of requests while stop() runs leaves one waiting, not a thread each. The caller
+// holds the status mutex.
+void requestStop(ServiceHost& host, int endStatus) {
+  host.stopRequested = true;
+  host.stopEndStatus = endStatus;
+  host.stopRequestArrived.notify_one();
+  if (host.stopThread.joinable()) return;
   try {
-    host.stopThreads.emplace_back(serveStopRequest, std::ref(host));
+    host.stopThread = std::thread(serveStopRequests, std::ref(host));
   } catch (const std::system_error& failure) {
     trace("service: no stop thread (%s)", failure.what());
   }
@@ -141,7 +180,7 @@ void startStopProgress(ServiceHost& host) {
   }
 }
 
-void handleControl(std::uint32_t control) {
+void handleControl(std::uint32_t control, int endStatus) {
   ServiceHost& host = *publishedHost;
   trace("service: control request %u (%s)", control, controlName(control));
   std::lock_guard<std::mutex> lock(host.statusMutex);
@@ -159,7 +198,7 @@ void handleControl(std::uint32_t control) {
   status.currentState = kServiceStopPending;
   status.waitHint = kStopWaitHintMilliseconds;
   if (reportStatus(host)) {
-    startStopThread(host);
+    requestStop(host, endStatus);
     startStopProgress(host);
   }
 }
@@ -187,14 +226,27 @@ bool reportRunning(ServiceHost& host) {
   return reportStatus(host);
 }
 
-// Stop threads started from now on see that the run has ended and end at once.
-void joinStopThreads(ServiceHost& host) {
-  std::vector<std::thread> threads;
+// The stop thread ends once the run has ended; one started from now on ends at once.
+void joinStopThread(ServiceHost& host) {
+  std::thread thread;
   {
     std::lock_guard<std::mutex> lock(host.statusMutex);
-    threads.swap(host.stopThreads);
+    host.stopRequestArrived.notify_all();
+    thread.swap(host.stopThread);
   }
-  for (std::thread& thread : threads) thread.join();
+  if (thread.joinable()) thread.join();
+}
+
+// The JVM calls this when System.exit ends it, whether the application or a stop request
+// called it, once the shutdown hooks have run; the process ends right after. The service is
+// reported stopped first, with the status as the run's result: the Windows manager would
+// otherwise see a service that vanished.
+void JNICALL reportExit(jint status) {
+  ServiceHost* host = publishedHost;
+  if (host == nullptr) return;
+  trace("service: the JVM ends the process with %d", static_cast<int>(status));
+  host->runResult = status;
+  reportStopped(*host, status);
 }
 
 void serviceMain(const std::vector<std::string>& arguments) {
@@ -219,7 +271,7 @@ void serviceMain(const std::vector<std::string>& arguments) {
   host.runResult = result;
   trace("service: the run has ended with %d", result);
   host.runEnded = true;
-  joinStopThreads(host);
+  joinStopThread(host);
   // The manager may end the process as soon as it hears "stopped": the JVM is destroyed
   // first, so that the shutdown hooks and the application's last non-daemon threads finish.
   host.session->destroy();
@@ -242,6 +294,7 @@ void publishServiceHost(ServiceHost* host) { publishedHost = host; }
 void prepareService(JavaSession& session, RunStep runStep, std::string serviceName,
                     ServiceHost& host) {
   host.session = &session;
+  session.setExitHook(reportExit);
   host.runStep = std::move(runStep);
   host.serviceName = std::move(serviceName);
 }
@@ -253,7 +306,7 @@ int runServiceDispatcher(ServiceHost& host) {
     trace("service: no service manager started this process (error %d: %s)", error.code,
           error.text.c_str());
   }
-  joinStopThreads(host);
+  joinStopThread(host);
   joinStopProgress(host);
   return platform::managerReadsExitCode() ? host.runResult.load() : 0;
 }

@@ -28,8 +28,15 @@ struct ServiceHost {
   platform::ServiceStatus serviceStatus;
   std::mutex statusMutex;
   std::condition_variable statusChanged;  // told when the service is reported stopped
-  // One per stop request; all have ended before the JVM is destroyed.
-  std::vector<std::thread> stopThreads;
+  // One thread serves the stop requests, one at a time, from the first request until the run
+  // has ended; it has ended before the JVM is destroyed. The requests that come while it
+  // serves one are served once after it. Guarded by the status mutex:
+  std::thread stopThread;
+  std::condition_variable stopRequestArrived;  // also told when the run has ended
+  bool stopRequested = false;                  // a request waits for the stop thread
+  int stopEndStatus = 0;  // the status with which a request that ends the JVM ends it
+  // The stop thread's own: stop() threw, later requests end the JVM instead.
+  bool stopFailed = false;
   // Set when the run has ended: later stop requests no longer reach the JVM.
   std::atomic<bool> runEnded{false};
   // Advances the check point from the first stop request until the service has stopped.

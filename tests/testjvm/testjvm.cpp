@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -119,6 +120,9 @@ struct Machine {
   Object* err = nullptr;
   int stringsMade = 0;
   bool created = false;
+  // The JVM's "exit" option: called before System.exit ends the process, as a JVM calls it
+  // once the shutdown hooks have run.
+  void(JNICALL* exitHook)(jint status) = nullptr;
 
   std::mutex recordMutex;
 
@@ -231,6 +235,7 @@ void writeErr(const std::string& text) { writeTo(machine().err, stderr, text); }
 
 [[noreturn]] void exitJava(int status) {
   record("exit " + std::to_string(status) + "\n");
+  if (machine().exitHook != nullptr) machine().exitHook(status);
   exitProcess(status);
 }
 
@@ -922,7 +927,11 @@ jint createJavaVm(JavaVM** vm, void** env, const JavaVMInitArgs* arguments) {
   entry += std::string("ignore-unrecognized ") +
            (arguments->ignoreUnrecognized ? "true" : "false") + "\n";
   for (jint i = 0; i < arguments->nOptions; ++i) {
-    entry += std::string("option ") + arguments->options[i].optionString + "\n";
+    const JavaVMOption& option = arguments->options[i];
+    entry += std::string("option ") + option.optionString + "\n";
+    if (std::string_view(option.optionString) == "exit") {
+      m.exitHook = reinterpret_cast<void(JNICALL*)(jint)>(option.extraInfo);
+    }
   }
   entry += "thread-stack " + std::to_string(currentThreadStackSize()) + "\n";
   record(entry);

@@ -31,6 +31,9 @@ const char* notificationOfState(std::uint32_t state) {
 }
 
 constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
+// A program that a signal ends exits with this plus the signal's number, as the shells report
+// it and as the runtime's own launcher ends.
+constexpr int kSignalEndBase = 128;
 
 sigset_t stopSignals() {
   sigset_t signals;
@@ -182,7 +185,7 @@ bool runServiceDispatcher(const std::string& serviceName, ServiceMainCallback se
     // The manager's and a user's signals come from other processes.
     if (info.si_pid == getpid() && dispatch.ended()) break;
     if (ServiceControlCallback handler = dispatch.waitForStopHandler()) {
-      handler(kServiceControlStop);
+      handler(kServiceControlStop, kSignalEndBase + info.si_signo);
     }
   }
   service.join();

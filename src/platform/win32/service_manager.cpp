@@ -26,7 +26,8 @@ void WINAPI serviceMainEntry(DWORD argumentCount, LPSTR* argumentVector) {
   serviceMainCallback(std::vector<std::string>(argumentVector, argumentVector + argumentCount));
 }
 
-void WINAPI controlEntry(DWORD control) { controlCallback(control); }
+// A service stopped as asked has ended cleanly, whatever the request.
+void WINAPI controlEntry(DWORD control) { controlCallback(control, 0); }
 
 }  // namespace
 

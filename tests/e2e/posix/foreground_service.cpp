@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <thread>
 
 #include "e2e/launch_support.h"
 #include "support/platform_support.h"
@@ -108,8 +109,14 @@ int ServiceUnderManager::stopAndWait(const NotifyListener& manager, int number) 
   return status;
 }
 
-int ServiceUnderManager::exitCode() {
-  if (!eventually([this] { return !process_->running(); })) process_->kill();
+int ServiceUnderManager::exitCode() { return exitCodeWithin(kInstancePatience); }
+
+int ServiceUnderManager::exitCodeWithin(std::chrono::milliseconds patience) {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  while (process_->running() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (process_->running()) process_->kill();
   return process_->exitCode();
 }
 

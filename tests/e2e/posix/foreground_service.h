@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,6 +70,9 @@ class ServiceUnderManager : public testing::Test {
   // The exit status once the process has ended by itself; a process that does not end is
   // killed (-1009).
   int exitCode();
+  // The same for a process that should end at once: one that has not ended within
+  // `patience` is killed.
+  int exitCodeWithin(std::chrono::milliseconds patience);
 
   // The lines the Java fixtures recorded.
   std::vector<std::string> record() const;

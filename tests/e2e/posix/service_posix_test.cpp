@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -276,22 +277,38 @@ INSTANTIATE_TEST_SUITE_P(
                       ApplicationSignalCase{"HupIgnoredByTheParentIsIgnored", SIGHUP, true, 0}),
     test::CaseName());
 
-TEST_F(RealJvmService, MainClassWithoutStopStopsWhenMainEnds) {
+struct EndCase {
+  const char* name;
+  int stopSignal;
+  int exitStatus;  // what the runtime's own `java` ends with on the signal
+};
+
+void PrintTo(const EndCase& c, std::ostream* out) { *out << c.name; }
+
+class ServiceWithoutStop : public RealJvmService, public ::testing::WithParamInterface<EndCase> {};
+
+// A main class without stop() ends as `java` ends on the signal: the shutdown hooks run and
+// the status names the signal. The end comes at once, so a short patience tells it apart from
+// a request that nothing serves.
+TEST_P(ServiceWithoutStop, SignalEndsTheJvmAsJavaDoes) {
+  const EndCase& c = GetParam();
   const NotifyListener manager(NotifyAddress::File, folder_);
   install(kOpenJdk17Home, "NoStopApp");
   start(manager);
   ASSERT_TRUE(test::eventually([&] { return recorded("main a1 app"); })) << trace();
 
-  stopSignal(SIGTERM);
+  stopSignal(c.stopSignal);
   EXPECT_EQ(manager.next(), "STOPPING=1");
-  ASSERT_TRUE(test::eventually([&] { return traced("NoStopApp has no static stop()"); }))
-      << trace();
-  EXPECT_TRUE(process_->running());
-
-  test::writeFile(folder_.path() / "release", "");
-  EXPECT_EQ(exitCode(), 0) << trace();
-  EXPECT_EQ(record(), (std::vector<std::string>{"main a1 app", "main returns"}));
+  EXPECT_EQ(exitCodeWithin(std::chrono::seconds(5)), c.exitStatus) << trace();
+  EXPECT_EQ(record(), (std::vector<std::string>{"main a1 app", "shutdown hook"}));
+  EXPECT_EQ(output(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, ServiceWithoutStop,
+                         ::testing::Values(EndCase{"Term", SIGTERM, 143},
+                                           EndCase{"Int", SIGINT, 130},
+                                           EndCase{"Hup", SIGHUP, 129}),
+                         test::CaseName());
 
 TEST_F(RealJvmService, FailedRunEndsTheProcessWithFailure) {
   const NotifyListener manager(NotifyAddress::Abstract, folder_);

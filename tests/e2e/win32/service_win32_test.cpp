@@ -49,6 +49,7 @@ enum class LauncherKind { Console, Window };
 ServiceApplication installServiceApplication(const test::TempFolder& folder,
                                              const std::string& script,
                                              test::TestJvmVariant variant,
+                                             const std::string& applicationKeys = {},
                                              LauncherKind kind = LauncherKind::Console) {
   ServiceApplication application;
   application.jvmLibrary = test::installTestRuntime(folder.path() / "jre", script, variant);
@@ -59,7 +60,8 @@ ServiceApplication installServiceApplication(const test::TempFolder& folder,
       folder.path() / "svcapp.ini",
       "[Java Runtime Environment]\r\nMain Class=ServiceApp\r\nJRE Path=" + folder.file("jre") +
           "\r\n[Class Path]\r\nClass Path=app.jar\r\n"
-          "[Application]\r\nApplication Type=service\r\n");
+          "[Application]\r\nApplication Type=service\r\n" +
+          applicationKeys);
   return application;
 }
 
@@ -67,13 +69,15 @@ ServiceApplication installServiceApplication(const test::TempFolder& folder,
 // argument "a1", a runtime of the test JVM library, the service deleted at the end.
 class InstalledService {
  public:
+  // `applicationKeys`: more lines of the INI file's [Application] section.
   InstalledService(const std::string& script, test::TestJvmVariant variant,
+                   const std::string& applicationKeys = {},
                    LauncherKind kind = LauncherKind::Console)
       : manager_(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS)),
         name_("zemra-test-" + std::to_string(test::processId()) + "-" +
               folder_.path().filename().string()) {
     const ServiceApplication application =
-        installServiceApplication(folder_, script, variant, kind);
+        installServiceApplication(folder_, script, variant, applicationKeys, kind);
     library_ = application.jvmLibrary;
     const std::string command = "\"" + application.launcher + "\" a1";
     service_ = CreateServiceA(manager_.get(), name_.c_str(), name_.c_str(), SERVICE_ALL_ACCESS,
@@ -205,7 +209,7 @@ method main ([Ljava/lang/String;)V
   wait-call stop
 method stop ()V
 )",
-                                 test::TestJvmVariant::Complete, LauncherKind::Window);
+                                 test::TestJvmVariant::Complete, {}, LauncherKind::Window);
   ASSERT_TRUE(service.installed()) << GetLastError();
   ASSERT_TRUE(service.start({"p1", "p2"})) << GetLastError();
   ASSERT_TRUE(service.recordedInTime(kMainCall));
@@ -214,6 +218,28 @@ method stop ()V
   ASSERT_TRUE(service.stoppedInTime());
   EXPECT_EQ(service.status().dwWin32ExitCode, 0u);
   EXPECT_EQ(service.count(kStopCall), 1);
+}
+
+TEST(WindowsService, ServiceNameArgumentNoLeavesMainTheCommandLinesArguments) {
+  const InstalledService service(R"(
+class ServiceApp
+method main ([Ljava/lang/String;)V
+  wait-call stop
+method stop ()V
+)",
+                                 test::TestJvmVariant::Complete, "Service Name Argument=no\r\n");
+  ASSERT_TRUE(service.installed()) << GetLastError();
+  ASSERT_TRUE(service.start({"p1", "p2"})) << GetLastError();
+  ASSERT_TRUE(service.recordedInTime("call ServiceApp main ([Ljava/lang/String;)V 1"));
+  const std::vector<std::string> record = service.record();
+  const auto main =
+      std::find(record.begin(), record.end(), "call ServiceApp main ([Ljava/lang/String;)V 1");
+  ASSERT_GE(record.end() - main, 2);
+  EXPECT_EQ(*(main + 1), "arg a1");
+  EXPECT_EQ(service.control(SERVICE_CONTROL_STOP).dwCurrentState,
+            static_cast<DWORD>(SERVICE_STOP_PENDING));
+  ASSERT_TRUE(service.stoppedInTime());
+  EXPECT_EQ(service.status().dwWin32ExitCode, 0u);
 }
 
 TEST(WindowsService, StaysStopPendingUntilTheJvmIsDestroyed) {
@@ -265,11 +291,12 @@ method stop ()V
   EXPECT_NE(std::find(threadEnd, lines.end(), "destroy"), lines.end());
 }
 
-TEST(WindowsService, MainClassWithoutStopStopsWhenMainEnds) {
+TEST(WindowsService, MainClassWithoutStopEndsTheJvmAndReportsACleanStop) {
+  // main would run on until the test lets it end: only the stop request ends it.
   const InstalledService service(R"(
 class ServiceApp
 method main ([Ljava/lang/String;)V
-  sleep 5000
+  wait-file may-end
 )",
                                  test::TestJvmVariant::Complete);
   ASSERT_TRUE(service.installed()) << GetLastError();
@@ -278,10 +305,31 @@ method main ([Ljava/lang/String;)V
 
   const SERVICE_STATUS status = service.control(SERVICE_CONTROL_STOP);
   EXPECT_EQ(status.dwCurrentState, static_cast<DWORD>(SERVICE_STOP_PENDING));
-  // The stop thread finds no stop(): the JVM describes the lookup's exception, nothing else.
-  EXPECT_TRUE(service.recordedInTime("describe java/lang/NoSuchMethodError"));
+  // The JVM ends through System.exit, and the service is reported stopped as it ends.
   ASSERT_TRUE(service.stoppedInTime());
   EXPECT_EQ(service.status().dwWin32ExitCode, 0u);
+  EXPECT_EQ(service.status().dwServiceSpecificExitCode, 0u);
+  EXPECT_EQ(service.count("exit 0"), 1);
+  // A class without stop() is no fault: nothing is described.
+  const std::vector<std::string> lines = service.record();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) { return line.rfind("describe ", 0) == 0; }),
+            0);
+}
+
+TEST(WindowsService, ApplicationsSystemExitReportsItsStatus) {
+  const InstalledService service(R"(
+class ServiceApp
+method main ([Ljava/lang/String;)V
+  exit 3
+)",
+                                 test::TestJvmVariant::Complete);
+  ASSERT_TRUE(service.installed()) << GetLastError();
+  ASSERT_TRUE(service.start({})) << GetLastError();
+  ASSERT_TRUE(service.stoppedInTime());
+  const SERVICE_STATUS status = service.status();
+  EXPECT_EQ(status.dwWin32ExitCode, static_cast<DWORD>(ERROR_SERVICE_SPECIFIC_ERROR));
+  EXPECT_EQ(status.dwServiceSpecificExitCode, 3u);
 }
 
 struct FailedRun {
