@@ -146,6 +146,13 @@ class InstalledService {
 
 const char* const kMainCall = "call ServiceApp main ([Ljava/lang/String;)V 4";
 const char* const kStopCall = "call ServiceApp stop ()V 0";
+// A service whose main runs until stop() is called.
+const char* const kMainUntilStop = R"(
+class ServiceApp
+method main ([Ljava/lang/String;)V
+  wait-call stop
+method stop ()V
+)";
 
 TEST(WindowsService, RunsUntilStoppedAndReportsEachState) {
   // main outlives the stop call until the test lets it end: the service must stay
@@ -203,13 +210,8 @@ method stop ()V
 }
 
 TEST(WindowsService, WindowLauncherRunsUntilStoppedAsWell) {
-  const InstalledService service(R"(
-class ServiceApp
-method main ([Ljava/lang/String;)V
-  wait-call stop
-method stop ()V
-)",
-                                 test::TestJvmVariant::Complete, {}, LauncherKind::Window);
+  const InstalledService service(kMainUntilStop, test::TestJvmVariant::Complete, {},
+                                 LauncherKind::Window);
   ASSERT_TRUE(service.installed()) << GetLastError();
   ASSERT_TRUE(service.start({"p1", "p2"})) << GetLastError();
   ASSERT_TRUE(service.recordedInTime(kMainCall));
@@ -221,13 +223,8 @@ method stop ()V
 }
 
 TEST(WindowsService, ServiceNameArgumentNoLeavesMainTheCommandLinesArguments) {
-  const InstalledService service(R"(
-class ServiceApp
-method main ([Ljava/lang/String;)V
-  wait-call stop
-method stop ()V
-)",
-                                 test::TestJvmVariant::Complete, "Service Name Argument=no\r\n");
+  const InstalledService service(kMainUntilStop, test::TestJvmVariant::Complete,
+                                 "Service Name Argument=no\r\n");
   ASSERT_TRUE(service.installed()) << GetLastError();
   ASSERT_TRUE(service.start({"p1", "p2"})) << GetLastError();
   ASSERT_TRUE(service.recordedInTime("call ServiceApp main ([Ljava/lang/String;)V 1"));
