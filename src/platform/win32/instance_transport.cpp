@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/instance_workers.h"
@@ -129,6 +130,10 @@ struct InstanceChannel::Parts {
   UniqueHandle listenerStop;
   UniqueHandle listenerThread;
   InstanceWorkers workers{kRequestsServedAtOnce, kRequestsWaiting};
+  // A later start's answer when it came before the notice about its arguments: the first
+  // instance posts the notice after it has queued the request, and a quick secondaryMain on
+  // one of its threads may answer first.
+  std::optional<std::int32_t> earlyAnswer;
 
   ~Parts();
 
@@ -338,6 +343,7 @@ HandOver InstanceChannel::Parts::waitForTheNotice() {
       if (message.message != requestMessage) continue;
       if (message.lParam == kArgumentsCopied) return HandOver::Copied;
       if (message.lParam == kRequestNotTaken) return HandOver::NotTaken;
+      if (message.lParam == 0) earlyAnswer = static_cast<std::int32_t>(message.wParam);
     }
     const ULONGLONG now = GetTickCount64();
     if (now >= deadline) return HandOver::TimedOut;
@@ -350,6 +356,10 @@ HandOver InstanceChannel::Parts::waitForTheNotice() {
 }
 
 bool InstanceChannel::Parts::takeAnswer(std::int32_t& answer) {
+  if (earlyAnswer) {
+    answer = *earlyAnswer;
+    return true;
+  }
   MSG message;
   while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == requestMessage && message.lParam == 0) {
