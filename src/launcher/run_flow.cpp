@@ -28,15 +28,23 @@ constexpr int kFailure = -1;
 // gives it: scripts and service managers must not take a crash for success.
 constexpr int kMainThrew = 1;
 
-// `productName` captions the error's window of the window launcher; empty before the settings.
-int failWith(const Failure& failure, const std::string& productName = {}) {
-  reportFailure(failure, productName);
+// `caption` captions the error's window of the window launcher; empty before the executable
+// is known.
+int failWith(const Failure& failure, const std::string& caption = {}) {
+  reportFailure(failure, caption);
   return kFailure;
 }
 
 // 0 once a text is printed, else the failure's result.
-int printed(const std::optional<Failure>& failure, const std::string& productName) {
-  return failure ? failWith(*failure, productName) : 0;
+int printed(const std::optional<Failure>& failure, const std::string& caption) {
+  return failure ? failWith(*failure, caption) : 0;
+}
+
+// The caption of the window launcher's error window: "Product Name", else the executable's
+// name without its extension.
+std::string errorCaption(const Executable& executable, const std::string& productName) {
+  if (!productName.empty()) return productName;
+  return std::string(withoutExtension(executable.fileName()));
 }
 
 Expected<Executable> findExecutable() {
@@ -82,7 +90,7 @@ Expected<RuntimeChoice> chooseRuntime(const LaunchSettings& settings,
 
 // The run's result: 0 when main returned, 1 when it ended with an uncaught exception, -1
 // when the launcher failed on the way.
-int runApplication(JavaSession& session, const JavaLaunch& launch, const std::string& productName) {
+int runApplication(JavaSession& session, const JavaLaunch& launch, const std::string& caption) {
   const MainResult result = runJavaApplication(session, launch);
   // A JVM that exists keeps serving until it is destroyed; without one nobody need wait.
   if (session.vm() == nullptr) session.closeForWaiters();
@@ -94,7 +102,7 @@ int runApplication(JavaSession& session, const JavaLaunch& launch, const std::st
     case JavaMainOutcome::Failed:
       break;
   }
-  return failWith(result.failure, productName);
+  return failWith(result.failure, caption);
 }
 
 int startAndRun(int argc, char** argv, platform::EarlyStopHold& earlyStops, JavaSession& session,
@@ -103,7 +111,8 @@ int startAndRun(int argc, char** argv, platform::EarlyStopHold& earlyStops, Java
   const Expected<Executable> executable = findExecutable();
   if (!executable) return failWith(executable.failure());
   const Expected<LaunchSettings> settings = loadLaunchSettings(*executable);
-  if (!settings) return failWith(settings.failure());
+  if (!settings) return failWith(settings.failure(), errorCaption(*executable, {}));
+  const std::string caption = errorCaption(*executable, settings->productName);
   // A service's stop requests wait for its dispatcher; any other start stops as asked.
   if (settings->isService) {
     earlyStops.handOverToService();
@@ -113,34 +122,34 @@ int startAndRun(int argc, char** argv, platform::EarlyStopHold& earlyStops, Java
   if (settings->perUserWarning) reportOnErrorStream(composeMessage(*settings->perUserWarning));
   if (usesInstanceChannel(*settings)) {
     Expected<InstanceMembership> joined = joinInstanceChannel(executable->path, arguments, session);
-    if (!joined) return failWith(joined.failure(), settings->productName);
+    if (!joined) return failWith(joined.failure(), caption);
     instance = std::move(*joined);
     if (instance.warning) reportOnErrorStream(composeMessage(*instance.warning));
     // A later start has handed its arguments over: no runtime, no JVM.
     if (instance.later) return waitForFirstInstance(instance);
   }
   if (std::optional<Failure> failure = missingMainClass(*settings)) {
-    return failWith(*failure, settings->productName);
+    return failWith(*failure, caption);
   }
   // Before the runtime choice, so that a relative "JRE Path" starts at the executable.
   if (settings->overrideWorkingDir) enterExecutableFolder(*executable);
   const Expected<RuntimeChoice> runtime = chooseRuntime(*settings, *executable);
-  if (!runtime) return failWith(runtime.failure(), settings->productName);
+  if (!runtime) return failWith(runtime.failure(), caption);
   const JavaLaunch launch = javaLaunchOf(*settings, *executable, *runtime, std::move(arguments));
   // Asked what would run: it is said, and nothing runs, not even a service.
-  if (javaCommandRequested()) return printed(printJavaCommand(launch), settings->productName);
-  if (!settings->isService) return runApplication(session, launch, settings->productName);
+  if (javaCommandRequested()) return printed(printJavaCommand(launch), caption);
+  if (!settings->isService) return runApplication(session, launch, caption);
   // The service manager's arguments follow the command line's, unless the settings leave
   // them out.
   prepareService(
       session,
-      [&session, &launch, &settings](const std::vector<std::string>& serviceArguments) {
+      [&session, &launch, &settings, &caption](const std::vector<std::string>& serviceArguments) {
         JavaLaunch service = launch;
         if (!settings->withoutServiceArguments) {
           service.main.arguments.insert(service.main.arguments.end(), serviceArguments.begin(),
                                         serviceArguments.end());
         }
-        return runApplication(session, service, settings->productName);
+        return runApplication(session, service, caption);
       },
       std::string(executable->fileName()), serviceHost);
   return runServiceDispatcher(serviceHost);

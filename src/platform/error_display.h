@@ -13,8 +13,8 @@ namespace zemra::platform {
 bool errorLineGoesToStandardOutput();
 
 // Shows the error's text where a person sees it when there is no console: a message box
-// captioned with `productName` ("Product Name"; empty when not known, and the executable's
-// name without its extension stands for it). The console launcher shows nothing more.
-void showErrorWindow(const std::string& text, const std::string& productName);
+// captioned with `caption` (the run flow's: "Product Name", else the executable's name). The
+// console launcher shows nothing more.
+void showErrorWindow(const std::string& text, const std::string& caption);
 
 }  // namespace zemra::platform

@@ -5,6 +5,6 @@ namespace zemra::platform {
 
 bool errorLineGoesToStandardOutput() { return true; }
 
-void showErrorWindow(const std::string& /*text*/, const std::string& /*productName*/) {}
+void showErrorWindow(const std::string& /*text*/, const std::string& /*caption*/) {}
 
 }  // namespace zemra::platform

@@ -26,8 +26,8 @@ std::string composeMessage(const Message& message) {
   return text;
 }
 
-void reportFailure(const Failure& failure, const std::string& productName) {
-  if (failure.errorLine) reportError(composeMessage(*failure.errorLine), productName);
+void reportFailure(const Failure& failure, const std::string& caption) {
+  if (failure.errorLine) reportError(composeMessage(*failure.errorLine), caption);
   if (failure.note) reportOnErrorStream(composeMessage(*failure.note));
 }
 

@@ -37,9 +37,9 @@ inline Failure silentFailure() { return Failure{}; }
 // A failure that writes one error line.
 inline Failure failureOf(Message message) { return Failure{std::move(message), std::nullopt}; }
 
-// Writes the error line, then the note. `productName` ("Product Name"; empty before the
-// settings are read) captions the error's window where the launcher shows one.
-void reportFailure(const Failure& failure, const std::string& productName = {});
+// Writes the error line, then the note. `caption` captions the error's window where the
+// launcher shows one.
+void reportFailure(const Failure& failure, const std::string& caption = {});
 
 // A value, or the failure that prevented it.
 template <typename Value>

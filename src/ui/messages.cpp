@@ -21,13 +21,13 @@ std::string loadMessage(unsigned id) {
       [id](char* buffer, int size) { return platform::loadStringResource(id, buffer, size); });
 }
 
-void reportError(const std::string& message, const std::string& productName) {
+void reportError(const std::string& message, const std::string& caption) {
   if (platform::errorLineGoesToStandardOutput()) {
     const std::string line = "Error: " + message + " \n";
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fflush(stdout);
   }
-  platform::showErrorWindow(message, productName);
+  platform::showErrorWindow(message, caption);
 }
 
 void reportOnErrorStream(const std::string& line) {

@@ -53,9 +53,8 @@ std::string loadWholeString(const StringLoader& load);
 std::string loadMessage(unsigned id);
 
 // Writes "Error: <message> \n" to standard output in one call, where the launcher's kind writes
-// it there, and shows the message in a window where it has no console (captioned with
-// `productName`, the "Product Name" setting; empty when not known).
-void reportError(const std::string& message, const std::string& productName = {});
+// it there, and shows the message in a window, captioned `caption`, where it has no console.
+void reportError(const std::string& message, const std::string& caption = {});
 
 // Writes one line to standard error in one call: what a person needs beside an error line
 // whose text the table fixes.

@@ -3,20 +3,9 @@
 #include <windows.h>
 
 #include "platform/error_display.h"
-#include "platform/executable.h"
-#include "platform/path.h"
 
 namespace zemra::platform {
 namespace {
-
-// "Product Name", else the executable's file name without its extension.
-std::string captionOf(const std::string& productName) {
-  if (!productName.empty()) return productName;
-  Executable executable;
-  SystemError ignored;
-  if (!locateExecutable(executable, ignored)) return {};
-  return std::string(withoutExtension(executable.fileName()));
-}
 
 // False for a service's window station: nobody sees a box there, and it would wait for an
 // answer that never comes.
@@ -39,9 +28,8 @@ bool errorLineGoesToStandardOutput() {
   return type == FILE_TYPE_DISK || type == FILE_TYPE_PIPE;
 }
 
-void showErrorWindow(const std::string& text, const std::string& productName) {
+void showErrorWindow(const std::string& text, const std::string& caption) {
   if (!userCanSeeWindows()) return;
-  const std::string caption = captionOf(productName);
   MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_ICONERROR | MB_OK);
 }
 
