@@ -458,6 +458,11 @@ TEST_F(Launcher32, IsStampedAlike) {
     stamp::appendU16(company, static_cast<std::uint16_t>(unit));
   }
   EXPECT_TRUE(test::contains(parsedResource(after, 16, 1), company));
+  // Every version field as the loader reads it from the 64-bit launcher stamped alike.
+  fs::create_directories(folder_.path() / "64");
+  ASSERT_EQ(stampTo(ZEMRA_LAUNCHER_PATH, folder_.file("64\\app.exe")), 0);
+  EXPECT_EQ(parsedResource(after, stamp::kVersionType, 1),
+            ResourceModule(folder_.file("64\\app.exe")).resource(stamp::kVersionType, 1));
   // Stamping it again gives the same bytes.
   fs::create_directories(folder_.path() / "again");
   ASSERT_EQ(stampTo(app, folder_.file("again\\app.exe")), 0);
