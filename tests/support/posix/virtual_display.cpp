@@ -28,8 +28,8 @@ VirtualDisplay::VirtualDisplay() {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return;
   const std::string fd = std::to_string(pipeEnds[1]);
-  std::vector<std::string> words = {"Xvfb",    "-displayfd", fd, "-nolisten", "tcp",
-                                    "-screen", "0",          "1024x768x24"};
+  std::vector<std::string> words = {"Xvfb", "-displayfd", fd,  "-nolisten",
+                                    "tcp",  "-screen",    "0", "1024x768x24"};
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
