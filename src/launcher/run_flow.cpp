@@ -126,7 +126,10 @@ int startAndRun(int argc, char** argv, platform::EarlyStopHold& earlyStops, Java
     instance = std::move(*joined);
     if (instance.warning) reportOnErrorStream(composeMessage(*instance.warning));
     // A later start has handed its arguments over: no runtime, no JVM.
-    if (instance.later) return waitForFirstInstance(instance);
+    if (instance.later) {
+      const Expected<int> answer = waitForFirstInstance(instance);
+      return answer ? *answer : failWith(answer.failure(), caption);
+    }
   }
   if (std::optional<Failure> failure = missingMainClass(*settings)) {
     return failWith(*failure, caption);
