@@ -176,6 +176,7 @@ int runLauncher(int argc, char** argv) {
   // The JVM is destroyed (after the application's last non-daemon thread), the requests that
   // wait for one are told that none will come, and then the channel closes.
   session.destroy();
+  session.finish(exitCode);
   session.closeForWaiters();
   instance.channel.reset();
   return exitCode;

@@ -314,6 +314,7 @@ void serviceMain(const std::vector<std::string>& arguments) {
   // first, so that the shutdown hooks and the application's last non-daemon threads finish.
   // Stop requests are served until then.
   host.session->destroy();
+  host.session->finish(result);
   endStopThread(host);
   reportStopped(host, result);
 }

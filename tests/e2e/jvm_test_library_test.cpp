@@ -591,13 +591,17 @@ TEST_F(TestJvmRun, StartupCacheHandsTheAutomaticArchiveOptions) {
   const ProcessResult result = runTraced();
   EXPECT_EQ(result.output, "Hello\n");
   const std::vector<std::string> options = linesStartingWith(record(), "option ");
-  ASSERT_GE(options.size(), 4u);
+  ASSERT_GE(options.size(), 5u);
   EXPECT_EQ(options.front(), "-Xlog:cds*=off");
-  EXPECT_EQ(options[options.size() - 2], "-XX:+AutoCreateSharedArchive");
+  EXPECT_EQ(options[options.size() - 3], "-XX:+AutoCreateSharedArchive");
   const std::string prefix = "-XX:SharedArchiveFile=" + cache.file("My App") +
                              test::kPathSeparator + "P-1" + test::kPathSeparator + "app-";
-  EXPECT_EQ(options.back().rfind(prefix, 0), 0u) << options.back();
-  EXPECT_EQ(options.back().substr(options.back().size() - 4), ".jsa");
+  const std::string& archive = options[options.size() - 2];
+  EXPECT_EQ(archive.rfind(prefix, 0), 0u) << archive;
+  EXPECT_EQ(archive.substr(archive.size() - 4), ".jsa");
+  // The launcher's exit hook: an archive of a start that ends through System.exit with
+  // another status than 0 is not kept.
+  EXPECT_EQ(options.back(), "exit");
   EXPECT_TRUE(test::traceHasLine(result.errors, {"startup cache: creating ", prefix.substr(22)}))
       << result.errors;
 }
