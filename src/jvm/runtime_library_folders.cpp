@@ -1,6 +1,9 @@
 #include "jvm/runtime_library_folders.h"
 
-#include "platform/file_system.h"
+#include <algorithm>
+#include <functional>
+
+#include "jre/elf_section.h"
 #include "platform/trace.h"
 
 namespace zemra {
@@ -12,14 +15,19 @@ constexpr std::string_view kFormatStart = "%s%s/usr/java/packages/lib";
 constexpr std::string_view kPlaces = "%s%s";
 // A longer text is no list of folders: the search stops looking at it.
 constexpr std::size_t kLongestList = 4096;
-constexpr std::size_t kPieceSize = std::size_t{1} << 20;
+// The read-only data of a JVM library takes a few MiB.
+constexpr std::size_t kLongestData = std::size_t{64} << 20;
 
 }  // namespace
 
 std::string compiledLibraryFolders(std::string_view bytes) {
-  for (std::size_t at = bytes.find(kFormatStart); at != std::string_view::npos;
-       at = bytes.find(kFormatStart, at + 1)) {
-    const std::string_view rest = bytes.substr(at + kPlaces.size());
+  // The library's data holds many format texts: a search that skips ahead by the pattern's
+  // length takes a fraction of the time of one that stops at every "%".
+  const std::boyer_moore_horspool_searcher search(kFormatStart.begin(), kFormatStart.end());
+  for (auto at = std::search(bytes.begin(), bytes.end(), search); at != bytes.end();
+       at = std::search(at + 1, bytes.end(), search)) {
+    const std::string_view rest =
+        bytes.substr(static_cast<std::size_t>(at - bytes.begin()) + kPlaces.size());
     const std::size_t end = rest.find('\0');
     if (end == std::string_view::npos || end > kLongestList) continue;
     const std::string_view list = rest.substr(0, end);
@@ -33,24 +41,14 @@ std::string compiledLibraryFolders(std::string_view bytes) {
 
 std::string runtimeLibraryFolders(const std::string& jvmLibrary,
                                   const std::optional<std::string>& ldLibraryPath) {
-  // The library is read in pieces; each search also sees the end of the piece before, so
-  // that a list across two pieces is found whole.
-  std::string window;
+  // The list is a constant text of the library: only its read-only data is read.
+  std::string data;
   std::string found;
-  platform::SystemError error;
-  const bool read = platform::readFileInPieces(
-      jvmLibrary, kPieceSize,
-      [&](std::string_view piece) {
-        if (!found.empty()) return;
-        window.append(piece);
-        found = compiledLibraryFolders(window);
-        const std::size_t keep = kFormatStart.size() + kLongestList;
-        if (window.size() > keep) window.erase(0, window.size() - keep);
-      },
-      error);
+  if (readElfSection(jvmLibrary, ".rodata", kLongestData, data))
+    found = compiledLibraryFolders(data);
   if (found.empty()) {
-    trace("library path: %s names no default folders (%s), the upstream ones are taken",
-          jvmLibrary.c_str(), read ? "none found" : error.text.c_str());
+    trace("library path: %s names no default folders, the upstream ones are taken",
+          jvmLibrary.c_str());
     found = kUpstreamLibraryFolders;
   }
   if (!ldLibraryPath) return found;
