@@ -13,13 +13,13 @@ struct Field {
 };
 
 struct Layout {
-  Field sectionHeaders;        // e_shoff
-  Field sectionHeaderSize;     // e_shentsize
-  Field sectionCount;          // e_shnum
-  Field sectionNamesIndex;     // e_shstrndx
-  Field sectionName;           // sh_name
-  Field sectionOffset;         // sh_offset
-  Field sectionSize;           // sh_size
+  Field sectionHeaders;     // e_shoff
+  Field sectionHeaderSize;  // e_shentsize
+  Field sectionCount;       // e_shnum
+  Field sectionNamesIndex;  // e_shstrndx
+  Field sectionName;        // sh_name
+  Field sectionOffset;      // sh_offset
+  Field sectionSize;        // sh_size
 };
 
 constexpr Layout kLayout32{{0x20, 4}, {0x2E, 2}, {0x30, 2}, {0x32, 2},
@@ -27,6 +27,9 @@ constexpr Layout kLayout32{{0x20, 4}, {0x2E, 2}, {0x30, 2}, {0x32, 2},
 constexpr Layout kLayout64{{0x28, 8}, {0x3A, 2}, {0x3C, 2}, {0x3E, 2},
                            {0x00, 4}, {0x18, 8}, {0x20, 8}};
 constexpr std::size_t kFileHeaderSize = 64;
+constexpr std::string_view kElfMagic =
+    "\x7F"
+    "ELF";
 // The table of section headers of a library has a few dozen entries.
 constexpr std::size_t kLongestHeaderTable = std::size_t{1} << 20;
 
@@ -74,9 +77,8 @@ bool readElfSection(const std::string& path, std::string_view name, std::size_t 
   if (!platform::readFileStart(path, kFileHeaderSize, header, error)) return false;
   constexpr std::size_t kClass = 4;  // EI_CLASS: 1 for 32-bit, 2 for 64-bit files
   constexpr std::size_t kData = 5;   // EI_DATA: 1 for little-endian files
-  if (header.size() < kFileHeaderSize || !header.starts_with("\x7F"
-                                                             "ELF") ||
-      header[kData] != 1 || (header[kClass] != 1 && header[kClass] != 2)) {
+  if (header.size() < kFileHeaderSize || !header.starts_with(kElfMagic) || header[kData] != 1 ||
+      (header[kClass] != 1 && header[kClass] != 2)) {
     return false;
   }
   const Layout& layout = header[kClass] == 1 ? kLayout32 : kLayout64;
@@ -92,8 +94,8 @@ bool readElfSection(const std::string& path, std::string_view name, std::size_t 
     return false;
   }
   std::string table;
-  if (!platform::readFilePart(path, tableOffset, static_cast<std::size_t>(count * entrySize),
-                              table, error) ||
+  if (!platform::readFilePart(path, tableOffset, static_cast<std::size_t>(count * entrySize), table,
+                              error) ||
       table.size() != count * entrySize) {
     return false;
   }
