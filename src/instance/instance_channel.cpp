@@ -90,9 +90,15 @@ Expected<InstanceMembership> joinInstanceChannel(const std::string& executablePa
   return membership;
 }
 
-int waitForFirstInstance(InstanceMembership& membership) {
+Expected<int> waitForFirstInstance(InstanceMembership& membership) {
   if (!membership.channel) return kFailure;
   const int exitCode = membership.channel->waitForAnswer();
+  if (membership.channel->refused()) {
+    trace("single instance: the first instance takes no arguments, this start ends");
+    Failure failure = silentFailure();
+    failure.note = Message{kMsgNoSecondaryMain, {}};
+    return failure;
+  }
   trace("single instance: this start ends with %d", exitCode);
   return exitCode;
 }

@@ -31,7 +31,8 @@ Expected<InstanceMembership> joinInstanceChannel(const std::string& executablePa
                                                  const std::vector<std::string>& arguments,
                                                  JavaSession& session);
 
-// A later start: the first instance's answer, or its exit code when it ends first.
-int waitForFirstInstance(InstanceMembership& membership);
+// A later start: the first instance's answer, or its exit code when it ends first. A failure
+// (a line on standard error) when the application takes no arguments of later starts.
+Expected<int> waitForFirstInstance(InstanceMembership& membership);
 
 }  // namespace zemra

@@ -38,7 +38,12 @@ void callOn(JNIEnv* env, const JavaStrings& strings, const std::string& mainClas
   }
   SecondaryMain secondaryMain;
   if (!findSecondaryMain(env, mainType, secondaryMain)) {
-    trace("single instance: %s has no secondaryMain(String[]), no answer", mainClass.c_str());
+    // The application takes no arguments of later starts: waiting for it to end would hang
+    // the start for the application's whole life. Its absence is no fault of the application.
+    env->ExceptionClear();
+    trace("single instance: %s has no secondaryMain(String[]), the start is told so",
+          mainClass.c_str());
+    answer.refuse();
     return;
   }
   jobjectArray array = strings.newArgumentArray(env, arguments);

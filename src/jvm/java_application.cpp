@@ -16,11 +16,12 @@ namespace {
 
 // The options as runJavaApplication composes them once the library is loaded.
 Expected<JvmOptions> composeJvmOptions(const JavaLaunch& launch,
-                                       const std::string& libraryPathOption) {
+                                       const std::string& libraryPathOption,
+                                       std::optional<ArchiveInMaking>& archive) {
   Expected<JvmOptions> jvm = assembleJvmOptions(launch, libraryPathOption);
   if (!jvm) return jvm;
   // Said before the JVM starts: the application's own lines come after it.
-  if (const std::optional<Message> warning = prepareStartupCache(launch, jvm->options)) {
+  if (const std::optional<Message> warning = prepareStartupCache(launch, jvm->options, archive)) {
     reportOnErrorStream(composeMessage(*warning));
   }
   return jvm;
@@ -37,8 +38,13 @@ MainResult runJavaApplication(JavaSession& session, const JavaLaunch& launch) {
   if (std::optional<Failure> failure = session.loadLibrary(launch.jvmLibrary)) {
     return MainResult{JavaMainOutcome::Failed, std::move(*failure)};
   }
-  Expected<JvmOptions> jvm = composeJvmOptions(launch, libraryPathOption);
+  std::optional<ArchiveInMaking> archive;
+  Expected<JvmOptions> jvm = composeJvmOptions(launch, libraryPathOption, archive);
   if (!jvm) return MainResult{JavaMainOutcome::Failed, jvm.failure()};
+  // The runtime writes the archive as the JVM ends; only a run that succeeds may leave it.
+  if (archive) {
+    session.whenEnded([made = *archive](int status) { settleArchive(made, status); });
+  }
   std::optional<SplashScreen> splash;
   if (const std::optional<std::string> image = takeSplashOption(jvm->options)) {
     splash.emplace(launch.runtimeHome, *image);
@@ -56,7 +62,8 @@ bool javaCommandRequested() {
 
 std::optional<Failure> printJavaCommand(const JavaLaunch& launch) {
   const std::string libraryPathOption = prepareJvmEnvironment(launch);
-  const Expected<JvmOptions> jvm = composeJvmOptions(launch, libraryPathOption);
+  std::optional<ArchiveInMaking> nothingRuns;
+  const Expected<JvmOptions> jvm = composeJvmOptions(launch, libraryPathOption, nothingRuns);
   if (!jvm) return jvm.failure();
   JavaCommand command{
       launch.runtimeHome, launch.jvmLibrary, jvm->options, launch.main.mainClass, {}};

@@ -40,7 +40,24 @@ std::string creationFailureReason(jint result) {
   }
 }
 
+// The session whose JVM ends the process through System.exit: the JVM's exit hook takes no
+// context of its own. Set when the JVM is created with the hook.
+JavaSession* exitingSession = nullptr;
+
 }  // namespace
+
+void JNICALL JavaSession::endThroughSystemExit(jint status) {
+  JavaSession* session = exitingSession;
+  if (session == nullptr) return;
+  session->finish(status);
+  if (session->exitHook_ != nullptr) session->exitHook_(status);
+}
+
+void JavaSession::finish(int status) {
+  std::vector<EndAction> actions;
+  actions.swap(endActions_);
+  for (const EndAction& action : actions) action(status);
+}
 
 std::optional<Failure> JavaSession::loadLibrary(const std::string& path) {
   trace("JVM library: loading %s", path.c_str());
@@ -75,9 +92,11 @@ std::optional<Failure> JavaSession::createVm(const MainCall& call,
   }
   // The JVM's own option for the hook: the name "exit", the function as its extra information.
   std::string exitOption = "exit";
-  if (exitHook_ != nullptr) {
+  if (exitHook_ != nullptr || !endActions_.empty()) {
     trace("JVM option: exit (the launcher's exit hook)");
-    vmOptions.push_back(JavaVMOption{exitOption.data(), reinterpret_cast<void*>(exitHook_)});
+    exitingSession = this;
+    vmOptions.push_back(JavaVMOption{exitOption.data(),
+                                     reinterpret_cast<void*>(&JavaSession::endThroughSystemExit)});
   }
   JavaVMInitArgs arguments{};
   arguments.version = JNI_VERSION_1_2;

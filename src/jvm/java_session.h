@@ -6,6 +6,7 @@
 #include <jni.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +38,14 @@ class JavaSession {
 
   // Hands the JVM `hook` when it is created.
   void setExitHook(ExitHook hook) { exitHook_ = hook; }
+
+  // What must follow the JVM's end, with the run's status: when System.exit ends the
+  // process (the JVM's status, before `exitHook`), else when `finish` is called.
+  using EndAction = std::function<void(int status)>;
+  void whenEnded(EndAction action) { endActions_.push_back(std::move(action)); }
+  // After `destroy`, or once the run has failed without a JVM: the end actions with the
+  // run's result, once.
+  void finish(int status);
 
   // Loads the JVM library for good and finds its two entry points.
   std::optional<Failure> loadLibrary(const std::string& path);
@@ -72,12 +81,14 @@ class JavaSession {
 
   struct MainThreadWork;
   static int javaMainThread(void* parameter);
+  static void JNICALL endThroughSystemExit(jint status);
   std::optional<Failure> createVm(const MainCall& call, std::vector<std::string>& options,
                                   JNIEnv*& env);
 
   CreateJavaVmFunction createJavaVm_ = nullptr;
   DefaultInitArgsFunction defaultInitArgs_ = nullptr;
   ExitHook exitHook_ = nullptr;
+  std::vector<EndAction> endActions_;
   SharedJavaVm vm_;
   JavaStrings strings_;
   std::string mainClass_;

@@ -1,7 +1,9 @@
 #include "jvm/jvm_environment.h"
 
+#include <optional>
 #include <string>
 
+#include "jvm/runtime_library_folders.h"
 #include "platform/conventions.h"
 #include "platform/environment.h"
 #include "platform/text.h"
@@ -31,6 +33,24 @@ std::string setSearchPath(const std::string& searchPath) {
   std::string given;
   platform::readEnvironmentVariable(platform::kPathVariable, given);
   return given;
+}
+
+// The value of the library-path option, its references expanded.
+std::string libraryPathValue(const JavaLaunch& launch) {
+  if (platform::kLibrariesFoundAlongSearchPath) {
+    std::string value =
+        composeLibraryPath(launch.libraryPath, launch.launcherFolder, launch.runtimeHome);
+    platform::expandEnvironmentReferences(value);
+    return value;
+  }
+  // The folders as written, then what the runtime takes without the option, so that a JNI
+  // library that the system installed is found as under `java`.
+  std::string value = launch.libraryPath;
+  platform::expandEnvironmentReferences(value);
+  appendListSeparatorIfMissing(value);
+  std::optional<std::string> ldLibraryPath(std::in_place);
+  if (!platform::readEnvironmentVariable("LD_LIBRARY_PATH", *ldLibraryPath)) ldLibraryPath.reset();
+  return value + runtimeLibraryFolders(launch.jvmLibrary, ldLibraryPath);
 }
 
 }  // namespace
@@ -73,9 +93,7 @@ std::string prepareJvmEnvironment(const JavaLaunch& launch) {
   platform::setEnvironmentVariable("ZEMRA_JVM_HOME", home);
   std::string libraryPathOption;
   if (!launch.libraryPath.empty()) {
-    std::string libraryPath = composeLibraryPath(launch.libraryPath, launcherFolder, home);
-    platform::expandEnvironmentReferences(libraryPath);
-    libraryPathOption = "-Djava.library.path=" + libraryPath;
+    libraryPathOption = "-Djava.library.path=" + libraryPathValue(launch);
   }
   std::string searchPath = launch.systemPath;
   appendListSeparatorIfMissing(searchPath);

@@ -15,8 +15,9 @@ std::string prepareJvmEnvironment(const JavaLaunch& launch);
 // folder, which keeps it.
 std::string applicationFolderOf(const std::string& launcherFolder);
 
-// The value of the library-path option before expansion: "Library Path", the launcher's
-// folder, the current folder, the search path and the runtime's "lib" folder, in that order.
+// The value of the library-path option on Windows, before expansion: "Library Path", the
+// launcher's folder, the current folder, the search path and the runtime's "lib" folder, in
+// that order. (On Linux it is "Library Path" and the runtime's default folders.)
 std::string composeLibraryPath(const std::string& libraryPath, const std::string& launcherFolder,
                                const std::string& runtimeHome);
 

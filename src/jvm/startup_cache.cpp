@@ -95,8 +95,8 @@ bool describeRuntime(const JavaLaunch& launch, ArchiveFiles& files, std::string&
 // What makes an archive valid, as one text: the runtime's home, version and JVM library, the
 // class path as given and each entry's size and time, and the options, which the runtime
 // records or which change what it loads (the command line's arguments and the log options
-// aside: a log asked for shows the archive in use, not a new one). False with the
-// reason when the class path cannot be archived.
+// aside: a log asked for shows the archive in use, not a new one). An entry that is not there
+// counts by its absence. False with the reason when the class path cannot be archived.
 bool describeValidity(const std::string& jvmLibrary, const std::vector<std::string>& options,
                       const ArchiveFiles& files, std::string& validity, std::string& reason) {
   platform::FileStamp stamp;
@@ -116,6 +116,13 @@ bool describeValidity(const std::string& jvmLibrary, const std::vector<std::stri
   for (const std::string& entry :
        splitText(std::string_view(*classPath).substr(kClassPathPrefix.size()),
                  std::string(1, kListSeparator))) {
+    // An entry that is not there (a dangling link, a library not installed) holds no class
+    // of the archive: its absence is part of what makes the archive valid, so that the entry
+    // coming into being makes another one. (An empty entry names the current folder.)
+    if (!entry.empty() && !platform::pathExists(entry)) {
+      validity += entry + " absent\n";
+      continue;
+    }
     // The runtime archives classes from JAR files only, and fails at exit on a folder.
     if (!platform::regularFileStamp(entry, stamp)) {
       reason = "the class path entry \"" + entry + "\" is no JAR file";
@@ -316,7 +323,8 @@ std::string archiveHeaderFault(std::string_view header, std::string_view baseHea
 }
 
 std::optional<Message> prepareStartupCache(const JavaLaunch& launch,
-                                           std::vector<std::string>& options) {
+                                           std::vector<std::string>& options,
+                                           std::optional<ArchiveInMaking>& making) {
   if (!launch.startupCache) return std::nullopt;
   ArchiveFiles files;
   if (std::string reason; !planArchive(launch, options, files, reason)) {
@@ -359,12 +367,36 @@ std::optional<Message> prepareStartupCache(const JavaLaunch& launch,
     return std::nullopt;
   }
   const bool creating = creator && (files.kind == ArchiveKind::Automatic || !usable);
+  if (creating) making = ArchiveInMaking{files.kind, files.archive, files.temporary, files.record};
   trace("startup cache: %s %s%s", usable ? "using" : "creating", files.archive.c_str(),
         usable && creating ? " (the runtime renews it when it rejects it)" : "");
   const std::vector<std::string> quiet = quietArchiveLogs(files.featureVersion);
   options.insert(options.begin(), quiet.begin(), quiet.end());
   options.insert(options.end(), archive.begin(), archive.end());
   return std::nullopt;
+}
+
+void settleArchive(const ArchiveInMaking& making, int status) {
+  if (status == 0) return;
+  if (making.kind == ArchiveKind::AtExit) {
+    if (platform::removeFile(making.temporary)) {
+      trace("startup cache: %s made by a start that ended with %d, not kept",
+            making.temporary.c_str(), status);
+    }
+    return;
+  }
+  // The runtime renews an archive that it rejects: one whose checksum is still the recorded
+  // one is the sound archive this start found.
+  std::string checksum;
+  platform::SystemError error;
+  if (!fileChecksum(making.archive, checksum, error, platform::FileOrigin::UsersOwn)) return;
+  const std::string recorded =
+      platform::readProfileString(making.record, kRecordSection, kRecordChecksum, kRecordSource);
+  if (!recorded.empty() && recorded == checksum) return;
+  platform::removeFile(making.archive);
+  platform::removeFile(making.record);
+  trace("startup cache: %s made by a start that ended with %d, not kept", making.archive.c_str(),
+        status);
 }
 
 }  // namespace zemra

@@ -33,11 +33,26 @@ std::vector<std::string> archiveOptions(ArchiveKind kind, bool creator, bool usa
 // format version differs from the runtime's own base archive `baseHeader`); empty when it can.
 std::string archiveHeaderFault(std::string_view header, std::string_view baseHeader);
 
+// An archive that the runtime may write at the end of this start: the first start decides
+// what an archive holds, so only a start that succeeds may leave one.
+struct ArchiveInMaking {
+  ArchiveKind kind = ArchiveKind::None;
+  std::string archive;
+  std::string temporary;
+  std::string record;
+};
+
 // When "Startup Cache" is "yes", adds to `options` those that make the runtime use or create
 // the application's archive; with the reason in the trace when there can be none. The folders
 // and files of the cache are taken only when no other user can change them; when one is
-// refused, the line for standard error that says why.
+// refused, the line for standard error that says why. `making` is set when the runtime may
+// write an archive at this start's end.
 std::optional<Message> prepareStartupCache(const JavaLaunch& launch,
-                                           std::vector<std::string>& options);
+                                           std::vector<std::string>& options,
+                                           std::optional<ArchiveInMaking>& making);
+
+// Once the start has ended with `status`: an archive that a failed start (any status but 0)
+// made is removed, with its record; one it found sound and left unchanged stays.
+void settleArchive(const ArchiveInMaking& making, int status);
 
 }  // namespace zemra

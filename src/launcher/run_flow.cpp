@@ -126,7 +126,10 @@ int startAndRun(int argc, char** argv, platform::EarlyStopHold& earlyStops, Java
     instance = std::move(*joined);
     if (instance.warning) reportOnErrorStream(composeMessage(*instance.warning));
     // A later start has handed its arguments over: no runtime, no JVM.
-    if (instance.later) return waitForFirstInstance(instance);
+    if (instance.later) {
+      const Expected<int> answer = waitForFirstInstance(instance);
+      return answer ? *answer : failWith(answer.failure(), caption);
+    }
   }
   if (std::optional<Failure> failure = missingMainClass(*settings)) {
     return failWith(*failure, caption);
@@ -173,6 +176,7 @@ int runLauncher(int argc, char** argv) {
   // The JVM is destroyed (after the application's last non-daemon thread), the requests that
   // wait for one are told that none will come, and then the channel closes.
   session.destroy();
+  session.finish(exitCode);
   session.closeForWaiters();
   instance.channel.reset();
   return exitCode;

@@ -13,6 +13,8 @@ inline constexpr bool kIniNamedAfterFileName = false;
 // The command line comes in UTF-16; the launcher holds its arguments in UTF-8, so that a
 // character outside the ANSI code page (a Chinese file name on a German system) reaches Java.
 inline constexpr bool kArgumentsInUtf8 = true;
+// Windows finds a native library's own dependencies along Path: the library path names it.
+inline constexpr bool kLibrariesFoundAlongSearchPath = true;
 #else
 inline constexpr char kPathSeparator = '/';
 inline constexpr char kListSeparator = ':';
@@ -23,6 +25,9 @@ inline constexpr bool kIniNamedAfterFileName = true;
 // The arguments are the bytes the shell handed over, in the locale's encoding, as every other
 // text of the process.
 inline constexpr bool kArgumentsInUtf8 = false;
+// PATH means nothing for libraries on Linux: the library path ends with the runtime's own
+// default folders instead.
+inline constexpr bool kLibrariesFoundAlongSearchPath = false;
 #endif
 
 }  // namespace zemra::platform

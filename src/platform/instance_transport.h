@@ -22,8 +22,25 @@ inline constexpr std::size_t kArgumentBytesSize = 1040;
 // A later start's arguments, each followed by a NUL, the list closed by one more NUL.
 using ArgumentBytes = std::array<char, kArgumentBytesSize>;
 
+// What the first instance tells a later start.
+enum class AnswerKind : std::int32_t {
+  Answer = 0,      // the value is the start's exit code
+  NoReceiver = 1,  // the application takes no arguments of later starts: the start ends
+};
+
 // Sends the answer back to the start that made a request. Call it at most once.
-using AnswerSender = std::function<void(std::int32_t answer)>;
+class AnswerSender {
+ public:
+  using Send = std::function<void(AnswerKind kind, std::int32_t value)>;
+  explicit AnswerSender(Send send) : send_(std::move(send)) {}
+
+  void operator()(std::int32_t answer) const { send_(AnswerKind::Answer, answer); }
+  // The application has nothing that takes a later start's arguments.
+  void refuse() const { send_(AnswerKind::NoReceiver, -1); }
+
+ private:
+  Send send_;
+};
 
 // Serves one request on one of the first instance's worker threads; `requester` names the
 // start for trace lines. A request left unanswered makes its start wait for the first
@@ -70,8 +87,11 @@ class InstanceChannel {
   // A later start after `handOver`: the answer, or the first instance's exit code when it
   // ends without answering (-1 when that code cannot be learnt). On Windows a start that
   // cannot open the first instance's process has handed its arguments over all the same,
-  // and takes 0 at once.
+  // and takes 0 at once. -1 when the first instance refused the arguments (`refused`).
   int waitForAnswer();
+
+  // After `waitForAnswer`: the first instance has nothing that takes the arguments.
+  bool refused() const { return refused_; }
 
   // The first instance: the exit code that waiting starts take when their request stays
   // unanswered. Call it before the channel is destroyed.
@@ -92,6 +112,7 @@ class InstanceChannel {
   InstanceRole role_;
   PartsPointer parts_;
   std::string unkeptPromise_;
+  bool refused_ = false;
 };
 
 }  // namespace zemra::platform

@@ -26,6 +26,14 @@ bool readU32(std::string_view bytes, std::size_t offset, std::uint32_t& value) {
   return true;
 }
 
+bool readLittleEndian(std::string_view bytes, std::size_t offset, std::size_t size,
+                      std::uint64_t& value) {
+  if (size > 8 || !holds(bytes, offset, size)) return false;
+  value = 0;
+  for (std::size_t i = size; i-- > 0;) value = (value << 8) | byteAt(bytes, offset + i);
+  return true;
+}
+
 void appendU16(std::string& bytes, std::uint16_t value) {
   bytes.push_back(static_cast<char>(value & 0xFF));
   bytes.push_back(static_cast<char>(value >> 8));

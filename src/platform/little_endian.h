@@ -16,6 +16,10 @@ bool holds(std::string_view bytes, std::size_t offset, std::size_t size);
 // False, with `value` untouched, when the field does not lie within `bytes`.
 bool readU16(std::string_view bytes, std::size_t offset, std::uint16_t& value);
 bool readU32(std::string_view bytes, std::size_t offset, std::uint32_t& value);
+// A field of `size` bytes (at most 8), for formats whose field sizes vary (ELF's 32-bit and
+// 64-bit headers).
+bool readLittleEndian(std::string_view bytes, std::size_t offset, std::size_t size,
+                      std::uint64_t& value);
 
 void appendU16(std::string& bytes, std::uint16_t value);
 void appendU32(std::string& bytes, std::uint32_t value);

@@ -103,36 +103,62 @@ void serveStopRequest(ServiceHost& host, JNIEnv* env, int endStatus) {
     return;
   }
   trace("service: calling %s.stop()", mainClass.c_str());
+  {
+    std::lock_guard<std::mutex> lock(host.statusMutex);
+    host.stopCalled = true;
+  }
   env->CallStaticVoidMethodA(mainClassObject, stop, nullptr);
   // Described once: a later request ends the JVM instead of calling it again.
   host.stopFailed = describePendingException(env);
 }
 
-// A request that comes before the JVM exists waits for it. One that comes after the run
-// has ended is not served: the stop thread must be gone before the JVM is destroyed, since a
-// thread that attaches or detaches while the destruction ends is never let go by the JVM.
-void serveWhenAttached(ServiceHost& host, int endStatus) {
+// A request that comes before the JVM exists waits for it. Once main has returned, the JVM
+// lives on while the application's other non-daemon threads run (a server's workers): a
+// request then ends it as `java` ends on the signal. False when the thread is to end at once,
+// without touching the host again: the service's end may have stopped waiting for it.
+bool serveWhenAttached(ServiceHost& host, int endStatus) {
   JavaSession& session = *host.session;
   if (session.vm() == nullptr) trace("service: the stop request waits for the JVM");
   JavaVM* vm = session.waitForVm();
-  if (vm == nullptr || host.runEnded) {
-    trace("service: the run has ended: stop() is not called any more");
-    return;
+  bool afterMain = false;
+  {
+    std::lock_guard<std::mutex> lock(host.statusMutex);
+    if (vm == nullptr || host.jvmGone) {
+      trace("service: the JVM has ended: the stop request is not served");
+      return true;
+    }
+    afterMain = host.runEnded;
+    // A main that returned on stop() is the stop asked for: the JVM is ending as it should.
+    if (afterMain && host.stopCalled) {
+      trace("service: main has returned on stop(): the request is not served");
+      return true;
+    }
+    host.stopThreadInJvm = true;
   }
-  // Attached for this request alone: an attached thread would hold up the JVM's destruction.
+  // Attached for this request alone, as a thread that the JVM's destruction waits for.
   AttachedThread thread(vm);
   if (thread.env() == nullptr) {
     trace("service: the stop thread cannot attach to the JVM");
-    return;
+    return false;
+  }
+  if (afterMain) {
+    trace("service: main has returned and other threads keep the JVM: ending it with %d",
+          endStatus);
+    exitThroughSystemExit(thread.env(), endStatus);
+    return false;
   }
   serveStopRequest(host, thread.env(), endStatus);
+  // Still attached: the destruction cannot have ended.
+  std::lock_guard<std::mutex> lock(host.statusMutex);
+  host.stopThreadInJvm = false;
+  return true;
 }
 
 // Waits for the next request and takes it, with the status it ends the JVM with; false once
-// the run has ended with no request waiting.
+// the JVM is gone with no request waiting.
 bool takeStopRequest(ServiceHost& host, int& endStatus) {
   std::unique_lock<std::mutex> lock(host.statusMutex);
-  host.stopRequestArrived.wait(lock, [&host] { return host.stopRequested || host.runEnded; });
+  host.stopRequestArrived.wait(lock, [&host] { return host.stopRequested || host.jvmGone; });
   if (!host.stopRequested) return false;
   host.stopRequested = false;
   endStatus = host.stopEndStatus;
@@ -141,7 +167,9 @@ bool takeStopRequest(ServiceHost& host, int& endStatus) {
 
 void serveStopRequests(ServiceHost& host) {
   int endStatus = 0;
-  while (takeStopRequest(host, endStatus)) serveWhenAttached(host, endStatus);
+  while (takeStopRequest(host, endStatus)) {
+    if (!serveWhenAttached(host, endStatus)) return;
+  }
 }
 
 // A burst of requests while stop() runs leaves one waiting, not a thread each. The caller
@@ -226,15 +254,26 @@ bool reportRunning(ServiceHost& host) {
   return reportStatus(host);
 }
 
-// The stop thread ends once the run has ended; one started from now on ends at once.
-void joinStopThread(ServiceHost& host) {
+// The JVM is gone: the stop thread ends, and one started from now on ends at once. A stop
+// thread that attached while the JVM's destruction ended is held by the JVM for good: it is
+// let go, and ends with the process.
+void endStopThread(ServiceHost& host) {
   std::thread thread;
+  bool heldByTheJvm = false;
   {
     std::lock_guard<std::mutex> lock(host.statusMutex);
+    host.jvmGone = true;
     host.stopRequestArrived.notify_all();
     thread.swap(host.stopThread);
+    heldByTheJvm = host.stopThreadInJvm;
   }
-  if (thread.joinable()) thread.join();
+  if (!thread.joinable()) return;
+  if (heldByTheJvm) {
+    trace("service: the stop thread came as the JVM ended and is left to the process's end");
+    thread.detach();
+  } else {
+    thread.join();
+  }
 }
 
 // The JVM calls this when System.exit ends it, whether the application or a stop request
@@ -271,10 +310,12 @@ void serviceMain(const std::vector<std::string>& arguments) {
   host.runResult = result;
   trace("service: the run has ended with %d", result);
   host.runEnded = true;
-  joinStopThread(host);
   // The manager may end the process as soon as it hears "stopped": the JVM is destroyed
   // first, so that the shutdown hooks and the application's last non-daemon threads finish.
+  // Stop requests are served until then.
   host.session->destroy();
+  host.session->finish(result);
+  endStopThread(host);
   reportStopped(host, result);
 }
 
@@ -306,7 +347,7 @@ int runServiceDispatcher(ServiceHost& host) {
     trace("service: no service manager started this process (error %d: %s)", error.code,
           error.text.c_str());
   }
-  joinStopThread(host);
+  endStopThread(host);
   joinStopProgress(host);
   return platform::managerReadsExitCode() ? host.runResult.load() : 0;
 }

@@ -28,16 +28,23 @@ struct ServiceHost {
   platform::ServiceStatus serviceStatus;
   std::mutex statusMutex;
   std::condition_variable statusChanged;  // told when the service is reported stopped
-  // One thread serves the stop requests, one at a time, from the first request until the run
-  // has ended; it has ended before the JVM is destroyed. The requests that come while it
-  // serves one are served once after it. Guarded by the status mutex:
+  // One thread serves the stop requests, one at a time, from the first request until the JVM
+  // has been destroyed (after main, the application's other threads may keep it for long: a
+  // server's). The requests that come while it serves one are served once after it. Guarded
+  // by the status mutex:
   std::thread stopThread;
-  std::condition_variable stopRequestArrived;  // also told when the run has ended
+  std::condition_variable stopRequestArrived;  // also told when the JVM is gone
   bool stopRequested = false;                  // a request waits for the stop thread
+  bool jvmGone = false;                        // destroyed, or never created: nothing to stop
+  // The stop thread is attached to the JVM, or about to be: if the JVM's destruction ends
+  // meanwhile, the JVM never lets the thread go, and nobody may wait for it.
+  bool stopThreadInJvm = false;
   int stopEndStatus = 0;  // the status with which a request that ends the JVM ends it
   // The stop thread's own: stop() threw, later requests end the JVM instead.
   bool stopFailed = false;
-  // Set when the run has ended: later stop requests no longer reach the JVM.
+  // Guarded by the status mutex: stop() has been called.
+  bool stopCalled = false;
+  // Set when the run has ended (main has returned): a stop request then ends the JVM.
   std::atomic<bool> runEnded{false};
   // Advances the check point from the first stop request until the service has stopped.
   std::thread stopProgressThread;

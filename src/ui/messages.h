@@ -39,6 +39,7 @@ enum MessageId : unsigned {
   kMsgPerUserFileNotUsed = 244,
   kMsgStartupCacheNotUsed = 245,
   kMsgIniFileNotRead = 246,
+  kMsgNoSecondaryMain = 250,
 };
 
 // A text loader in the manner of the string-table call: copies at most size-1 characters

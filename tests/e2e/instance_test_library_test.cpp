@@ -191,6 +191,30 @@ TEST_P(SecondaryMainForm, LaterStartsExitWithTheAnswerAndTheArgumentsArriveAsPac
 
 INSTANTIATE_TEST_SUITE_P(Forms, SecondaryMainForm, testing::ValuesIn(kForms), test::CaseName());
 
+// A main class without secondaryMain: each later start ends at once with a line on standard
+// error and -1, and the first instance goes on, describing nothing.
+TEST(SingleInstanceChannel, WithoutSecondaryMainALaterStartEndsAtOnceAndTheFirstGoesOn) {
+  InstanceApplication app(
+      "class com.example.App\nmethod main ([Ljava/lang/String;)V\n  wait-file may-end\n");
+  auto first = app.startFirst();
+  for (int start = 0; start < 2; ++start) {
+    const ProcessResult result = test::runProcessCapturingErrors(app.path(), {"file.txt"});
+    EXPECT_EQ(result.exitCode, kFailureExitCode) << app.trace("first");
+    EXPECT_EQ(result.output, "");
+    EXPECT_TRUE(contains(result.errors,
+                         "The running instance takes no arguments from a later start (its main "
+                         "class has no secondaryMain): this start ends"))
+        << result.errors;
+    EXPECT_TRUE(first->running());
+  }
+  app.makeFile("may-end");
+  EXPECT_EQ(first->exitCode(), 0) << app.trace("first");
+  const std::vector<std::string> lines = app.record();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) { return line.rfind("describe ", 0) == 0; }),
+            0);
+}
+
 // Two later starts wait in secondaryMain, which does not answer before a third call; main
 // ends the first instance with System.exit(3) after the second.
 TEST(SingleInstanceEnd, WaitingLaterStartsTakeTheExitCodeOfTheFirstInstance) {

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 
 #include "e2e/jvm_application.h"
 #include "e2e/launch_support.h"
+#include "jvm/runtime_library_folders.h"
 #include "platform/environment.h"
 #include "support/platform_names.h"
 #include "testjvm/test_runtime.h"
@@ -212,17 +214,28 @@ method main ([Ljava/lang/String;)V
   const ProcessResult result = run();
   const std::string home = app_.file("jre");
   const std::string bin = app_.file("jre/bin");
+#ifdef _WIN32
+  // Windows finds native libraries' dependencies along the search path.
   const std::string lib = app_.file("jre/lib");
   const std::string folder = app_.file("");
   const std::string joinedPath = searchPath.empty() || searchPath.back() == test::kListSeparator
                                      ? searchPath
                                      : searchPath + sep;
-  EXPECT_EQ(linesStartingWith(record(), "option "),
-            (std::vector<std::string>{
-                "-Djava.library.path=native" + sep + folder + sep + "." + sep + joinedPath + lib,
-                "-Djava.class.path=app.jar" + sep + "expanded", "-Xms131072K", "-Xmx65536K",
-                "-Dapp.title=My App", "-Dapp.value=expanded", "-XMX50p\t-Dtab",
-                "-Dunset=%ZEMRA_NOT_SET%", "-Dsun.java.command=com.example.App"}));
+  const std::string libraryPath = "native" + sep + folder + sep + "." + sep + joinedPath + lib;
+#else
+  // Linux: the runtime's own default follows, here the upstream one (the test library names
+  // none of its own).
+  const char* ldLibraryPath = std::getenv("LD_LIBRARY_PATH");
+  const std::string libraryPath =
+      "native:" + (ldLibraryPath != nullptr ? ldLibraryPath + sep : "") +
+      std::string(kUpstreamLibraryFolders);
+#endif
+  EXPECT_EQ(
+      linesStartingWith(record(), "option "),
+      (std::vector<std::string>{
+          "-Djava.library.path=" + libraryPath, "-Djava.class.path=app.jar" + sep + "expanded",
+          "-Xms131072K", "-Xmx65536K", "-Dapp.title=My App", "-Dapp.value=expanded",
+          "-XMX50p\t-Dtab", "-Dunset=%ZEMRA_NOT_SET%", "-Dsun.java.command=com.example.App"}));
   EXPECT_EQ(result.output, "ZEMRA_JVM_PATH=" + library_ + "\nZEMRA_JVM_HOME=" + home + "\n" +
                                test::kPathVariable + "=tools" + sep + searchPath + sep + bin +
                                "\n");
@@ -620,13 +633,17 @@ TEST_F(TestJvmRun, StartupCacheHandsTheAutomaticArchiveOptions) {
   const ProcessResult result = runTraced();
   EXPECT_EQ(result.output, "Hello\n");
   const std::vector<std::string> options = linesStartingWith(record(), "option ");
-  ASSERT_GE(options.size(), 4u);
+  ASSERT_GE(options.size(), 5u);
   EXPECT_EQ(options.front(), "-Xlog:cds*=off");
-  EXPECT_EQ(options[options.size() - 2], "-XX:+AutoCreateSharedArchive");
+  EXPECT_EQ(options[options.size() - 3], "-XX:+AutoCreateSharedArchive");
   const std::string prefix = "-XX:SharedArchiveFile=" + cache.file("My App") +
                              test::kPathSeparator + "P-1" + test::kPathSeparator + "app-";
-  EXPECT_EQ(options.back().rfind(prefix, 0), 0u) << options.back();
-  EXPECT_EQ(options.back().substr(options.back().size() - 4), ".jsa");
+  const std::string& archive = options[options.size() - 2];
+  EXPECT_EQ(archive.rfind(prefix, 0), 0u) << archive;
+  EXPECT_EQ(archive.substr(archive.size() - 4), ".jsa");
+  // The launcher's exit hook: an archive of a start that ends through System.exit with
+  // another status than 0 is not kept.
+  EXPECT_EQ(options.back(), "exit");
   EXPECT_TRUE(test::traceHasLine(result.errors, {"startup cache: creating ", prefix.substr(22)}))
       << result.errors;
 }

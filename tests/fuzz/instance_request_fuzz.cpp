@@ -105,7 +105,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   shutdown(client.get(), SHUT_WR);
   std::string answer;
-  const bool read = zemra::platform::readUpTo(client.get(), sizeof(std::int32_t) + 1, answer);
+  // The answer: its value (here the count of arguments), then its kind (0: an answer), 32 bits
+  // each.
+  constexpr std::size_t kAnswerSize = 2 * sizeof(std::int32_t);
+  const bool read = zemra::platform::readUpTo(client.get(), kAnswerSize + 1, answer);
 
   if (size < kArgumentBytesSize) {
     if (!read || !answer.empty() || first.requestCount() != before) std::abort();
@@ -121,9 +124,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Bytes beyond the request stay unread when the first instance closes the connection: the
   // system may then reset it before the answer is read.
   if (size > kArgumentBytesSize && !read) return 0;
-  if (!read || answer.size() != sizeof(std::int32_t)) std::abort();
+  if (!read || answer.size() != kAnswerSize) std::abort();
   std::int32_t count = 0;
+  std::int32_t kind = -1;
   std::memcpy(&count, answer.data(), sizeof count);
-  if (count != static_cast<std::int32_t>(expected.size())) std::abort();
+  std::memcpy(&kind, answer.data() + sizeof count, sizeof kind);
+  if (count != static_cast<std::int32_t>(expected.size()) || kind != 0) std::abort();
   return 0;
 }

@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "jvm/jvm_environment.h"
+#include "jvm/runtime_library_folders.h"
 #include "jvm/vm_parameters.h"
 #include "support/platform_names.h"
 #include "support/test_support.h"
@@ -263,6 +267,46 @@ TEST(LibraryPath, JoinsItsPiecesWithOneSeparator) {
   for (const Case& c : cases) {
     test::ScopedEnvironment searchPath(test::kPathVariable, c.searchPath);
     EXPECT_EQ(composeLibraryPath(c.libraryPath, "app" + f, "jre"), c.value) << c.libraryPath;
+  }
+}
+
+// The default folders as the JVM library holds them, among the other texts of its binary.
+TEST(LibraryPath, RuntimesDefaultFoldersAreTheListOfItsFormat) {
+  using namespace std::string_literals;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string folders;
+  };
+  const std::string debian =
+      "/usr/java/packages/lib:/usr/lib/x86_64-linux-gnu/jni:/lib/x86_64-linux-gnu:"
+      "/usr/lib/x86_64-linux-gnu:/usr/lib/jni:/lib:/usr/lib";
+  const std::vector<Case> cases{
+      {"Debian's", "\0\x7f%s/lib/ext\0%s%s"s + debian + "\0%s/lib/ext:/usr/java"s, debian},
+      {"upstream", "x\0%s%s/usr/java/packages/lib:/usr/lib64:/lib64:/lib:/usr/lib\0"s,
+       std::string(kUpstreamLibraryFolders)},
+      {"the first whole list",
+       "%s%s/usr/java/packages/lib/%s:/usr/lib\0%s%s/usr/java/packages/lib:/a\0"s,
+       "/usr/java/packages/lib:/a"},
+      {"Java 8's, with the architecture's place", "%s%s/usr/java/packages/lib/%s:/usr/lib\0"s, ""},
+      {"cut off before its end", "%s%s/usr/java/packages/lib:/usr/lib"s, ""},
+      {"none", "/usr/java/packages/lib:/usr/lib\0"s, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(compiledLibraryFolders(c.bytes), c.folders) << c.name;
+  }
+}
+
+// A library without the list, or none at all: the upstream folders, after LD_LIBRARY_PATH
+// where it is set (an empty one too, as the runtime takes it).
+TEST(LibraryPath, WithoutTheLibrarysListTheUpstreamFoldersFollowLdLibraryPath) {
+  const test::TempFolder folder;
+  test::writeFile(folder.path() / "libjvm.so", "no list here");
+  const std::string upstream(kUpstreamLibraryFolders);
+  for (const std::string& library : {folder.file("libjvm.so"), folder.file("missing.so")}) {
+    EXPECT_EQ(runtimeLibraryFolders(library, std::nullopt), upstream);
+    EXPECT_EQ(runtimeLibraryFolders(library, std::string()), ":" + upstream);
+    EXPECT_EQ(runtimeLibraryFolders(library, std::string("/a:/b")), "/a:/b:" + upstream);
   }
 }
 

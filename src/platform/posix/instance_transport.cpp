@@ -53,6 +53,14 @@ constexpr auto kConnectPause = std::chrono::milliseconds(50);
 // accept() failing for want of descriptors would wake the listener at once again.
 constexpr int kAcceptPauseMilliseconds = 100;
 
+// The answer on the connection: the value first (the exit code), then its kind, 32 bits each
+// in the machine's order.
+struct AnswerRecord {
+  std::int32_t value;
+  std::int32_t kind;
+};
+static_assert(sizeof(AnswerRecord) == 8);
+
 // Reads the whole request into `buffer` before `deadline`: false when it is not complete by
 // then, or the client ends it early.
 bool readRequestBefore(int connection, char* buffer, std::size_t size,
@@ -311,11 +319,13 @@ void InstanceChannel::Parts::serveConnection(const std::string& requester, Uniqu
     return;
   }
   bool answered = false;
-  server(requester, arguments, [&](std::int32_t answer) {
-    answered = true;
-    // A start that has gone needs no answer.
-    sendAll(request.get(), std::string_view(reinterpret_cast<const char*>(&answer), sizeof answer));
-  });
+  server(requester, arguments, AnswerSender([&](AnswerKind kind, std::int32_t value) {
+           answered = true;
+           const AnswerRecord record{value, static_cast<std::int32_t>(kind)};
+           // A start that has gone needs no answer.
+           sendAll(request.get(),
+                   std::string_view(reinterpret_cast<const char*>(&record), sizeof record));
+         }));
   if (answered) return;
   std::lock_guard<std::mutex> hold(parkedMutex);
   parked.push_back(std::move(request));
@@ -390,8 +400,11 @@ bool InstanceChannel::handOver(const ArgumentBytes& arguments) {
 }
 
 int InstanceChannel::waitForAnswer() {
-  std::int32_t answer = 0;
-  if (readExactly(parts_->connection.get(), &answer, sizeof answer)) return answer;
+  AnswerRecord answer{};
+  if (readExactly(parts_->connection.get(), &answer, sizeof answer)) {
+    refused_ = answer.kind == static_cast<std::int32_t>(AnswerKind::NoReceiver);
+    return refused_ ? -1 : answer.value;
+  }
   const int exitCode = parts_->recordedExitCode();
   trace("single instance: the first instance (process %ld) ended without an answer, exit code %d",
         static_cast<long>(parts_->firstProcessId), exitCode);

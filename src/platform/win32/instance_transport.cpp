@@ -18,10 +18,12 @@ namespace zemra::platform {
 namespace {
 
 // lParam of the notices to a later start: the first instance has taken its copy of the
-// arguments, or it does not take the request (it is busy with earlier ones). Requests and
-// answers carry 0.
+// arguments, or it does not take the request (it is busy with earlier ones); and of the
+// answer that the application takes no arguments of later starts. Requests and answers
+// carry 0.
 constexpr LPARAM kArgumentsCopied = 1;
 constexpr LPARAM kRequestNotTaken = 2;
+constexpr LPARAM kNoReceiver = 3;
 
 // How long a start waits for what another process of the channel holds or owes it (the
 // hand-over lock, the notice about its arguments), and a first instance at its end for the
@@ -134,6 +136,8 @@ struct InstanceChannel::Parts {
   // instance posts the notice after it has queued the request, and a quick secondaryMain on
   // one of its threads may answer first.
   std::optional<std::int32_t> earlyAnswer;
+  // The answer was that nothing takes the arguments.
+  bool refused = false;
 
   ~Parts();
 
@@ -147,6 +151,7 @@ struct InstanceChannel::Parts {
   void stopListening();
   HandOver waitForTheNotice();
   bool takeAnswer(std::int32_t& answer);
+  bool takeAnswerMessage(const MSG& message, std::int32_t& answer);
 };
 
 // The role is decided, and a first instance's header filled, under the hand-over lock: a
@@ -278,10 +283,12 @@ void InstanceChannel::Parts::takeRequest(const MSG& request) {
   const UINT answerMessage = requestMessage;
   const bool queued = workers.queue(
       [this, label, arguments, requester, answerMessage] {
-        server(label, arguments, [requester, answerMessage](std::int32_t answer) {
-          // A start that has gone needs no answer.
-          PostThreadMessageA(requester, answerMessage, static_cast<WPARAM>(answer), 0);
-        });
+        server(label, arguments,
+               AnswerSender([requester, answerMessage](AnswerKind kind, std::int32_t answer) {
+                 // A start that has gone needs no answer.
+                 PostThreadMessageA(requester, answerMessage, static_cast<WPARAM>(answer),
+                                    kind == AnswerKind::NoReceiver ? kNoReceiver : 0);
+               }));
       },
       roomBefore);
   if (!queued) {
@@ -343,7 +350,7 @@ HandOver InstanceChannel::Parts::waitForTheNotice() {
       if (message.message != requestMessage) continue;
       if (message.lParam == kArgumentsCopied) return HandOver::Copied;
       if (message.lParam == kRequestNotTaken) return HandOver::NotTaken;
-      if (message.lParam == 0) earlyAnswer = static_cast<std::int32_t>(message.wParam);
+      if (std::int32_t answer = 0; takeAnswerMessage(message, answer)) earlyAnswer = answer;
     }
     const ULONGLONG now = GetTickCount64();
     if (now >= deadline) return HandOver::TimedOut;
@@ -355,6 +362,19 @@ HandOver InstanceChannel::Parts::waitForTheNotice() {
   }
 }
 
+// An answer, or the refusal of the arguments (which ends the start with -1).
+bool InstanceChannel::Parts::takeAnswerMessage(const MSG& message, std::int32_t& answer) {
+  if (message.message != requestMessage) return false;
+  if (message.lParam == kNoReceiver) {
+    refused = true;
+    answer = -1;
+    return true;
+  }
+  if (message.lParam != 0) return false;
+  answer = static_cast<std::int32_t>(message.wParam);
+  return true;
+}
+
 bool InstanceChannel::Parts::takeAnswer(std::int32_t& answer) {
   if (earlyAnswer) {
     answer = *earlyAnswer;
@@ -362,10 +382,7 @@ bool InstanceChannel::Parts::takeAnswer(std::int32_t& answer) {
   }
   MSG message;
   while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    if (message.message == requestMessage && message.lParam == 0) {
-      answer = static_cast<std::int32_t>(message.wParam);
-      return true;
-    }
+    if (takeAnswerMessage(message, answer)) return true;
   }
   return false;
 }
@@ -468,10 +485,16 @@ int InstanceChannel::waitForAnswer() {
   // secondaryMain may take its time to answer.
   for (;;) {
     std::int32_t answer = 0;
-    if (parts.takeAnswer(answer)) return answer;
+    if (parts.takeAnswer(answer)) {
+      refused_ = parts.refused;
+      return answer;
+    }
     if (WaitForSingleObject(parts.firstProcess.get(), 0) != WAIT_TIMEOUT) {
       // An answer posted just before the end still counts.
-      if (parts.takeAnswer(answer)) return answer;
+      if (parts.takeAnswer(answer)) {
+        refused_ = parts.refused;
+        return answer;
+      }
       DWORD exitCode = 0;
       if (!GetExitCodeProcess(parts.firstProcess.get(), &exitCode)) return -1;
       trace("single instance: the first instance ended without an answer, exit code %d",

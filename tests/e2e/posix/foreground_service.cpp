@@ -82,13 +82,14 @@ void ServiceUnderManager::install(const std::string& mainClass, const std::strin
                 classPath + "\n[Application]\nApplication Type=service\n");
 }
 
-void ServiceUnderManager::start(const NotifyListener& manager) {
+void ServiceUnderManager::start(const NotifyListener& manager,
+                                const std::vector<std::string>& arguments) {
   const ScopedEnvironment notify("NOTIFY_SOCKET", manager.name());
   const ScopedEnvironment trace("ZEMRA_TRACE", "1");
   const ScopedEnvironment record("ZEMRA_SERVICE_RECORD", folder_.file("record"));
   const ScopedEnvironment release("ZEMRA_SERVICE_RELEASE", folder_.file("release"));
   const ScopedEnvironment config("XDG_CONFIG_HOME", folder_.file("config"));
-  process_.emplace(folder_.file("app"), std::vector<std::string>{"a1"}, folder_.path() / "output",
+  process_.emplace(folder_.file("app"), arguments, folder_.path() / "output",
                    folder_.path() / "trace");
   if (manager.active()) {
     EXPECT_EQ(manager.next(), "READY=1");

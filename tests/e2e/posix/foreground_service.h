@@ -59,7 +59,8 @@ class ServiceUnderManager : public testing::Test {
   // Starts the launcher with the manager's environment and the trace on; a manager that
   // listens hears READY=1 first. The Java fixtures find their record file in
   // ZEMRA_SERVICE_RECORD and the file whose existence ends NoStopApp in ZEMRA_SERVICE_RELEASE.
-  void start(const NotifyListener& manager);
+  // The command line's arguments are `arguments`.
+  void start(const NotifyListener& manager, const std::vector<std::string>& arguments = {"a1"});
 
   void stopSignal(int number) const;
 

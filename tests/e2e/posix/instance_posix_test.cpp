@@ -232,25 +232,24 @@ TEST_F(SingleInstance, ARequestThatComesBeforeTheJvmIsServedOnceTheJvmExists) {
   EXPECT_EQ(first->exitCode(), 0);
 }
 
-// The first instance ends while a later start waits without an answer (the fixture has no
-// secondaryMain): the later start exits with the first instance's exit code.
+// The first instance ends while a later start waits for an answer that secondaryMain never
+// gives: the later start exits with the first instance's exit code.
 TEST_F(SingleInstance, LaterStartTakesTheExitCodeOfAFirstInstanceThatEnds) {
   const struct {
     const char* name;
-    std::optional<int> exitCode;  // through System.exit; none: main returns
+    int exitCode;  // through System.exit: the held secondaryMain keeps the JVM otherwise
     int expected;
   } cases[] = {
-      {"main returns", std::nullopt, 0},
+      {"System.exit(0)", 0, 0},
       {"System.exit(3)", 3, 3},
   };
-  install("NoAnswer");
+  install("IntAnswer");
   for (const auto& c : cases) {
     fs::remove_all(firstRecord());
     auto first = startRunningFirst(c.exitCode);
-    BackgroundProcess waiting(app_, {"w", "8"}, folder_.path() / "waiting-output",
+    BackgroundProcess waiting(app_, {"hold", "8"}, folder_.path() / "waiting-output",
                               folder_.path() / "waiting-errors");
-    ASSERT_TRUE(eventually([&] { return contains(trace(firstRecord()), "has no secondaryMain"); }))
-        << c.name;
+    ASSERT_TRUE(eventually([&] { return calls().size() == 2; })) << c.name;
     EXPECT_TRUE(waiting.running()) << c.name;
     release(firstRecord());
     EXPECT_EQ(first->exitCode(), c.expected) << c.name;
@@ -284,13 +283,42 @@ TEST_F(SingleInstance, AKilledFirstInstanceLeavesTheRoleToTheNextStart) {
 }
 
 TEST_F(SingleInstance, ALaterStartWaitingOnAKilledFirstInstanceEndsWithFailure) {
-  install("NoAnswer");
+  install("IntAnswer");
   auto first = startRunningFirst();
-  BackgroundProcess waiting(app_, {"w"}, folder_.path() / "waiting-output",
+  BackgroundProcess waiting(app_, {"hold"}, folder_.path() / "waiting-output",
                             folder_.path() / "waiting-errors");
-  ASSERT_TRUE(eventually([&] { return contains(trace(firstRecord()), "has no secondaryMain"); }));
+  ASSERT_TRUE(eventually([&] { return calls().size() == 2; })) << trace(firstRecord());
   first->kill();
   EXPECT_EQ(waiting.exitCode(), kFailureExitCode);
+}
+
+// A main class without secondaryMain takes no arguments of later starts: each later start
+// ends at once with a line that says so and -1 (it used to wait for the whole life of the
+// first instance), and the first instance goes on.
+TEST_P(IntForm, WithoutSecondaryMainALaterStartEndsAtOnceAndTheFirstGoesOn) {
+  install("NoAnswer", GetParam().home);
+  auto first = startRunningFirst();
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"file.txt"}, std::vector<std::string>{}}) {
+    const auto started = std::chrono::steady_clock::now();
+    const ProcessResult result = later(arguments);
+    std::cout << "[ observed ] the later start ended after "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(
+                     std::chrono::steady_clock::now() - started)
+                     .count()
+              << " ms\n";
+    EXPECT_EQ(result.exitCode, kFailureExitCode);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.errors,
+              "The running instance takes no arguments from a later start (its main class has "
+              "no secondaryMain): this start ends\n");
+    EXPECT_TRUE(first->running());
+  }
+  release(firstRecord());
+  EXPECT_EQ(first->exitCode(), 0);
+  EXPECT_EQ(calls(), (std::vector<std::string>{"main", "main ends"}));
+  // Its absence is no fault of the application: the first instance describes nothing.
+  EXPECT_FALSE(contains(trace(firstRecord()), "NoSuchMethodError")) << trace(firstRecord());
 }
 
 TEST_F(SingleInstance, TwentyConcurrentLaterStartsEachGetTheirOwnAnswer) {

@@ -1,13 +1,19 @@
 // The launcher as a service on Linux with a real JVM, stopped by the signals a service
 // manager sends.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <iostream>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -279,6 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct EndCase {
   const char* name;
+  test::RealRuntime runtime;
   int stopSignal;
   int exitStatus;  // what the runtime's own `java` ends with on the signal
 };
@@ -289,25 +296,126 @@ class ServiceWithoutStop : public RealJvmService, public ::testing::WithParamInt
 
 // A main class without stop() ends as `java` ends on the signal: the shutdown hooks run and
 // the status names the signal. The end comes at once, so a short patience tells it apart from
-// a request that nothing serves.
+// a request that nothing serves; how soon is printed, not asserted.
 TEST_P(ServiceWithoutStop, SignalEndsTheJvmAsJavaDoes) {
   const EndCase& c = GetParam();
+  if (!test::isInstalled(c.runtime)) GTEST_SKIP() << c.runtime.home << " is not installed";
   const NotifyListener manager(NotifyAddress::File, folder_);
-  install(kOpenJdk17Home, "NoStopApp");
+  install(c.runtime.home, "NoStopApp");
   start(manager);
   ASSERT_TRUE(test::eventually([&] { return recorded("main a1 app"); })) << trace();
 
+  const auto signalled = std::chrono::steady_clock::now();
   stopSignal(c.stopSignal);
   EXPECT_EQ(manager.next(), "STOPPING=1");
   EXPECT_EQ(exitCodeWithin(std::chrono::seconds(5)), c.exitStatus) << trace();
+  std::cout << "[ observed ] " << c.name << ": ended "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now() - signalled)
+                   .count()
+            << " ms after the signal\n";
   EXPECT_EQ(record(), (std::vector<std::string>{"main a1 app", "shutdown hook"}));
   EXPECT_EQ(output(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, ServiceWithoutStop,
-                         ::testing::Values(EndCase{"Term", SIGTERM, 143},
-                                           EndCase{"Int", SIGINT, 130},
-                                           EndCase{"Hup", SIGHUP, 129}),
+                         ::testing::Values(EndCase{"Term", test::kOpenJdk17, SIGTERM, 143},
+                                           EndCase{"Int", test::kOpenJdk17, SIGINT, 130},
+                                           EndCase{"Hup", test::kOpenJdk17, SIGHUP, 129},
+                                           EndCase{"TermTemurin25", test::kTemurin25, SIGTERM,
+                                                   143}),
+                         test::CaseName());
+
+// A port of the loopback address that nothing listens on just now.
+int freeLoopbackPort() {
+  const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  int port = 0;
+  if (bind(probe, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+      getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
+    port = ntohs(address.sin_port);
+  }
+  close(probe);
+  return port;
+}
+
+// The whole answer to one HTTP request for `path` on the loopback address, or empty when
+// nothing answers.
+std::string httpGet(int port, const std::string& path) {
+  const int connection = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  const timeval patience{10, 0};
+  setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+  std::string answer;
+  if (connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+    const std::string request = "GET " + path + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n";
+    if (send(connection, request.data(), request.size(), MSG_NOSIGNAL) ==
+        static_cast<ssize_t>(request.size())) {
+      char buffer[4096];
+      for (ssize_t got; (got = recv(connection, buffer, sizeof buffer, 0)) > 0;) {
+        answer.append(buffer, static_cast<std::size_t>(got));
+      }
+    }
+  }
+  close(connection);
+  return answer;
+}
+
+constexpr const char* kJettyHome = "/usr/share/jetty9";
+
+class JettyService : public RealJvmServiceOnEachRuntime {};
+
+// Debian's Jetty (a server nobody here wrote) as a service, started as its own start class
+// is started: it refuses any argument it does not know, so the service's name must not be
+// appended, and it has no stop(): SIGTERM ends it as `java` ends on the signal, after its own
+// shutdown hook has stopped the server.
+TEST_P(JettyService, ServesARequestAndStopsOnSigtermAsUnderJava) {
+  const test::RealRuntime& runtime = GetParam();
+  if (!test::isInstalled(runtime)) GTEST_SKIP() << runtime.home << " is not installed";
+  const std::string startJar = std::string(kJettyHome) + "/start.jar";
+  if (!fs::exists(startJar)) GTEST_SKIP() << startJar << " is not installed (package jetty9)";
+  // A Jetty base of the test's own: the HTTP connector on a free loopback port, and one page.
+  const fs::path base = folder_.path() / "jetty-base";
+  fs::create_directories(base / "webapps" / "ROOT");
+  test::writeFile(base / "webapps" / "ROOT" / "index.html", "served through the launcher\n");
+  const int port = freeLoopbackPort();
+  ASSERT_NE(port, 0);
+  test::writeFile(base / "start.ini",
+                  "--module=http,deploy\njetty.http.host=127.0.0.1\n"
+                  "jetty.http.port=" +
+                      std::to_string(port) + "\n");
+  const NotifyListener manager(NotifyAddress::File, folder_);
+  ServiceUnderManager::install("org.eclipse.jetty.start.Main", runtime.home, startJar);
+  // The INI file ends in the [Application] section.
+  const fs::path ini = folder_.path() / "app.ini";
+  test::writeFile(ini, test::readFile(ini) + "Service Name Argument=no\nArguments=jetty.home=" +
+                           kJettyHome + " jetty.base=" + base.string() + "\n");
+  start(manager, {});
+
+  std::string page;
+  ASSERT_TRUE(test::eventually([&] {
+    page = httpGet(port, "/index.html");
+    return !page.empty() || !process_->running();
+  })) << trace();
+  EXPECT_EQ(page.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << page << trace();
+  EXPECT_TRUE(test::contains(page, "\r\n\r\nserved through the launcher\n")) << page;
+
+  stopSignal(SIGTERM);
+  EXPECT_EQ(manager.next(), "STOPPING=1");
+  EXPECT_EQ(exitCode(), 143) << trace();
+  // Jetty's shutdown hook stopped the connector; its log goes to standard error.
+  EXPECT_TRUE(test::contains(trace(), "JettyShutdownThread: Stopped ServerConnector")) << trace();
+  EXPECT_FALSE(test::contains(trace(), "Unrecognized")) << trace();
+  EXPECT_TRUE(httpGet(port, "/index.html").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Runtimes, JettyService, ::testing::ValuesIn(test::kRealRuntimes),
                          test::CaseName());
 
 TEST_F(RealJvmService, FailedRunEndsTheProcessWithFailure) {

@@ -84,9 +84,9 @@ class StartupCache : public ::testing::TestWithParam<test::RealRuntime> {
 
 TEST_P(StartupCache, FirstStartCreatesTheArchiveAndLaterStartsUseIt) {
   // The first start ends through System.exit: the archive is made on that road too.
-  const ProcessResult first = run({"exit", "7"});
+  const ProcessResult first = run({"exit", "0"});
   EXPECT_EQ(first.output, "");
-  EXPECT_EQ(first.exitCode, 7);
+  EXPECT_EQ(first.exitCode, 0);
   const std::string created = archiveNamed(first.errors, "creating");
   ASSERT_FALSE(created.empty()) << first.errors;
   EXPECT_EQ(fs::path(created).parent_path(), archiveFolder());
@@ -103,6 +103,64 @@ TEST_P(StartupCache, FirstStartCreatesTheArchiveAndLaterStartsUseIt) {
   EXPECT_EQ(archiveNamed(logged.errors, "using"), created) << logged.errors;
   EXPECT_TRUE(test::contains(logged.output, "Mapped dynamic region")) << logged.output;
   EXPECT_TRUE(test::contains(logged.output, "[cached]\n"));
+}
+
+// The first start decides what the archive holds: one that failed loaded only the classes of
+// its failure, and its archive would make every later start slower than without one. Such an
+// archive is not kept, on every road a start fails by; an archive in use stays.
+TEST_P(StartupCache, AStartThatFailsLeavesNoArchive) {
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;
+    int exitCode;
+  } failures[] = {
+      {"System.exit(7)", {"exit", "7"}, 7},
+      {"main throws", {"throw"}, 1},
+  };
+  for (const auto& failure : failures) {
+    SCOPED_TRACE(failure.name);
+    const ProcessResult failed = run(failure.arguments);
+    EXPECT_EQ(failed.exitCode, failure.exitCode);
+    const std::string made = archiveNamed(failed.errors, "creating");
+    ASSERT_FALSE(made.empty()) << failed.errors;
+    EXPECT_TRUE(test::traceHasLine(
+        failed.errors, {"startup cache: ", "made by a start that ended with " +
+                                               std::to_string(failure.exitCode) + ", not kept"}))
+        << failed.errors;
+    EXPECT_TRUE(archives().empty());
+    EXPECT_FALSE(fs::exists(made + ".new"));
+  }
+  // A JVM that is not created writes nothing either.
+  settings_.vmParameters = "-XX:+NoSuchFlag";
+  EXPECT_EQ(run().exitCode, test::kFailureExitCode);
+  EXPECT_TRUE(archives().empty());
+  settings_.vmParameters.clear();
+
+  // A sound archive that a failed start used stays for the next start.
+  const std::string archive = archiveNamed(runUntilUsed().errors, "using");
+  ASSERT_FALSE(archive.empty());
+  EXPECT_EQ(run({"throw"}).exitCode, 1);
+  EXPECT_EQ(archiveNamed(run().errors, "using"), archive);
+}
+
+// A class path entry that is not there (Debian's groovy lists jars of packages that may be
+// missing, as dangling links) counts by its absence: the archive is made and used, and the
+// entry coming into being makes a new one.
+TEST_P(StartupCache, AMissingClassPathEntryIsPartOfTheArchivesKey) {
+  fs::create_symlink(app_.folder() / "gone.jar", app_.folder() / "dangling.jar");
+  settings_.classPath = "probe.jar:missing.jar:dangling.jar";
+  const ProcessResult used = runUntilUsed();
+  expectPlainRun(used);
+  const std::string first = archiveNamed(used.errors, "using");
+  EXPECT_FALSE(first.empty()) << used.errors;
+
+  fs::copy_file(app_.folder() / "probe.jar", app_.folder() / "missing.jar");
+  const ProcessResult changed = run();
+  expectPlainRun(changed);
+  const std::string second = archiveNamed(changed.errors, "creating");
+  EXPECT_FALSE(second.empty()) << changed.errors;
+  EXPECT_NE(second, first);
+  EXPECT_EQ(archiveNamed(runUntilUsed().errors, "using"), second);
 }
 
 TEST_P(StartupCache, AChangedClassPathEntryMakesANewArchive) {

@@ -314,6 +314,30 @@ method main ([Ljava/lang/String;)V
             0);
 }
 
+// A server's main starts its threads and returns: the JVM lives on in DestroyJavaVM, and a
+// stop request then ends it through System.exit, as a request for a class without stop()
+// does (stop() is for a main that still runs).
+TEST(WindowsService, AStopAfterMainHasReturnedEndsTheJvmThatAThreadKeeps) {
+  const InstalledService service(R"(
+class ServiceApp
+method main ([Ljava/lang/String;)V
+  thread wait-file may-end
+method stop ()V
+)",
+                                 test::TestJvmVariant::Complete);
+  ASSERT_TRUE(service.installed()) << GetLastError();
+  ASSERT_TRUE(service.start({})) << GetLastError();
+  ASSERT_TRUE(service.recordedInTime("destroy-begin"));
+
+  EXPECT_EQ(service.control(SERVICE_CONTROL_STOP).dwCurrentState,
+            static_cast<DWORD>(SERVICE_STOP_PENDING));
+  ASSERT_TRUE(service.stoppedInTime());
+  EXPECT_EQ(service.status().dwWin32ExitCode, 0u);
+  EXPECT_EQ(service.count("exit 0"), 1);
+  EXPECT_EQ(service.count(kStopCall), 0);
+  EXPECT_EQ(service.count("thread-end"), 0);
+}
+
 TEST(WindowsService, ApplicationsSystemExitReportsItsStatus) {
   const InstalledService service(R"(
 class ServiceApp

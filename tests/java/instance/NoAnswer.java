@@ -1,4 +1,4 @@
-/** No secondaryMain: later starts get no answer and take the first instance's exit code. */
+/** No secondaryMain: later starts are told that the application takes no arguments. */
 public class NoAnswer {
     public static void main(String[] args) throws InterruptedException {
         InstanceLog.runMain(args);
