@@ -375,11 +375,12 @@ TEST_P(RealRuntime, SplashScreenShowsAsUnderJava) {
     const std::string picture = (std::filesystem::current_path() /
                                  ("splash-" + std::string(GetParam().name) + "-" + c.name))
                                     .string();
+    settings_.mainClass = "fixtures.SplashProbe";
     settings_.vmParameters.clear();
     for (const std::string& option : c.options) settings_.vmParameters += option + " ";
-    const ProcessResult launched = run({"splash", picture + ".png"});
+    const ProcessResult launched = run({picture + ".png"});
     std::vector<std::string> javaArguments = c.options;
-    for (const char* word : {"-cp", ZEMRA_JVM_FIXTURE_CLASSES, "fixtures.Probe", "splash"}) {
+    for (const char* word : {"-cp", ZEMRA_JVM_FIXTURE_CLASSES, "fixtures.SplashProbe"}) {
       javaArguments.push_back(word);
     }
     javaArguments.push_back(picture + "-java.png");
