@@ -172,9 +172,9 @@ void takeZip64Values(std::string_view extra, EntryRecord& entry, bool sizeMarked
     at += 4 + length;
     if (id != kZip64ExtraId) continue;
     std::size_t next = 0;
-    for (auto [marked, value] : {std::pair{sizeMarked, &entry.size},
-                                 std::pair{compressedMarked, &entry.compressedSize},
-                                 std::pair{offsetMarked, &entry.localHeader}}) {
+    for (auto [marked, value] :
+         {std::pair{sizeMarked, &entry.size}, std::pair{compressedMarked, &entry.compressedSize},
+          std::pair{offsetMarked, &entry.localHeader}}) {
       if (!marked || next + 8 > data.size()) continue;
       *value = little64(data, next);
       next += 8;
@@ -199,8 +199,8 @@ EntryRecord entryRecordOf(std::string_view header, std::string_view extra) {
 }
 
 // The directory's record of the first entry named `name`.
-EntryLookup findEntry(const ArchiveReader& read, const Directory& directory,
-                      std::string_view name, EntryRecord& entry, std::string& reason) {
+EntryLookup findEntry(const ArchiveReader& read, const Directory& directory, std::string_view name,
+                      EntryRecord& entry, std::string& reason) {
   DirectoryCursor cursor(read, directory);
   // Each entry takes at least its fixed part, so the walk ends with the directory.
   for (std::uint64_t at = directory.start; at < directory.end;) {
@@ -309,7 +309,8 @@ bool readEntryData(const ArchiveReader& read, const Directory& directory, const 
   if (entry.method == kDeflated) {
     return inflateEntry(read, data, entry.compressedSize, limit, bytes, reason);
   }
-  return refuse(reason, "compressed by method " + std::to_string(entry.method) + ", which is not read");
+  return refuse(reason,
+                "compressed by method " + std::to_string(entry.method) + ", which is not read");
 }
 
 }  // namespace

@@ -53,7 +53,8 @@ jmethodID optionalMethod(JNIEnv* env, jclass type, const char* name, const char*
 // The runtime's feature version (17, 25); 0 when it names none (before Java 10).
 jint featureVersion(JNIEnv* env) {
   jclass runtime = optionalClass(env, "java/lang/Runtime");
-  jmethodID version = optionalStaticMethod(env, runtime, "version", "()Ljava/lang/Runtime$Version;");
+  jmethodID version =
+      optionalStaticMethod(env, runtime, "version", "()Ljava/lang/Runtime$Version;");
   jmethodID feature =
       optionalMethod(env, optionalClass(env, "java/lang/Runtime$Version"), "feature", "()I");
   if (version == nullptr || feature == nullptr) return 0;
@@ -74,8 +75,8 @@ jint featureVersion(JNIEnv* env) {
 // The runtime's preparation; false when it ships none.
 bool findRuntimePreparation(JNIEnv* env, RuntimePreparation& preparation) {
   preparation.helper = optionalClass(env, "sun/launcher/LauncherHelper");
-  preparation.checkAndLoadMain = optionalStaticMethod(
-      env, preparation.helper, "checkAndLoadMain", "(ZILjava/lang/String;)Ljava/lang/Class;");
+  preparation.checkAndLoadMain = optionalStaticMethod(env, preparation.helper, "checkAndLoadMain",
+                                                      "(ZILjava/lang/String;)Ljava/lang/Class;");
   if (preparation.checkAndLoadMain == nullptr) return false;
   const jint version = featureVersion(env);
   trace("main: prepared by the runtime's own launcher helper (feature version %d)",
@@ -197,9 +198,9 @@ Expected<MainEntryPoint> prepareMainMethod(JNIEnv* env, const JavaStrings& strin
     return silentFailure();
   }
   // Refusals that only the runtime's rules know end the process here, as under `java`.
-  auto prepared = static_cast<jclass>(env->CallStaticObjectMethod(
-      preparation.helper, preparation.checkAndLoadMain, JNI_TRUE,
-      call.startsAsJar ? kLaunchJar : kLaunchClass, target));
+  auto prepared = static_cast<jclass>(
+      env->CallStaticObjectMethod(preparation.helper, preparation.checkAndLoadMain, JNI_TRUE,
+                                  call.startsAsJar ? kLaunchJar : kLaunchClass, target));
   env->DeleteLocalRef(target);
   if (prepared == nullptr) {
     describePendingException(env);

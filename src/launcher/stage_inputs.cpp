@@ -59,9 +59,10 @@ JavaLaunch javaLaunchOf(const LaunchSettings& settings, const Executable& execut
   std::vector<std::string> mainArguments = fixedArgumentsOf(settings.arguments);
   mainArguments.insert(mainArguments.end(), std::make_move_iterator(arguments.begin()),
                        std::make_move_iterator(arguments.end()));
-  launch.main = MainCall{entry.mainClass,         entry.mainJar,       entry.startingJar.has_value(),
-                         std::move(mainArguments), settings.outputFile, settings.errorFile,
-                         settings.failureCheck};
+  launch.main =
+      MainCall{entry.mainClass,          entry.mainJar,       entry.startingJar.has_value(),
+               std::move(mainArguments), settings.outputFile, settings.errorFile,
+               settings.failureCheck};
   return launch;
 }
 

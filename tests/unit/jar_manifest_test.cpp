@@ -63,8 +63,7 @@ TEST_P(ManifestText, ReadsAsTheRuntimeReadsIt) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ManifestText, testing::ValuesIn(kManifestCases),
-                         test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Texts, ManifestText, testing::ValuesIn(kManifestCases), test::CaseName());
 
 TEST(ManifestValue, TrimsAsTheRuntimeTakesAClassName) {
   EXPECT_EQ(trimmedValue(" \t App \r"), "App");
@@ -108,8 +107,9 @@ std::string zipOf(const std::vector<ZipEntry>& entries, const std::string& prefi
     putLittle(fields, entry.flags, 2);
     putLittle(fields, entry.method, 2);
     putLittle(fields, 0, 4);  // time and date
-    putLittle(fields, crc32(0, reinterpret_cast<const Bytef*>(entry.content.data()),
-                            static_cast<uInt>(entry.content.size())),
+    putLittle(fields,
+              crc32(0, reinterpret_cast<const Bytef*>(entry.content.data()),
+                    static_cast<uInt>(entry.content.size())),
               4);
     putLittle(fields, data.size(), 4);
     putLittle(fields, entry.content.size(), 4);
@@ -154,9 +154,8 @@ const std::string kManifest = "Manifest-Version: 1.0\nMain-Class: App\n\n";
 TEST(JarArchive, FindsTheManifestStoredDeflatedAndBehindAScript) {
   for (const std::uint16_t method : {std::uint16_t{0}, std::uint16_t{8}}) {
     for (const std::string prefix : {"", "#!/bin/sh\nexec java -jar \"$0\"\n"}) {
-      const std::string archive =
-          zipOf({{"App.class", "classes", method}, {"META-INF/MANIFEST.MF", kManifest, method}},
-                prefix);
+      const std::string archive = zipOf(
+          {{"App.class", "classes", method}, {"META-INF/MANIFEST.MF", kManifest, method}}, prefix);
       std::string bytes;
       std::string reason;
       EXPECT_EQ(readEntry(archive, bytes, reason), EntryLookup::Found) << reason;

@@ -75,8 +75,8 @@ TEST(JavaCommand, NamesTheRuntimeThenOneWordALine) {
 // A main jar that names the main class starts as `java -jar` starts it; a class path beyond the
 // jar, which that command cannot give, is said.
 TEST(JavaCommand, MainJarStandsInTheMainClassPlace) {
-  JavaCommand command{"/jdk", "/jdk/lib/server/libjvm.so", {"-Xmx64m"}, "App", {"a"},
-                      "/opt/app/app.jar"};
+  JavaCommand command{"/jdk", "/jdk/lib/server/libjvm.so", {"-Xmx64m"}, "App",
+                      {"a"},  "/opt/app/app.jar"};
   EXPECT_EQ(composeJavaCommand(command, CommandShell::Posix),
             "# runtime home: /jdk\n"
             "# JVM library: /jdk/lib/server/libjvm.so\n"

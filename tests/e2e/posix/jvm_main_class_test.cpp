@@ -34,9 +34,9 @@ struct LauncherAnswer {
 
 struct MainCase {
   const char* name;
-  std::vector<const char*> runtimes;  // the runtimes it runs on, by name
-  test::ApplicationSettings settings;  // of the launcher, beside "JRE Path"
-  std::vector<std::string> javaCommand;  // what `java` is given before the arguments
+  std::vector<const char*> runtimes;        // the runtimes it runs on, by name
+  test::ApplicationSettings settings;       // of the launcher, beside "JRE Path"
+  std::vector<std::string> javaCommand;     // what `java` is given before the arguments
   std::optional<LauncherAnswer> ownAnswer;  // none: the launcher gives what `java` gives
   bool needsDisplay = false;
 };
@@ -66,50 +66,88 @@ std::vector<MainCase> mainCases() {
   const std::vector<const char*> only25{"Temurin25"};
   const LauncherAnswer noMainMethod{"", "java.lang.NoSuchMethodError"};
   return {
-      {"MainJarWithClassPathAndAddOpens", both, mainJar(kJars + "/app.jar"),
-       {"-jar", kJars + "/app.jar"}, std::nullopt},
-      {"MainJarWithLauncherAgent", both, mainJar(kJars + "/agent.jar"),
-       {"-jar", kJars + "/agent.jar"}, std::nullopt},
+      {"MainJarWithClassPathAndAddOpens",
+       both,
+       mainJar(kJars + "/app.jar"),
+       {"-jar", kJars + "/app.jar"},
+       std::nullopt},
+      {"MainJarWithLauncherAgent",
+       both,
+       mainJar(kJars + "/agent.jar"),
+       {"-jar", kJars + "/agent.jar"},
+       std::nullopt},
       // "Main Class" beside a main jar: the jar is on the class path only, as under `java -cp`;
       // its manifest's Class-Path still counts, its Add-Opens does not.
-      {"MainClassBesideAMainJar", both, mainJar(kJars + "/app.jar", "jarapp.Main"),
-       {"-cp", kJars + "/app.jar", "jarapp.Main"}, std::nullopt},
-      {"InstanceMain", only25, mainClass("mains.InstanceMain", kMains),
-       {"-cp", kMains, "mains.InstanceMain"}, std::nullopt},
-      {"StaticMainWithoutArguments", only25, mainClass("mains.NoArgumentMain", kMains),
-       {"-cp", kMains, "mains.NoArgumentMain"}, std::nullopt},
-      {"InheritedInstanceMain", only25, mainClass("mains.InheritedMain", kMains),
-       {"-cp", kMains, "mains.InheritedMain"}, std::nullopt},
+      {"MainClassBesideAMainJar",
+       both,
+       mainJar(kJars + "/app.jar", "jarapp.Main"),
+       {"-cp", kJars + "/app.jar", "jarapp.Main"},
+       std::nullopt},
+      {"InstanceMain",
+       only25,
+       mainClass("mains.InstanceMain", kMains),
+       {"-cp", kMains, "mains.InstanceMain"},
+       std::nullopt},
+      {"StaticMainWithoutArguments",
+       only25,
+       mainClass("mains.NoArgumentMain", kMains),
+       {"-cp", kMains, "mains.NoArgumentMain"},
+       std::nullopt},
+      {"InheritedInstanceMain",
+       only25,
+       mainClass("mains.InheritedMain", kMains),
+       {"-cp", kMains, "mains.InheritedMain"},
+       std::nullopt},
       // A main the runtime finds but cannot call: its refusal, as `java` gives it.
-      {"InstanceMainWithoutConstructor", only25, mainClass("mains.PrivateConstructorMain", kMains),
-       {"-cp", kMains, "mains.PrivateConstructorMain"}, std::nullopt},
+      {"InstanceMainWithoutConstructor",
+       only25,
+       mainClass("mains.PrivateConstructorMain", kMains),
+       {"-cp", kMains, "mains.PrivateConstructorMain"},
+       std::nullopt},
       // Before 25 only a static main(String[]) is a main: the others are no main at all.
-      {"InstanceMainBefore25", only17, mainClass("mains.InstanceMain", kMains),
-       {"-cp", kMains, "mains.InstanceMain"}, noMainMethod},
-      {"ClassWithoutMain", both, mainClass("fixtures.NoMain", ZEMRA_JVM_FIXTURE_CLASSES),
-       {"-cp", ZEMRA_JVM_FIXTURE_CLASSES, "fixtures.NoMain"}, noMainMethod},
+      {"InstanceMainBefore25",
+       only17,
+       mainClass("mains.InstanceMain", kMains),
+       {"-cp", kMains, "mains.InstanceMain"},
+       noMainMethod},
+      {"ClassWithoutMain",
+       both,
+       mainClass("fixtures.NoMain", ZEMRA_JVM_FIXTURE_CLASSES),
+       {"-cp", ZEMRA_JVM_FIXTURE_CLASSES, "fixtures.NoMain"},
+       noMainMethod},
       // A private static main(String[]) is there as written, and `java` 17 refuses it; on 25 it
       // is no main by the rules.
-      {"PrivateStaticMainBefore25", only17, mainClass("mains.PrivateStaticMain", kMains),
-       {"-cp", kMains, "mains.PrivateStaticMain"}, std::nullopt},
-      {"PrivateStaticMainFrom25", only25, mainClass("mains.PrivateStaticMain", kMains),
+      {"PrivateStaticMainBefore25",
+       only17,
+       mainClass("mains.PrivateStaticMain", kMains),
+       {"-cp", kMains, "mains.PrivateStaticMain"},
+       std::nullopt},
+      {"PrivateStaticMainFrom25",
+       only25,
+       mainClass("mains.PrivateStaticMain", kMains),
        {"-cp", kMains, "mains.PrivateStaticMain"},
        LauncherAnswer{"Error: Keine Hauptmethode in der angegebenen Klasse gefunden.\n \n", ""}},
-      {"JavaFxApplicationWithoutMain", both,
+      {"JavaFxApplicationWithoutMain",
+       both,
        mainClass("fxapp.FxApplication", kFx, kJavaFxParameters),
        {"--module-path", ZEMRA_OPENJFX_LIB, "--add-modules", "javafx.controls", "-cp", kFx,
         "fxapp.FxApplication"},
-       std::nullopt, true},
-      {"JavaFxApplicationWithMain", both,
+       std::nullopt,
+       true},
+      {"JavaFxApplicationWithMain",
+       both,
        mainClass("fxapp.FxApplicationWithMain", kFx, kJavaFxParameters),
        {"--module-path", ZEMRA_OPENJFX_LIB, "--add-modules", "javafx.controls", "-cp", kFx,
         "fxapp.FxApplicationWithMain"},
-       std::nullopt, true},
-      {"JarWithoutMainClass", both, mainJar(kJars + "/plain.jar"),
+       std::nullopt,
+       true},
+      {"JarWithoutMainClass",
+       both,
+       mainJar(kJars + "/plain.jar"),
        {"-jar", kJars + "/plain.jar"},
        LauncherAnswer{"Error: Main class in der INI-Datei nicht spezifiziert. \n",
-                      "The main jar names no main class (no Main-Class in its manifest): " +
-                          kJars + "/plain.jar"}},
+                      "The main jar names no main class (no Main-Class in its manifest): " + kJars +
+                          "/plain.jar"}},
   };
 }
 
@@ -180,8 +218,8 @@ TEST_P(MainAsJavaFindsIt, DamagedOrMissingJarEndsTheStart) {
     settings.jrePath = GetParam().home;
     app_.configure(settings);
     const ProcessResult result = app_.runCapturingErrors({});
-    EXPECT_EQ(result.output, "Error: Main jar not read: " + (app_.folder() / name).string() +
-                                 ": " + reason + " \n");
+    EXPECT_EQ(result.output, "Error: Main jar not read: " + (app_.folder() / name).string() + ": " +
+                                 reason + " \n");
     EXPECT_EQ(result.exitCode, test::kFailureExitCode);
     const ProcessResult java = test::runProcessCapturingErrors(
         std::string(GetParam().home) + "/bin/java", {"-jar", (app_.folder() / name).string()});
