@@ -143,7 +143,8 @@ EntryLookup readEntry(const std::string& archive, std::string& bytes, std::strin
                       std::size_t limit = 1 << 20) {
   const ArchiveReader read = [&archive](std::uint64_t offset, std::size_t length,
                                         std::string& piece, std::string&) {
-    piece = offset < archive.size() ? archive.substr(offset, length) : std::string();
+    piece = offset < archive.size() ? archive.substr(static_cast<std::size_t>(offset), length)
+                                    : std::string();
     return true;
   };
   return readArchiveEntry(read, archive.size(), "META-INF/MANIFEST.MF", limit, bytes, reason);

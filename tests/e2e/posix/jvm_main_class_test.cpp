@@ -76,6 +76,11 @@ std::vector<MainCase> mainCases() {
        mainJar(kJars + "/agent.jar"),
        {"-jar", kJars + "/agent.jar"},
        std::nullopt},
+      {"MainJarWithNativeAccess",
+       both,
+       mainJar(kJars + "/native.jar"),
+       {"-jar", kJars + "/native.jar"},
+       std::nullopt},
       // "Main Class" beside a main jar: the jar is on the class path only, as under `java -cp`;
       // its manifest's Class-Path still counts, its Add-Opens does not.
       {"MainClassBesideAMainJar",
@@ -225,6 +230,29 @@ TEST_P(MainAsJavaFindsIt, DamagedOrMissingJarEndsTheStart) {
         std::string(GetParam().home) + "/bin/java", {"-jar", (app_.folder() / name).string()});
     EXPECT_EQ(java.exitCode, 1);
   }
+}
+
+// Asked what would run, the launcher prints `java -jar` with the jar, and the printed command
+// run by a shell gives what the launcher gives, manifest and all.
+TEST_P(MainAsJavaFindsIt, PrintedCommandOfAMainJarRunsAsTheLauncherRuns) {
+  test::ApplicationSettings settings = mainJar(kJars + "/app.jar");
+  settings.jrePath = GetParam().home;
+  settings.vmParameters = "-Xmx64m";
+  app_.configure(settings);
+  const ProcessResult launched = app_.runCapturingErrors({"one", "two words"});
+  ProcessResult printed;
+  {
+    const test::ScopedEnvironment print("ZEMRA_PRINT_COMMAND", "1");
+    printed = app_.run({"one", "two words"});
+  }
+  EXPECT_EQ(printed.exitCode, 0);
+  EXPECT_NE(printed.output.find("  -jar \\\n  " + kJars + "/app.jar \\\n"), std::string::npos)
+      << printed.output;
+  EXPECT_EQ(printed.output.find("-Djava.class.path="), std::string::npos) << printed.output;
+  const ProcessResult shell = test::runProcessCapturingErrors("/bin/sh", {"-c", printed.output});
+  EXPECT_EQ(shell.output, launched.output);
+  EXPECT_EQ(shell.errors, launched.errors);
+  EXPECT_EQ(shell.exitCode, launched.exitCode);
 }
 
 INSTANTIATE_TEST_SUITE_P(Installed, MainAsJavaFindsIt, ::testing::ValuesIn(test::kRealRuntimes),
