@@ -96,20 +96,21 @@ bool extendsJavaFxApplication(JNIEnv* env, jclass type) {
   jmethodID getName =
       optionalMethod(env, optionalClass(env, "java/lang/Class"), "getName", "()Ljava/lang/String;");
   if (getName == nullptr) return false;
-  bool found = false;
-  for (jclass superclass = env->GetSuperclass(type); superclass != nullptr && !found;) {
+  for (jclass superclass = env->GetSuperclass(type); superclass != nullptr;) {
     auto name = static_cast<jstring>(env->CallObjectMethod(superclass, getName));
+    bool found = false;
     if (name != nullptr) {
       const JavaStringChars chars(env, name);
       found = chars.get() != nullptr && std::strcmp(chars.get(), kJavaFxApplication) == 0;
       env->DeleteLocalRef(name);
     }
     env->ExceptionClear();
-    jclass next = env->GetSuperclass(superclass);
+    jclass next = found ? nullptr : env->GetSuperclass(superclass);
     env->DeleteLocalRef(superclass);
+    if (found) return true;
     superclass = next;
   }
-  return found;
+  return false;
 }
 
 // The main method the runtime's finder takes for `type` (a java.lang.reflect.Method); null
