@@ -76,7 +76,14 @@ class ReadOnlyFile {
  private:
   void close();
 
-  std::intptr_t handle_ = -1;  // the system's handle; -1 when none is open
+#ifdef _WIN32
+  using Handle = void*;  // a HANDLE
+  static constexpr Handle kNoHandle = nullptr;
+#else
+  using Handle = int;  // a file descriptor
+  static constexpr Handle kNoHandle = -1;
+#endif
+  Handle handle_ = kNoHandle;
   std::uint64_t size_ = 0;
 };
 

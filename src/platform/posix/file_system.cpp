@@ -335,8 +335,8 @@ namespace zemra::platform {
 ReadOnlyFile::~ReadOnlyFile() { close(); }
 
 void ReadOnlyFile::close() {
-  if (handle_ >= 0) ::close(static_cast<int>(handle_));
-  handle_ = -1;
+  if (handle_ != kNoHandle) ::close(handle_);
+  handle_ = kNoHandle;
   size_ = 0;
 }
 
@@ -353,7 +353,7 @@ bool ReadOnlyFile::open(const std::string& path, SystemError& error) {
 bool ReadOnlyFile::readAt(std::uint64_t offset, std::size_t length, std::string& bytes,
                           SystemError& error) const {
   bytes.clear();
-  if (handle_ < 0) {
+  if (handle_ == kNoHandle) {
     error = {EBADF, "no file open"};
     return false;
   }
@@ -363,8 +363,8 @@ bool ReadOnlyFile::readAt(std::uint64_t offset, std::size_t length, std::string&
   bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(length, size_ - offset)));
   std::size_t got = 0;
   while (got < bytes.size()) {
-    const ssize_t read = pread(static_cast<int>(handle_), bytes.data() + got, bytes.size() - got,
-                               static_cast<off_t>(offset + got));
+    const ssize_t read =
+        pread(handle_, bytes.data() + got, bytes.size() - got, static_cast<off_t>(offset + got));
     if (read < 0 && errno == EINTR) continue;
     if (read < 0) {
       error = lastSystemError();

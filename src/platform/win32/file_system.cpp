@@ -258,8 +258,8 @@ namespace zemra::platform {
 ReadOnlyFile::~ReadOnlyFile() { close(); }
 
 void ReadOnlyFile::close() {
-  if (handle_ != -1) CloseHandle(reinterpret_cast<HANDLE>(handle_));
-  handle_ = -1;
+  if (handle_ != kNoHandle) CloseHandle(handle_);
+  handle_ = kNoHandle;
   size_ = 0;
 }
 
@@ -273,14 +273,14 @@ bool ReadOnlyFile::open(const std::string& path, SystemError& error) {
     return false;
   }
   size_ = static_cast<std::uint64_t>(size.QuadPart);
-  handle_ = reinterpret_cast<std::intptr_t>(file.release());
+  handle_ = file.release();
   return true;
 }
 
 bool ReadOnlyFile::readAt(std::uint64_t offset, std::size_t length, std::string& bytes,
                           SystemError& error) const {
   bytes.clear();
-  if (handle_ == -1) {
+  if (handle_ == kNoHandle) {
     error = {ERROR_INVALID_HANDLE, "no file open"};
     return false;
   }
@@ -295,7 +295,7 @@ bool ReadOnlyFile::readAt(std::uint64_t offset, std::size_t length, std::string&
     place.OffsetHigh = static_cast<DWORD>(at >> 32);
     DWORD read = 0;
     const auto wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - got, 1u << 20));
-    if (!ReadFile(reinterpret_cast<HANDLE>(handle_), bytes.data() + got, wanted, &read, &place)) {
+    if (!ReadFile(handle_, bytes.data() + got, wanted, &read, &place)) {
       if (GetLastError() == ERROR_HANDLE_EOF) break;
       error = lastSystemError();
       bytes.clear();
