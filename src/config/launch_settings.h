@@ -30,6 +30,7 @@ struct LaunchSettings {
   std::string vmProvider;
   std::string jrePath;    // the per-user file's, once that file exists
   std::string mainClass;  // with every "." replaced by "/"
+  std::string mainJar;    // as written
   std::string systemPath;
   std::string libraryPath;
   std::string vmParameters;

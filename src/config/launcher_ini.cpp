@@ -50,6 +50,7 @@ const SettingKey kSettingKeys[] = {
     {kSectionRuntime, "VM Provider", &LaunchSettings::vmProvider},
     {kSectionRuntime, kKeyJrePath, &LaunchSettings::jrePath},
     {kSectionRuntime, "Main Class", &LaunchSettings::mainClass},
+    {kSectionRuntime, "Main Jar", &LaunchSettings::mainJar},
     {kSectionRuntime, "System Path", &LaunchSettings::systemPath},
     {kSectionRuntime, "Library Path", &LaunchSettings::libraryPath},
     {kSectionRuntime, "Virtual Machine Parameters", &LaunchSettings::vmParameters},
@@ -137,7 +138,7 @@ LaunchSettings loadLaunchSettings(const Executable& executable, const std::strin
 }
 
 std::optional<Failure> missingMainClass(const LaunchSettings& settings) {
-  if (!settings.mainClass.empty()) return std::nullopt;
+  if (!settings.mainClass.empty() || !settings.mainJar.empty()) return std::nullopt;
   Failure failure = failureOf({kMsgMainClassMissing, {}});
   if (!settings.iniFileRefusal.empty()) {
     failure.note = Message{kMsgIniFileNotRead, {settings.iniFile, settings.iniFileRefusal}};

@@ -28,8 +28,8 @@ Expected<LaunchSettings> loadLaunchSettings(const Executable& executable);
 // The settings of the INI file `ini`, the per-user file named after `executable`.
 LaunchSettings loadLaunchSettings(const Executable& executable, const std::string& ini);
 
-// The failure of settings without "Main Class": its error line, and when the INI file is
-// missing altogether the line that names it (the launcher copied under another name).
+// The failure of settings without "Main Class" or "Main Jar": its error line, and when the INI file
+// is missing altogether the line that names it (the launcher copied under another name).
 std::optional<Failure> missingMainClass(const LaunchSettings& settings);
 
 }  // namespace zemra

@@ -66,7 +66,12 @@ std::optional<Failure> printJavaCommand(const JavaLaunch& launch) {
   const Expected<JvmOptions> jvm = composeJvmOptions(launch, libraryPathOption, nothingRuns);
   if (!jvm) return jvm.failure();
   JavaCommand command{
-      launch.runtimeHome, launch.jvmLibrary, jvm->options, launch.main.mainClass, {}};
+      launch.runtimeHome, launch.jvmLibrary, jvm->options, launch.main.mainClass, {}, {}};
+  if (launch.main.startsAsJar) {
+    command.mainJar = launch.main.mainJar;
+    // The class path of the jar alone is the one `java -jar` sets itself.
+    std::erase(command.options, std::string(kClassPathPrefix) + command.mainJar);
+  }
   // In the options' encoding, so that the whole text is in one.
   for (const std::string& argument : launch.main.arguments) {
     command.arguments.push_back(platform::nativeTextOfArgument(argument));

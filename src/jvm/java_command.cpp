@@ -48,6 +48,10 @@ std::string quotedForCmd(std::string_view word) {
   return quoted + "\"";
 }
 
+bool isClassPathOption(const std::string& option) {
+  return option.starts_with("-Djava.class.path=");
+}
+
 std::string javaCommandOf(const std::string& runtimeHome, CommandShell shell) {
   return shell == CommandShell::Posix ? runtimeHome + "/bin/java" : runtimeHome + "\\bin\\java.exe";
 }
@@ -65,9 +69,18 @@ std::string composeJavaCommand(const JavaCommand& command, CommandShell shell) {
                      "JVM library: " + command.jvmLibrary + "\n";
   std::vector<std::string> words{javaCommandOf(command.runtimeHome, shell)};
   words.insert(words.end(), command.options.begin(), command.options.end());
-  std::string mainClass = command.mainClass;
-  std::replace(mainClass.begin(), mainClass.end(), '/', '.');
-  words.push_back(mainClass);
+  if (!command.mainJar.empty()) {
+    if (std::any_of(command.options.begin(), command.options.end(), isClassPathOption)) {
+      text += comment + "java -jar takes the jar alone as its class path; the launcher adds " +
+              "the rest of the class path option after it\n";
+    }
+    words.push_back("-jar");
+    words.push_back(command.mainJar);
+  } else {
+    std::string mainClass = command.mainClass;
+    std::replace(mainClass.begin(), mainClass.end(), '/', '.');
+    words.push_back(mainClass);
+  }
   words.insert(words.end(), command.arguments.begin(), command.arguments.end());
   const std::string continuation = posix ? " \\\n" : " ^\n";
   for (std::size_t i = 0; i < words.size(); ++i) {

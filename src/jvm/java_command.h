@@ -19,6 +19,8 @@ struct JavaCommand {
   std::vector<std::string> options;  // as handed to the JVM
   std::string mainClass;             // with "/" or "." between the package parts
   std::vector<std::string> arguments;
+  // A main jar that names the main class: "-jar" and the jar stand in the main class's place.
+  std::string mainJar;
 };
 
 // One word as the shell hands it to the program. POSIX: as it is when every character is
@@ -28,8 +30,10 @@ struct JavaCommand {
 std::string quotedForShell(std::string_view word, CommandShell shell);
 
 // Two comment lines that name the runtime home and the JVM library, then the runtime's command,
-// each option, the main class in its dotted form and each argument, one a line, every line but
-// the last continued for the shell (" \" or " ^").
+// each option, the main class in its dotted form (or "-jar" and the main jar) and each
+// argument, one a line, every line but the last continued for the shell (" \" or " ^"). With a
+// main jar and a class-path option, a third comment line says that `java -jar` would take the
+// jar alone as its class path.
 std::string composeJavaCommand(const JavaCommand& command, CommandShell shell);
 
 }  // namespace zemra

@@ -10,6 +10,9 @@ namespace zemra {
 // What the Java main thread does once the JVM exists.
 struct MainCall {
   std::string mainClass;  // with every "." replaced by "/"
+  std::string mainJar;    // "Main Jar", absolute; empty when none
+  // The main class is the main jar's Main-Class: it starts as `java -jar` starts it.
+  bool startsAsJar = false;
   std::vector<std::string> arguments;
   std::string outputFile;  // "Output File": System.out goes there when set
   std::string errorFile;   // "Error File": System.err goes there when set

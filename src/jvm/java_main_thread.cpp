@@ -3,6 +3,7 @@
 
 #include "jvm/java_session.h"
 #include "jvm/jni_calls.h"
+#include "jvm/main_method.h"
 #include "jvm/uncaught_exception.h"
 #include "platform/thread.h"
 #include "platform/trace.h"
@@ -37,23 +38,21 @@ jclass findMainClass(JNIEnv* env, const JavaStrings& strings, const std::string&
   return nullptr;
 }
 
-// Calls main(String[]) of the main class; Failed when the class, the method or the argument
-// array cannot be had (with the line, or after the JVM's description, that says why).
+// Calls the main method of the main class as `java` finds it; Failed when the class, the
+// method or the argument array cannot be had (with the line, or after the JVM's description,
+// that says why).
 MainResult callMainMethod(JNIEnv* env, const JavaStrings& strings, const MainCall& call) {
   Failure failure;
   jclass mainClass = findMainClass(env, strings, call.mainClass, failure);
   if (mainClass == nullptr) return failedWith(std::move(failure));
-  jmethodID mainMethod = env->GetStaticMethodID(mainClass, "main", "([Ljava/lang/String;)V");
-  if (mainMethod == nullptr) {
-    if (describePendingException(env)) return failedWith(silentFailure());
-    return failedWith(failureOf({kMsgMainMethodNotFound, {}}));
-  }
+  const Expected<MainEntryPoint> entry = prepareMainMethod(env, strings, call, mainClass);
+  if (!entry) return failedWith(entry.failure());
   jobjectArray arguments = strings.newArgumentArray(env, call.arguments);
   if (arguments == nullptr) {
     describePendingException(env);
     return failedWith(silentFailure());
   }
-  env->CallStaticVoidMethod(mainClass, mainMethod, arguments);
+  callMainEntryPoint(env, *entry, arguments);
   jthrowable exception = env->ExceptionOccurred();
   if (exception == nullptr) return MainResult{JavaMainOutcome::Returned, {}};
   trace("Java main thread: main ended with an uncaught exception");

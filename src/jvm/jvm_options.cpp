@@ -9,6 +9,7 @@
 #include "jvm/java_session.h"
 #include "jvm/two_word_options.h"
 #include "jvm/vm_parameters.h"
+#include "platform/conventions.h"
 #include "platform/environment.h"
 #include "platform/memory_status.h"
 #include "platform/process.h"
@@ -30,17 +31,26 @@ Failure argumentFileFailure(const UnreadArgumentFile& unread) {
   return failure;
 }
 
+// The main jar first (its manifest's Class-Path entries follow it, as the runtime's class
+// loader reads them), then "Class Path" with its references expanded.
+std::string classPathOf(const std::string& setting, const std::string& mainJar) {
+  // The wildcards name folders only once the references are expanded.
+  std::string classPath = setting;
+  platform::expandEnvironmentReferences(classPath);
+  classPath = expandClassPath(classPath);
+  if (mainJar.empty()) return classPath;
+  return classPath.empty() ? mainJar : mainJar + platform::kListSeparator + classPath;
+}
+
 }  // namespace
 
 Expected<JvmOptions> assembleJvmOptions(const JavaLaunch& launch,
                                         const std::string& libraryPathOption) {
   JvmOptions jvm;
   if (!libraryPathOption.empty()) jvm.options.push_back(libraryPathOption);
-  if (launch.classPath.empty()) return failureOf({kMsgClassPathMissing, {}});
-  // The wildcards name folders only once the references are expanded.
-  std::string classPath = launch.classPath;
-  platform::expandEnvironmentReferences(classPath);
-  jvm.options.push_back(std::string(kClassPathPrefix) + expandClassPath(classPath));
+  const std::string& mainJar = launch.main.mainJar;
+  if (launch.classPath.empty() && mainJar.empty()) return failureOf({kMsgClassPathMissing, {}});
+  jvm.options.push_back(std::string(kClassPathPrefix) + classPathOf(launch.classPath, mainJar));
   std::vector<std::string> parameters;
   const auto readReferencedFile = [](std::string name, std::string& text, std::string& reason) {
     platform::expandEnvironmentReferences(name);
@@ -60,15 +70,23 @@ Expected<JvmOptions> assembleJvmOptions(const JavaLaunch& launch,
   // the runtime's own launcher sets it; the arguments are the application's and are not
   // expanded.
   if (!setsJavaCommand(jvm.options)) {
-    jvm.options.push_back(javaCommandOption(launch.main.mainClass, launch.main.arguments));
+    const MainCall& main = launch.main;
+    jvm.options.push_back(main.startsAsJar ? jarCommandOption(main.mainJar, main.arguments)
+                                           : javaCommandOption(main.mainClass, main.arguments));
   }
   return jvm;
 }
 
 std::string javaCommandOption(const std::string& mainClass,
                               const std::vector<std::string>& arguments) {
-  std::string command = mainClass;
-  std::replace(command.begin(), command.end(), '/', '.');
+  std::string dotted = mainClass;
+  std::replace(dotted.begin(), dotted.end(), '/', '.');
+  return jarCommandOption(dotted, arguments);
+}
+
+std::string jarCommandOption(const std::string& mainJar,
+                             const std::vector<std::string>& arguments) {
+  std::string command = mainJar;
   // An option is native text: on Windows a character of an argument that the ANSI code page
   // lacks becomes "?" here, while main receives it whole.
   for (const std::string& argument : arguments) {

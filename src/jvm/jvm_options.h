@@ -20,8 +20,9 @@ struct JvmOptions {
 };
 
 // The library-path option (when given), the class-path option, the VM parameters and the
-// command property (unless a VM parameter sets it). A failure when "Class Path" is empty or an
-// argument file cannot be read.
+// command property (unless a VM parameter sets it). The main jar, when there is one, leads the
+// class path. A failure when neither "Class Path" nor a main jar is given, or an argument file
+// cannot be read.
 Expected<JvmOptions> assembleJvmOptions(const JavaLaunch& launch,
                                         const std::string& libraryPathOption);
 
@@ -29,5 +30,9 @@ Expected<JvmOptions> assembleJvmOptions(const JavaLaunch& launch,
 // one blank, as the runtime's own launcher gives it; native text, like every option.
 std::string javaCommandOption(const std::string& mainClass,
                               const std::vector<std::string>& arguments);
+
+// The same for a start as `java -jar` starts it: the main jar's path as written, then the
+// arguments.
+std::string jarCommandOption(const std::string& mainJar, const std::vector<std::string>& arguments);
 
 }  // namespace zemra

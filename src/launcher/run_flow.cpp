@@ -134,11 +134,15 @@ int startAndRun(int argc, char** argv, platform::EarlyStopHold& earlyStops, Java
   if (std::optional<Failure> failure = missingMainClass(*settings)) {
     return failWith(*failure, caption);
   }
+  // The main jar is read before anything else starts: a jar that cannot start ends the start.
+  const Expected<MainEntry> entry = mainEntryOf(*settings, *executable);
+  if (!entry) return failWith(entry.failure(), caption);
   // Before the runtime choice, so that a relative "JRE Path" starts at the executable.
   if (settings->overrideWorkingDir) enterExecutableFolder(*executable);
   const Expected<RuntimeChoice> runtime = chooseRuntime(*settings, *executable);
   if (!runtime) return failWith(runtime.failure(), caption);
-  const JavaLaunch launch = javaLaunchOf(*settings, *executable, *runtime, std::move(arguments));
+  const JavaLaunch launch =
+      javaLaunchOf(*settings, *executable, *runtime, *entry, std::move(arguments));
   // Asked what would run: it is said, and nothing runs, not even a service.
   if (javaCommandRequested()) return printed(printJavaCommand(launch), caption);
   if (!settings->isService) return runApplication(session, launch, caption);

@@ -29,8 +29,21 @@ RuntimeRequirements runtimeRequirementsOf(const LaunchSettings& settings) {
                                            settings.jvmSource, settings.vmProvider});
 }
 
+Expected<MainEntry> mainEntryOf(const LaunchSettings& settings, const Executable& executable) {
+  MainEntry entry{settings.mainClass, {}, std::nullopt};
+  if (settings.mainJar.empty()) return entry;
+  entry.mainJar = mainJarPath(settings.mainJar, executable.folder);
+  if (!entry.mainClass.empty()) return entry;
+  Expected<MainJar> jar = readMainJar(entry.mainJar);
+  if (!jar) return jar.failure();
+  entry.mainClass = jar->mainClass;
+  entry.startingJar = std::move(*jar);
+  return entry;
+}
+
 JavaLaunch javaLaunchOf(const LaunchSettings& settings, const Executable& executable,
-                        const RuntimeChoice& runtime, std::vector<std::string> arguments) {
+                        const RuntimeChoice& runtime, const MainEntry& entry,
+                        std::vector<std::string> arguments) {
   JavaLaunch launch;
   launch.jvmLibrary = runtime.jvmLibrary;
   launch.runtimeHome = runtime.home;
@@ -46,8 +59,10 @@ JavaLaunch javaLaunchOf(const LaunchSettings& settings, const Executable& execut
   std::vector<std::string> mainArguments = fixedArgumentsOf(settings.arguments);
   mainArguments.insert(mainArguments.end(), std::make_move_iterator(arguments.begin()),
                        std::make_move_iterator(arguments.end()));
-  launch.main = MainCall{settings.mainClass, std::move(mainArguments), settings.outputFile,
-                         settings.errorFile, settings.failureCheck};
+  launch.main =
+      MainCall{entry.mainClass,          entry.mainJar,       entry.startingJar.has_value(),
+               std::move(mainArguments), settings.outputFile, settings.errorFile,
+               settings.failureCheck};
   return launch;
 }
 

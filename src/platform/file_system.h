@@ -61,6 +61,37 @@ bool readFileInPieces(const std::string& path, std::size_t pieceSize,
                       const std::function<void(std::string_view)>& take, SystemError& error,
                       FileOrigin origin = FileOrigin::Anywhere);
 
+// A regular file opened to be read at any place, for readers of formats that say where their
+// parts lie (an archive's directory at its end). Opened as readFileStart opens a file: nothing
+// but a regular file, never waiting on a device or a pipe. Closed with the object.
+class ReadOnlyFile {
+ public:
+  ReadOnlyFile() = default;
+  ReadOnlyFile(const ReadOnlyFile&) = delete;
+  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+  ~ReadOnlyFile();
+
+  bool open(const std::string& path, SystemError& error);
+  // The size when it was opened.
+  std::uint64_t size() const { return size_; }
+  // Up to `length` bytes from `offset` (fewer where the file ends); false with the error.
+  bool readAt(std::uint64_t offset, std::size_t length, std::string& bytes,
+              SystemError& error) const;
+
+ private:
+  void close();
+
+#ifdef _WIN32
+  using Handle = void*;  // a HANDLE
+  static constexpr Handle kNoHandle = nullptr;
+#else
+  using Handle = int;  // a file descriptor
+  static constexpr Handle kNoHandle = -1;
+#endif
+  Handle handle_ = kNoHandle;
+  std::uint64_t size_ = 0;
+};
+
 // The names of a folder's entries (files, folders, links, named as the folder holds them,
 // without "." and ".."), in the order the file system lists them. An empty `folder` is the
 // current folder.

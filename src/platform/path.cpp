@@ -23,6 +23,13 @@ std::string withFinalPathSeparator(std::string path) {
   return path;
 }
 
+bool isAbsolutePath(std::string_view path) {
+  if (path.empty()) return false;
+  if (kPathSeparator == '/') return path.front() == '/';
+  // Neither a separator in front nor ":" is ever the trail byte of a double-byte character.
+  return path.front() == '\\' || path.front() == '/' || (path.size() >= 2 && path[1] == ':');
+}
+
 std::string withoutFinalPathSeparator(std::string path) {
   const std::size_t separator = findLastCharacter(path, kPathSeparator);
   if (separator != kNotFound && separator + 1 == path.size()) path.resize(separator);

@@ -25,6 +25,10 @@ std::string_view folderOf(std::string_view path);
 // The path up to and including its last separator; empty when it has none.
 std::string_view folderWithSeparatorOf(std::string_view path);
 
+// True for a path that does not start at the current folder: on POSIX one that starts with
+// "/"; on Windows one that starts with a separator (a rooted path, a share) or names a drive.
+bool isAbsolutePath(std::string_view path);
+
 // A file name without its extension: cut at its last "." when it has one.
 std::string_view withoutExtension(std::string_view fileName);
 

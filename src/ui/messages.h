@@ -39,6 +39,8 @@ enum MessageId : unsigned {
   kMsgPerUserFileNotUsed = 244,
   kMsgStartupCacheNotUsed = 245,
   kMsgIniFileNotRead = 246,
+  kMsgMainJarNotRead = 247,
+  kMsgMainJarWithoutMainClass = 248,
   kMsgNoSecondaryMain = 250,
 };
 

@@ -14,6 +14,7 @@ void addLine(std::string& text, const char* key, const std::string& value) {
 std::string ApplicationSettings::iniText() const {
   std::string text = "[Java Runtime Environment]\n";
   addLine(text, "Main Class", mainClass);
+  addLine(text, "Main Jar", mainJar);
   addLine(text, "JRE Path", jrePath);
   addLine(text, "JVM Type", jvmType);
   addLine(text, "Virtual Machine Parameters", vmParameters);

@@ -13,6 +13,7 @@ namespace zemra::test {
 // The keys the JVM host reads; an empty value leaves its line out.
 struct ApplicationSettings {
   std::string mainClass = "com.example.App";
+  std::string mainJar;
   std::string classPath = "app.jar";
   std::string jrePath;
   std::string jvmType;

@@ -12,6 +12,7 @@
 #include "jvm/runtime_library_folders.h"
 #include "platform/environment.h"
 #include "support/platform_names.h"
+#include "support/zip_writer.h"
 #include "testjvm/test_runtime.h"
 
 namespace zemra {
@@ -86,6 +87,27 @@ TEST_F(TestJvmRun, RunsMainAndWaitsForTheJvmAtShutdown) {
   EXPECT_TRUE(hasLine(lines, "ignore-unrecognized false"));
   EXPECT_TRUE(hasLine(lines, "find-class com/example/App"));
   EXPECT_LT(positionOf(lines, "detach"), positionOf(lines, "destroy"));
+}
+
+// A main jar names the main class and leads the class path; "Class Path" may be left out. On
+// Windows the jar is read through the system's own file calls.
+TEST_F(TestJvmRun, MainJarNamesTheMainClassAndLeadsTheClassPath) {
+  install(kMainScript);
+  test::writeFile(app_.folder() / "app.jar",
+                  test::zipOf({{"META-INF/MANIFEST.MF", "Main-Class: com.example.App\r\n\r\n"}},
+                              "#!/bin/sh\n"));
+  settings_.mainClass = "";
+  settings_.classPath = "";
+  settings_.mainJar = "app.jar";
+  const ProcessResult result = run({"a"});
+  EXPECT_EQ(result.output, "Hello\n");
+  EXPECT_EQ(result.exitCode, 0);
+  const std::vector<std::string> lines = record();
+  EXPECT_TRUE(hasLine(lines, "find-class com/example/App"));
+  const std::vector<std::string> classPath = linesStartingWith(lines, "option -Djava.class.path=");
+  ASSERT_EQ(classPath.size(), 1u);
+  EXPECT_TRUE(classPath[0].size() > 8 && classPath[0].ends_with("app.jar")) << classPath[0];
+  EXPECT_TRUE(hasLine(lines, "option -Dsun.java.command=" + classPath[0] + " a"));
 }
 
 struct CreationCase {

@@ -51,7 +51,8 @@ TEST(JavaCommand, NamesTheRuntimeThenOneWordALine) {
                             "/opt/jdk 17/lib/server/libjvm.so",
                             {"-Djava.class.path=app.jar", "-Dsun.java.command=com.example.App a"},
                             "com/example/App",
-                            {"a", "it's"}};
+                            {"a", "it's"},
+                            {}};
   EXPECT_EQ(composeJavaCommand(command, CommandShell::Posix),
             "# runtime home: /opt/jdk 17\n"
             "# JVM library: /opt/jdk 17/lib/server/libjvm.so\n"
@@ -62,13 +63,40 @@ TEST(JavaCommand, NamesTheRuntimeThenOneWordALine) {
             "  a \\\n"
             "  'it'\\''s'\n");
   const JavaCommand windows{
-      "C:\\Java\\jre", "C:\\Java\\jre\\bin\\server\\jvm.dll", {"-Xmx64m"}, "App", {}};
+      "C:\\Java\\jre", "C:\\Java\\jre\\bin\\server\\jvm.dll", {"-Xmx64m"}, "App", {}, {}};
   EXPECT_EQ(composeJavaCommand(windows, CommandShell::Cmd),
             "REM runtime home: C:\\Java\\jre\n"
             "REM JVM library: C:\\Java\\jre\\bin\\server\\jvm.dll\n"
             "C:\\Java\\jre\\bin\\java.exe ^\n"
             "  -Xmx64m ^\n"
             "  App\n");
+}
+
+// A main jar that names the main class starts as `java -jar` starts it; a class path beyond the
+// jar, which that command cannot give, is said.
+TEST(JavaCommand, MainJarStandsInTheMainClassPlace) {
+  JavaCommand command{"/jdk", "/jdk/lib/server/libjvm.so", {"-Xmx64m"}, "App",
+                      {"a"},  "/opt/app/app.jar"};
+  EXPECT_EQ(composeJavaCommand(command, CommandShell::Posix),
+            "# runtime home: /jdk\n"
+            "# JVM library: /jdk/lib/server/libjvm.so\n"
+            "/jdk/bin/java \\\n"
+            "  -Xmx64m \\\n"
+            "  -jar \\\n"
+            "  /opt/app/app.jar \\\n"
+            "  a\n");
+  command.options.insert(command.options.begin(), "-Djava.class.path=/opt/app/app.jar:lib/x.jar");
+  EXPECT_EQ(composeJavaCommand(command, CommandShell::Posix),
+            "# runtime home: /jdk\n"
+            "# JVM library: /jdk/lib/server/libjvm.so\n"
+            "# java -jar takes the jar alone as its class path; the launcher adds the rest of the "
+            "class path option after it\n"
+            "/jdk/bin/java \\\n"
+            "  -Djava.class.path=/opt/app/app.jar:lib/x.jar \\\n"
+            "  -Xmx64m \\\n"
+            "  -jar \\\n"
+            "  /opt/app/app.jar \\\n"
+            "  a\n");
 }
 
 }  // namespace

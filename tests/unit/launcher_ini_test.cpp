@@ -156,12 +156,14 @@ TEST_F(LauncherSettings, ArgumentsComeBeforeTheCommandLines) {
       load("[Java Runtime Environment]\nMain Class=App\n[Application]\n"
            "Arguments=--from \"%ZEMRA_TEST_PLACE%\" %ZEMRA_TEST_PLACE%  \"\" -Da=\"b c\" "
            "%ZEMRA_TEST_UNSET%\n"));
-  EXPECT_EQ(javaLaunchOf(settings_, executable, RuntimeChoice{}, {"given", "x y"}).main.arguments,
+  EXPECT_EQ(javaLaunchOf(settings_, executable, RuntimeChoice{}, MainEntry{}, {"given", "x y"})
+                .main.arguments,
             (std::vector<std::string>{"--from", "two words", "two words", "", "-Da=\"b", "c\"",
                                       "%ZEMRA_TEST_UNSET%", "given", "x y"}));
   ASSERT_TRUE(load("[Java Runtime Environment]\nMain Class=App\n"));
-  EXPECT_EQ(javaLaunchOf(settings_, executable, RuntimeChoice{}, {"given"}).main.arguments,
-            std::vector<std::string>{"given"});
+  EXPECT_EQ(
+      javaLaunchOf(settings_, executable, RuntimeChoice{}, MainEntry{}, {"given"}).main.arguments,
+      std::vector<std::string>{"given"});
 }
 
 TEST_F(LauncherSettings, ExactAndAnyCaseComparisons) {

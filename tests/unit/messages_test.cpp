@@ -51,6 +51,8 @@ const std::pair<unsigned, const char*> kTexts[] = {
     {244, "Per-user file not used, this start runs as without it: %s"},
     {245, "Startup cache not used, this start runs without it: %s"},
     {246, "INI file not read: %s: %s"},
+    {247, "Main jar not read: %s: %s"},
+    {248, "The main jar names no main class (no Main-Class in its manifest): %s"},
 };
 
 TEST(MessageTable, HoldsEveryTextByteForByte) {

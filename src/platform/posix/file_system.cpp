@@ -344,3 +344,53 @@ LockTaking holdLockFileForProcess(const std::string& path, SystemError& error) {
 }
 
 }  // namespace zemra::platform
+
+namespace zemra::platform {
+
+ReadOnlyFile::~ReadOnlyFile() { close(); }
+
+void ReadOnlyFile::close() {
+  if (handle_ != kNoHandle) ::close(handle_);
+  handle_ = kNoHandle;
+  size_ = 0;
+}
+
+bool ReadOnlyFile::open(const std::string& path, SystemError& error) {
+  close();
+  UniqueFd file;
+  struct stat info;
+  if (!openRegularFile(path, FileOrigin::Anywhere, file, info, error)) return false;
+  size_ = static_cast<std::uint64_t>(info.st_size);
+  handle_ = file.release();
+  return true;
+}
+
+bool ReadOnlyFile::readAt(std::uint64_t offset, std::size_t length, std::string& bytes,
+                          SystemError& error) const {
+  bytes.clear();
+  if (handle_ == kNoHandle) {
+    error = {EBADF, "no file open"};
+    return false;
+  }
+  // Never more than the file held when it was opened: a file that grows meanwhile gives no
+  // more, and the buffer is never larger than that.
+  if (offset >= size_) return true;
+  bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(length, size_ - offset)));
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t read =
+        pread(handle_, bytes.data() + got, bytes.size() - got, static_cast<off_t>(offset + got));
+    if (read < 0 && errno == EINTR) continue;
+    if (read < 0) {
+      error = lastSystemError();
+      bytes.clear();
+      return false;
+    }
+    if (read == 0) break;  // cut short since it was opened
+    got += static_cast<std::size_t>(read);
+  }
+  bytes.resize(got);
+  return true;
+}
+
+}  // namespace zemra::platform

@@ -266,3 +266,60 @@ LockTaking holdLockFileForProcess(const std::string& path, SystemError& error) {
 }
 
 }  // namespace zemra::platform
+
+namespace zemra::platform {
+
+ReadOnlyFile::~ReadOnlyFile() { close(); }
+
+void ReadOnlyFile::close() {
+  if (handle_ != kNoHandle) CloseHandle(handle_);
+  handle_ = kNoHandle;
+  size_ = 0;
+}
+
+bool ReadOnlyFile::open(const std::string& path, SystemError& error) {
+  close();
+  UniqueHandle file = openDiskFile(path, error);
+  if (!file.valid()) return false;
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(file.get(), &size)) {
+    error = lastSystemError();
+    return false;
+  }
+  size_ = static_cast<std::uint64_t>(size.QuadPart);
+  handle_ = file.release();
+  return true;
+}
+
+bool ReadOnlyFile::readAt(std::uint64_t offset, std::size_t length, std::string& bytes,
+                          SystemError& error) const {
+  bytes.clear();
+  if (handle_ == kNoHandle) {
+    error = {ERROR_INVALID_HANDLE, "no file open"};
+    return false;
+  }
+  // Never more than the file held when it was opened.
+  if (offset >= size_) return true;
+  bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(length, size_ - offset)));
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const std::uint64_t at = offset + got;
+    OVERLAPPED place{};
+    place.Offset = static_cast<DWORD>(at & 0xFFFFFFFFu);
+    place.OffsetHigh = static_cast<DWORD>(at >> 32);
+    DWORD read = 0;
+    const auto wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - got, 1u << 20));
+    if (!ReadFile(handle_, bytes.data() + got, wanted, &read, &place)) {
+      if (GetLastError() == ERROR_HANDLE_EOF) break;
+      error = lastSystemError();
+      bytes.clear();
+      return false;
+    }
+    if (read == 0) break;  // cut short since it was opened
+    got += read;
+  }
+  bytes.resize(got);
+  return true;
+}
+
+}  // namespace zemra::platform

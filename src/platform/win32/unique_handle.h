@@ -22,6 +22,9 @@ class UniqueHandle {
   HANDLE get() const { return handle_; }
   bool valid() const { return handle_ != nullptr; }
 
+  // Gives the handle up without closing it, to an owner that closes it itself.
+  HANDLE release() { return std::exchange(handle_, nullptr); }
+
   void reset(HANDLE handle = nullptr) {
     if (handle_ != nullptr) CloseHandle(handle_);
     handle_ = handle;
