@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/file_system.h"
+#include "platform/little_endian.h"
 #include "platform/text.h"
 
 namespace zemra {
@@ -12,17 +13,6 @@ namespace {
 // Enough for the headers of every library a runtime ships: the PE header is found through the
 // offset at 0x3C, which linkers keep small.
 constexpr std::size_t kHeaderBytes = 4096;
-
-// A little-endian number of `size` bytes at `offset`; false when the bytes end first.
-bool readLittleEndian(std::string_view bytes, std::size_t offset, std::size_t size,
-                      std::uint32_t& value) {
-  if (offset > bytes.size() || bytes.size() - offset < size) return false;
-  value = 0;
-  for (std::size_t i = size; i-- > 0;) {
-    value = (value << 8) | static_cast<unsigned char>(bytes[offset + i]);
-  }
-  return true;
-}
 
 int elfBits(std::string_view start) {
   constexpr std::size_t kClass = 4;  // EI_CLASS: 1 for 32-bit, 2 for 64-bit objects
@@ -40,10 +30,10 @@ int elfBits(std::string_view start) {
 int peBits(std::string_view start) {
   constexpr std::size_t kHeaderOffset = 0x3C;  // e_lfanew of the DOS header
   std::uint32_t header = 0;
-  std::uint32_t machine = 0;
-  if (!readLittleEndian(start, kHeaderOffset, 4, header) || header > start.size()) return 0;
+  std::uint16_t machine = 0;
+  if (!readU32(start, kHeaderOffset, header) || header > start.size()) return 0;
   if (start.substr(header, 4) != std::string_view("PE\0\0", 4)) return 0;
-  if (!readLittleEndian(start, std::size_t{header} + 4, 2, machine)) return 0;
+  if (!readU16(start, std::size_t{header} + 4, machine)) return 0;
   switch (machine) {
     case 0x014C:  // IMAGE_FILE_MACHINE_I386
       return 32;

@@ -5,6 +5,7 @@
 #include "jvm/java_command.h"
 #include "jvm/jvm_environment.h"
 #include "jvm/jvm_options.h"
+#include "jvm/splash_screen.h"
 #include "jvm/startup_cache.h"
 #include "platform/conventions.h"
 #include "platform/environment.h"
@@ -38,7 +39,14 @@ MainResult runJavaApplication(JavaSession& session, const JavaLaunch& launch) {
   }
   Expected<JvmOptions> jvm = composeJvmOptions(launch, libraryPathOption);
   if (!jvm) return MainResult{JavaMainOutcome::Failed, jvm.failure()};
-  return session.runMain(launch.main, std::move(jvm->options), jvm->mainThreadStackSize);
+  std::optional<SplashScreen> splash;
+  if (const std::optional<std::string> image = takeSplashOption(jvm->options)) {
+    splash.emplace(launch.runtimeHome, *image);
+  }
+  MainResult result =
+      session.runMain(launch.main, std::move(jvm->options), jvm->mainThreadStackSize);
+  if (splash && result.outcome != JavaMainOutcome::Failed) splash->leaveToApplication();
+  return result;
 }
 
 bool javaCommandRequested() {

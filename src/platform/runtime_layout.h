@@ -13,4 +13,8 @@ std::vector<std::string> javaLibraryLocations();
 // "bin\<kind>\jvm.dll"; "lib/<kind>/libjvm.so", or the older "lib/<arch>/<kind>/libjvm.so".
 std::vector<std::string> jvmLibraryLocations(const std::string& kind);
 
+// The runtime's splash screen library ("bin\splashscreen.dll"; "lib/libsplashscreen.so"): the
+// one that java.awt.SplashScreen loads too, so that the application finds the image it shows.
+std::string splashLibraryLocation();
+
 }  // namespace zemra::platform

@@ -1,6 +1,6 @@
 #include "stamp/icon_file.h"
 
-#include "stamp/little_endian.h"
+#include "platform/little_endian.h"
 
 namespace zemra::stamp {
 namespace {

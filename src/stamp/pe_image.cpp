@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <bit>
 
-#include "stamp/little_endian.h"
+#include "platform/little_endian.h"
 
 namespace zemra::stamp {
 namespace {

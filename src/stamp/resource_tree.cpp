@@ -5,7 +5,7 @@
 #include <tuple>
 #include <utility>
 
-#include "stamp/little_endian.h"
+#include "platform/little_endian.h"
 
 namespace zemra::stamp {
 

@@ -1,7 +1,7 @@
 #include "stamp/version_resource.h"
 
+#include "platform/little_endian.h"
 #include "platform/text.h"
-#include "stamp/little_endian.h"
 
 namespace zemra::stamp {
 namespace {

@@ -250,6 +250,48 @@ method main ([Ljava/lang/String;)V
                                "\n");
 }
 
+// "-splash:" goes to the runtime's splash library before the JVM is created, never to the JVM;
+// the picture stays for the application once `main` runs, and goes when the start fails
+// before; a runtime without the library starts all the same.
+TEST_F(TestJvmRun, SplashOptionGoesToTheRuntimesSplashLibrary) {
+  struct Case {
+    const char* name;
+    const char* script;
+    bool splashLibrary;
+    std::vector<std::string> calls;
+    const char* output;
+  };
+  const std::vector<std::string> shown = {"init", "load-file pic.png",
+                                          "file-jar-name pic.png (null)"};
+  std::vector<std::string> shownThenClosed = shown;
+  shownThenClosed.push_back("close");
+  const Case cases[] = {
+      {"main runs", kMainScript, true, shown, "Hello\n"},
+      {"no main class", "class com.example.Other\n", true, shownThenClosed, nullptr},
+      {"no splash library", kMainScript, false, {}, "Hello\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const test::TempFolder folder;
+    library_ = test::installTestRuntime(folder.path() / "jre", c.script);
+    const fs::path calls = c.splashLibrary ? test::installTestSplashLibrary(folder.path() / "jre")
+                                           : folder.path() / "none";
+    settings_.jrePath = (folder.path() / "jre").string();
+    settings_.vmParameters = "-Xmx64m -splash:other.png -splash:pic.png -Dlast=1";
+    const ProcessResult result = run();
+    EXPECT_EQ(test::linesOf(fs::exists(calls) ? test::readFile(calls) : ""), c.calls);
+    const std::vector<std::string> options = linesStartingWith(record(), "option ");
+    EXPECT_TRUE(linesStartingWith(options, "-splash").empty());
+    EXPECT_TRUE(hasLine(options, "-Xmx64m") && hasLine(options, "-Dlast=1"));
+    if (c.output != nullptr) {
+      EXPECT_EQ(result.output, c.output);
+      EXPECT_EQ(result.exitCode, 0);
+    } else {
+      EXPECT_EQ(result.exitCode, kFailureExitCode);
+    }
+  }
+}
+
 // Far beyond the 32,767 characters that the system's own expansion takes: text without a
 // reference stays whole, and references to long values are expanded whole.
 TEST_F(TestJvmRun, LongOptionsAndLongValuesArriveWhole) {

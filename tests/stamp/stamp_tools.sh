@@ -2,7 +2,8 @@
 # stamp_tools.sh ZEMRA-STAMP.EXE LAUNCHER64.EXE LAUNCHER32.EXE: the stamped launchers as the
 # tools of another system see them. wrestool (icoutils) extracts the icon file's images again,
 # and osslsigncode signs each stamped launcher with a throw-away certificate and verifies the
-# signature. Quiet on success; the first failure says what failed.
+# signature, as docs/packaging.md shows (code_signing.sh). Quiet on success; the first failure
+# says what failed.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 stamp_tool=$1
@@ -19,9 +20,9 @@ for size in 16 32 48; do
 done
 icotool -c -o app.ico icon-16.png icon-32.png icon-48.png
 
-# A throw-away certificate that signs code, and its key.
-openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Zemra stamp test" \
-  -addext "extendedKeyUsage=codeSigning" -keyout key.pem -out certificate.pem 2>/dev/null
+# shellcheck source=code_signing.sh
+source "$here/tests/stamp/code_signing.sh"
+make_signing_certificate
 
 for launcher in "${launchers[@]}"; do
   [[ -f $launcher ]] || fail "$launcher is missing (the 32-bit one comes from the win32 preset)"
@@ -33,9 +34,5 @@ for launcher in "${launchers[@]}"; do
   wrestool -x --type=14 --name=1 -o extracted.ico app.exe
   cmp -s -n "$(stat -c %s app.ico)" extracted.ico app.ico ||
     fail "$launcher: wrestool extracts other icon images than app.ico's"
-  osslsigncode sign -certs certificate.pem -key key.pem -n "Stamp test" -in app.exe \
-    -out signed.exe >/dev/null || fail "$launcher: the stamped copy cannot be signed"
-  verified=$(osslsigncode verify -CAfile certificate.pem -in signed.exe 2>&1) || true
-  grep -q "^Signature verification: ok" <<<"$verified" ||
-    fail "$launcher: the signature of the stamped copy does not verify:"$'\n'"$verified"
+  sign_and_verify app.exe signed.exe "Stamp test" || fail "$launcher: signing the stamped copy"
 done

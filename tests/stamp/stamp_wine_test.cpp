@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/little_endian.h"
 #include "platform/text.h"
-#include "stamp/little_endian.h"
 #include "stamp/pe_image.h"
 #include "stamp/stamp.h"
 #include "support/test_support.h"
@@ -36,13 +36,13 @@ constexpr int kStringType = 6;
 // A 32-bit bitmap icon image of `size` pixels, all of one colour.
 std::string bitmapImage(int size, std::uint32_t colour) {
   std::string image;
-  stamp::appendU32(image, 40);
-  stamp::appendU32(image, static_cast<std::uint32_t>(size));
-  stamp::appendU32(image, static_cast<std::uint32_t>(2 * size));  // colours and mask
-  stamp::appendU16(image, 1);
-  stamp::appendU16(image, 32);
+  appendU32(image, 40);
+  appendU32(image, static_cast<std::uint32_t>(size));
+  appendU32(image, static_cast<std::uint32_t>(2 * size));  // colours and mask
+  appendU16(image, 1);
+  appendU16(image, 32);
   image += std::string(24, '\0');
-  for (int pixel = 0; pixel < size * size; ++pixel) stamp::appendU32(image, colour);
+  for (int pixel = 0; pixel < size * size; ++pixel) appendU32(image, colour);
   image += std::string(static_cast<std::size_t>(size * ((size + 31) / 32 * 4)), '\0');
   return image;
 }
@@ -51,19 +51,19 @@ std::string bitmapImage(int size, std::uint32_t colour) {
 std::string iconFile() {
   std::string header;
   std::string images;
-  stamp::appendU16(header, 0);
-  stamp::appendU16(header, 1);
-  stamp::appendU16(header, static_cast<std::uint16_t>(kIconSizes.size()));
+  appendU16(header, 0);
+  appendU16(header, 1);
+  appendU16(header, static_cast<std::uint16_t>(kIconSizes.size()));
   const std::size_t start = 6 + 16 * kIconSizes.size();
   for (const int size : kIconSizes) {
     const std::string image = bitmapImage(size, 0xFF000000U | static_cast<std::uint32_t>(size));
     header += static_cast<char>(size);
     header += static_cast<char>(size);
     header += std::string(2, '\0');
-    stamp::appendU16(header, 1);
-    stamp::appendU16(header, 32);
-    stamp::appendU32(header, static_cast<std::uint32_t>(image.size()));
-    stamp::appendU32(header, static_cast<std::uint32_t>(start + images.size()));
+    appendU16(header, 1);
+    appendU16(header, 32);
+    appendU32(header, static_cast<std::uint32_t>(image.size()));
+    appendU32(header, static_cast<std::uint32_t>(start + images.size()));
     images += image;
   }
   return header + images;
@@ -357,7 +357,7 @@ std::uint16_t subsystemOf(const std::string& image) {
   std::string problem;
   std::uint16_t subsystem = 0;
   if (!stamp::readImageLayout(image, layout, problem)) return 0;
-  stamp::readU16(image, layout.optionalHeader + kSubsystemOffset, subsystem);
+  readU16(image, layout.optionalHeader + kSubsystemOffset, subsystem);
   return subsystem;
 }
 
@@ -437,10 +437,10 @@ TEST_F(Launcher32, IsStampedAlike) {
   std::string problem;
   ASSERT_TRUE(stamp::readImageLayout(image, layout, problem));
   std::uint16_t magic = 0;
-  stamp::readU16(image, layout.optionalHeader, magic);
+  readU16(image, layout.optionalHeader, magic);
   EXPECT_EQ(magic, 0x10B);
   std::uint32_t checksum = 0;
-  stamp::readU32(image, stamp::checksumFieldOf(layout.optionalHeader), checksum);
+  readU32(image, stamp::checksumFieldOf(layout.optionalHeader), checksum);
   EXPECT_EQ(checksum, stamp::imageChecksum(image, stamp::checksumFieldOf(layout.optionalHeader)));
   std::vector<std::uint16_t> ids;
   ASSERT_TRUE(stamp::iconIdsOfGroup(parsedResource(after, 14, 1), ids));
@@ -455,9 +455,14 @@ TEST_F(Launcher32, IsStampedAlike) {
   EXPECT_EQ(parsedResource(after, 14, 2), parsedResource(before, 14, 2));
   std::string company;
   for (const char16_t unit : utf16FromUtf8(kCompany)) {
-    stamp::appendU16(company, static_cast<std::uint16_t>(unit));
+    appendU16(company, static_cast<std::uint16_t>(unit));
   }
   EXPECT_TRUE(test::contains(parsedResource(after, 16, 1), company));
+  // Every version field as the loader reads it from the 64-bit launcher stamped alike.
+  fs::create_directories(folder_.path() / "64");
+  ASSERT_EQ(stampTo(ZEMRA_LAUNCHER_PATH, folder_.file("64\\app.exe")), 0);
+  EXPECT_EQ(parsedResource(after, stamp::kVersionType, 1),
+            ResourceModule(folder_.file("64\\app.exe")).resource(stamp::kVersionType, 1));
   // Stamping it again gives the same bytes.
   fs::create_directories(folder_.path() / "again");
   ASSERT_EQ(stampTo(app, folder_.file("again\\app.exe")), 0);

@@ -1,5 +1,6 @@
 #include "testjvm/test_runtime.h"
 
+#include "platform/runtime_layout.h"
 #include "support/fake_runtime.h"
 #include "support/test_support.h"
 
@@ -50,6 +51,13 @@ std::vector<std::string> readTestJvmRecord(const std::string& jvmLibraryPath) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
   }
   return lines;
+}
+
+fs::path installTestSplashLibrary(const fs::path& home) {
+  const fs::path library = home / platform::splashLibraryLocation();
+  fs::create_directories(library.parent_path());
+  fs::copy_file(ZEMRA_TESTJVM_SPLASH, library, fs::copy_options::overwrite_existing);
+  return library.parent_path() / "splash.record";
 }
 
 void createWaitedFile(const std::string& jvmLibraryPath, const std::string& name) {

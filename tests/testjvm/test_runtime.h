@@ -27,6 +27,12 @@ std::filesystem::path testJvmRecordPath(const std::string& jvmLibraryPath);
 // Its lines (without line ends); none when nothing was recorded.
 std::vector<std::string> readTestJvmRecord(const std::string& jvmLibraryPath);
 
+// Puts the test splash library into the runtime home `home` where a runtime keeps its splash
+// screen library; returns the file in which it records the calls it gets, one line each:
+// "init", "file-jar-name FILE JAR", "load-file FILE", "load-memory SIZE", "close" (a null
+// text as "(null)").
+std::filesystem::path installTestSplashLibrary(const std::filesystem::path& home);
+
 // Makes the file `name` that a `wait-file NAME` of the script of the test JVM library at
 // `jvmLibraryPath` waits for.
 void createWaitedFile(const std::string& jvmLibraryPath, const std::string& name);

@@ -2,9 +2,9 @@
 // tree, and its command line.
 #include <gtest/gtest.h>
 
+#include "platform/little_endian.h"
 #include "platform/text.h"
 #include "stamp/icon_file.h"
-#include "stamp/little_endian.h"
 #include "stamp/resource_tree.h"
 #include "stamp/stamp_command.h"
 #include "stamp/version_resource.h"
@@ -23,18 +23,18 @@ const std::string kBitmap = std::string("\x28\0\0\0", 4) + std::string(44, 'b');
 // An icon file of `images`, each with the size, bit count and offset its entry says.
 std::string iconFile(const std::vector<std::string>& images) {
   std::string file;
-  stamp::appendU16(file, 0);
-  stamp::appendU16(file, 1);
-  stamp::appendU16(file, static_cast<std::uint16_t>(images.size()));
+  appendU16(file, 0);
+  appendU16(file, 1);
+  appendU16(file, static_cast<std::uint16_t>(images.size()));
   std::size_t offset = 6 + 16 * images.size();
   for (std::size_t index = 0; index < images.size(); ++index) {
     file += static_cast<char>(16 * (index + 1));
     file += static_cast<char>(16 * (index + 1));
     file += std::string(2, '\0');
-    stamp::appendU16(file, 1);
-    stamp::appendU16(file, 32);
-    stamp::appendU32(file, static_cast<std::uint32_t>(images[index].size()));
-    stamp::appendU32(file, static_cast<std::uint32_t>(offset));
+    appendU16(file, 1);
+    appendU16(file, 32);
+    appendU32(file, static_cast<std::uint32_t>(images[index].size()));
+    appendU32(file, static_cast<std::uint32_t>(offset));
     offset += images[index].size();
   }
   for (const std::string& image : images) file += image;
@@ -61,9 +61,9 @@ TEST(StampIconFile, RefusesWhatIsNoIconFile) {
   std::string wrongType = iconFile({kPng});
   wrongType[2] = 2;  // a cursor file
   std::string outside = iconFile({kPng});
-  stamp::putU32(outside, 6 + 12, 4000);
+  putU32(outside, 6 + 12, 4000);
   std::string tooLong = iconFile({kPng});
-  stamp::putU32(tooLong, 6 + 8, 4000);
+  putU32(tooLong, 6 + 8, 4000);
   const struct {
     const char* name;
     std::string bytes;
@@ -119,7 +119,7 @@ TEST(StampVersion, TakesFourNumbersUpTo65535) {
 std::string utf16Bytes(const std::string& utf8) {
   std::string bytes;
   for (const char16_t unit : utf16FromUtf8(utf8)) {
-    stamp::appendU16(bytes, static_cast<std::uint16_t>(unit));
+    appendU16(bytes, static_cast<std::uint16_t>(unit));
   }
   return bytes;
 }
@@ -131,16 +131,16 @@ TEST(StampVersionResource, HoldsTheNumbersAndTextsInUtf16) {
       stamp::versionResource({1, 2, 3, 4}, {{"ProductName", "Prödukt \u2603"}}, resource, problem))
       << problem;
   std::uint16_t length = 0;
-  ASSERT_TRUE(stamp::readU16(resource, 0, length));
+  ASSERT_TRUE(readU16(resource, 0, length));
   EXPECT_EQ(length, resource.size());
   // VS_FIXEDFILEINFO after the key "VS_VERSION_INFO" and its padding: signature, structure
   // version, then the file version's high and low words.
   std::uint32_t signature = 0;
   std::uint32_t high = 0;
   std::uint32_t low = 0;
-  ASSERT_TRUE(stamp::readU32(resource, 40, signature));
-  ASSERT_TRUE(stamp::readU32(resource, 48, high));
-  ASSERT_TRUE(stamp::readU32(resource, 52, low));
+  ASSERT_TRUE(readU32(resource, 40, signature));
+  ASSERT_TRUE(readU32(resource, 48, high));
+  ASSERT_TRUE(readU32(resource, 52, low));
   EXPECT_EQ(signature, 0xFEEF04BDU);
   EXPECT_EQ(high, 0x00010002U);
   EXPECT_EQ(low, 0x00030004U);
@@ -193,15 +193,15 @@ TEST(StampResourceTree, RefusesATreeThatIsNotOne) {
   const std::string good =
       stamp::resourceSectionBytes({{ResourceId::of(24), ResourceId::of(1), 0, 0, "m"}}, 0x5000);
   std::string loop = good;  // the type's entry leads back to the root
-  stamp::putU32(loop, 20, 0x80000000);
+  putU32(loop, 20, 0x80000000);
   std::string shallow = good;  // the type's entry leads to data
-  stamp::putU32(shallow, 20, 0x40);
+  putU32(shallow, 20, 0x40);
   std::string outside = good;  // the data entry's address before the section
-  stamp::putU32(outside, 0x48, 0x10);
+  putU32(outside, 0x48, 0x10);
   std::string tooLong = good;
-  stamp::putU32(tooLong, 0x4C, 0x10000);
+  putU32(tooLong, 0x4C, 0x10000);
   std::string manyEntries = good;
-  stamp::putU16(manyEntries, 14, 0xFFFF);
+  putU16(manyEntries, 14, 0xFFFF);
   const struct {
     const char* name;
     std::string section;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "stamp/little_endian.h"
+#include "platform/little_endian.h"
 #include "stamp/pe_image.h"
 #include "stamp/resource_tree.h"
 
@@ -54,12 +54,11 @@ inline void putSection(std::string& image, std::size_t header, const char* name,
                        std::uint32_t address, std::size_t size, std::uint32_t rawPointer,
                        std::uint32_t characteristics) {
   image.replace(header, 8, std::string(name).append(8 - std::string(name).size(), '\0'));
-  stamp::putU32(image, header + 8, static_cast<std::uint32_t>(size));
-  stamp::putU32(image, header + 12, address);
-  stamp::putU32(image, header + 16,
-                static_cast<std::uint32_t>(stamp::alignedUp(size, kFileAlignment)));
-  stamp::putU32(image, header + 20, rawPointer);
-  stamp::putU32(image, header + 36, characteristics);
+  putU32(image, header + 8, static_cast<std::uint32_t>(size));
+  putU32(image, header + 12, address);
+  putU32(image, header + 16, static_cast<std::uint32_t>(alignedUp(size, kFileAlignment)));
+  putU32(image, header + 20, rawPointer);
+  putU32(image, header + 36, characteristics);
 }
 
 }  // namespace detail
@@ -72,17 +71,17 @@ inline std::string syntheticImage(const std::vector<stamp::Resource>& resources,
   std::string image(kHeadersSize, '\0');
   image[0] = 'M';
   image[1] = 'Z';
-  stamp::putU32(image, 0x3C, kPeHeader);
+  putU32(image, 0x3C, kPeHeader);
   image.replace(kPeHeader, 4, std::string("PE\0\0", 4));
-  stamp::putU16(image, kPeHeader + 4, shape.wide ? 0x8664 : 0x14C);
-  stamp::putU16(image, kPeHeader + 6, sections);
-  stamp::putU16(image, kPeHeader + 20, static_cast<std::uint16_t>(optionalSize));
-  stamp::putU16(image, kOptionalHeader, shape.wide ? 0x20B : 0x10B);
-  stamp::putU32(image, kOptionalHeader + 32, kPage);
-  stamp::putU32(image, kOptionalHeader + 36, kFileAlignment);
-  stamp::putU32(image, kOptionalHeader + 60, kHeadersSize);
+  putU16(image, kPeHeader + 4, shape.wide ? 0x8664 : 0x14C);
+  putU16(image, kPeHeader + 6, sections);
+  putU16(image, kPeHeader + 20, static_cast<std::uint16_t>(optionalSize));
+  putU16(image, kOptionalHeader, shape.wide ? 0x20B : 0x10B);
+  putU32(image, kOptionalHeader + 32, kPage);
+  putU32(image, kOptionalHeader + 36, kFileAlignment);
+  putU32(image, kOptionalHeader + 60, kHeadersSize);
   const std::size_t directories = kOptionalHeader + (shape.wide ? 112 : 96);
-  stamp::putU32(image, directories - 4, 16);
+  putU32(image, directories - 4, 16);
   const std::size_t table = kOptionalHeader + optionalSize;
 
   std::string code(0x200, '\xCC');
@@ -91,30 +90,29 @@ inline std::string syntheticImage(const std::vector<stamp::Resource>& resources,
   std::string tree = stamp::resourceSectionBytes(resources, 2 * kPage);
   detail::putSection(image, table + 40, ".rsrc", 2 * kPage, tree.size(),
                      static_cast<std::uint32_t>(image.size()), 0x40000040);
-  stamp::putU32(image, directories + 16, 2 * kPage);
-  stamp::putU32(image, directories + 20, static_cast<std::uint32_t>(tree.size()));
-  const std::uint32_t end =
-      static_cast<std::uint32_t>(stamp::alignedUp(2 * kPage + tree.size(), kPage));
-  stamp::padTo(tree, kFileAlignment);
+  putU32(image, directories + 16, 2 * kPage);
+  putU32(image, directories + 20, static_cast<std::uint32_t>(tree.size()));
+  const std::uint32_t end = static_cast<std::uint32_t>(alignedUp(2 * kPage + tree.size(), kPage));
+  padTo(tree, kFileAlignment);
   image += tree;
   std::uint32_t imageSize = end;
   if (shape.relocationsAfter) {
     const std::string relocations = "relocations";
     detail::putSection(image, table + 80, ".reloc", end, relocations.size(),
                        static_cast<std::uint32_t>(image.size()), 0x42000040);
-    stamp::putU32(image, directories + 40, end);
-    stamp::putU32(image, directories + 44, static_cast<std::uint32_t>(relocations.size()));
+    putU32(image, directories + 40, end);
+    putU32(image, directories + 44, static_cast<std::uint32_t>(relocations.size()));
     image += relocations;
-    stamp::padTo(image, kFileAlignment);
+    padTo(image, kFileAlignment);
     imageSize = end + kPage;
   }
   if (!shape.symbolTable.empty()) {
-    stamp::putU32(image, kPeHeader + 12, static_cast<std::uint32_t>(image.size()));
+    putU32(image, kPeHeader + 12, static_cast<std::uint32_t>(image.size()));
     image += shape.symbolTable;
   }
-  stamp::putU32(image, kOptionalHeader + 56, imageSize);
-  stamp::putU32(image, stamp::checksumFieldOf(kOptionalHeader),
-                stamp::imageChecksum(image, stamp::checksumFieldOf(kOptionalHeader)));
+  putU32(image, kOptionalHeader + 56, imageSize);
+  putU32(image, stamp::checksumFieldOf(kOptionalHeader),
+         stamp::imageChecksum(image, stamp::checksumFieldOf(kOptionalHeader)));
   return image;
 }
 

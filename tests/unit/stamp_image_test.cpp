@@ -48,7 +48,7 @@ struct ReadBack {
 
 std::uint32_t fieldAt(const std::string& image, std::size_t offset) {
   std::uint32_t value = 0;
-  stamp::readU32(image, offset, value);
+  readU32(image, offset, value);
   return value;
 }
 
@@ -83,7 +83,7 @@ TEST_P(StampImage, ReplacesIconVersionAndManifestAndKeepsTheRest) {
   const stamp::Section& last = back.layout.sections.back();
   EXPECT_EQ(last.virtualAddress, back.layout.resourceAddress);
   EXPECT_EQ(fieldAt(image, test::kOptionalHeader + 56),
-            stamp::alignedUp(last.virtualAddress + last.virtualSize, test::kPage));
+            alignedUp(last.virtualAddress + last.virtualSize, test::kPage));
   EXPECT_EQ(fieldAt(image, stamp::checksumFieldOf(test::kOptionalHeader)),
             stamp::imageChecksum(image, stamp::checksumFieldOf(test::kOptionalHeader)));
   EXPECT_EQ(image.substr(test::kHeadersSize, 0x200), launcher.substr(test::kHeadersSize, 0x200));
@@ -159,15 +159,15 @@ TEST(StampImageRefusal, RefusesWhatItCannotStamp) {
     return some;
   }());
   std::string signedImage = test::syntheticImage(all);
-  stamp::putU32(signedImage, test::kOptionalHeader + 112 + 4 * 8 + 4, 0x800);
+  putU32(signedImage, test::kOptionalHeader + 112 + 4 * 8 + 4, 0x800);
   std::string noRoom = test::syntheticImage(all);
   noRoom[test::kOptionalHeader + 240 + 3 * 40] = 'x';  // where the new section header goes
   std::string cutShort = test::syntheticImage(all);
   cutShort.resize(0x700);
   std::string badAlignment = test::syntheticImage(all);
-  stamp::putU32(badAlignment, test::kOptionalHeader + 36, 0x300);
+  putU32(badAlignment, test::kOptionalHeader + 36, 0x300);
   std::string overlapping = test::syntheticImage(all);
-  stamp::putU32(overlapping, test::kOptionalHeader + 240 + 40 + 12, 0x1100);
+  putU32(overlapping, test::kOptionalHeader + 240 + 40 + 12, 0x1100);
   const struct {
     const char* name;
     std::string launcher;

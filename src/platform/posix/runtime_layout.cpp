@@ -25,4 +25,6 @@ std::vector<std::string> jvmLibraryLocations(const std::string& kind) {
           std::string("lib/") + kArchitecture + "/" + kind + "/libjvm.so"};
 }
 
+std::string splashLibraryLocation() { return "lib/libsplashscreen.so"; }
+
 }  // namespace zemra::platform

@@ -8,4 +8,6 @@ std::vector<std::string> jvmLibraryLocations(const std::string& kind) {
   return {"bin\\" + kind + "\\jvm.dll"};
 }
 
+std::string splashLibraryLocation() { return "bin\\splashscreen.dll"; }
+
 }  // namespace zemra::platform

@@ -6,6 +6,7 @@
 
 #include "e2e/jvm_application.h"
 #include "e2e/launch_support.h"
+#include "support/posix/virtual_display.h"
 #include "support/real_runtimes.h"
 #include "support/test_support.h"
 
@@ -325,6 +326,48 @@ TEST_P(RealRuntime, PrintedCommandRunsTheSameApplicationInAShell) {
     EXPECT_EQ(lines[9], "  'it'\\''s here' \\");
     EXPECT_EQ(lines[10], "  'a b'");
     EXPECT_EQ(test::runProcess("/bin/sh", {"-c", printed.output}).output, expected) << type;
+  }
+}
+
+// "-splash:" as java takes it: the runtime's splash library shows the picture before the JVM
+// starts, the application finds it through java.awt.SplashScreen, and the JVM never sees the
+// option (it would refuse it). Each case runs through the launcher and through java, on a
+// display of its own; the screens are kept as PNG files in the test's folder.
+TEST_P(RealRuntime, SplashScreenShowsAsUnderJava) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    const char* shows;  // what the application reports, after the picture's URL
+  };
+  const Case cases[] = {
+      {"shown", {"-splash:splash.png"}, "240x120 centre 2a7ab0"},
+      {"missing", {"-splash:missing.png"}, nullptr},
+      {"last-wins", {"-splash:splash.png", "-splash:"}, nullptr},
+  };
+  const test::VirtualDisplay display;
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  std::filesystem::copy_file(ZEMRA_SPLASH_PICTURE, app_.folder() / "splash.png");
+  const std::string java = std::string(GetParam().home) + "/bin/java";
+  for (const Case& c : cases) {
+    const std::string picture = (std::filesystem::current_path() /
+                                 ("splash-" + std::string(GetParam().name) + "-" + c.name))
+                                    .string();
+    settings_.vmParameters.clear();
+    for (const std::string& option : c.options) settings_.vmParameters += option + " ";
+    const ProcessResult launched = run({"splash", picture + ".png"});
+    std::vector<std::string> javaArguments = c.options;
+    for (const char* word : {"-cp", ZEMRA_JVM_FIXTURE_CLASSES, "fixtures.Probe", "splash"}) {
+      javaArguments.push_back(word);
+    }
+    javaArguments.push_back(picture + "-java.png");
+    const ProcessResult reference = test::runProcess(java, javaArguments, app_.folder());
+    EXPECT_EQ(launched.output, reference.output) << c.name;
+    EXPECT_EQ(launched.exitCode, 0) << c.name;
+    EXPECT_EQ(launched.output,
+              c.shows == nullptr
+                  ? "none\n"
+                  : "splash file:" + (app_.folder() / "splash.png").string() + " " + c.shows + "\n")
+        << c.name;
   }
 }
 

@@ -16,6 +16,7 @@
 
 #include "e2e/instance_process.h"
 #include "e2e/launch_support.h"
+#include "e2e/win32/launcher_without_manifest.h"
 #include "e2e/win32/window_inspection.h"
 #include "platform/profile.h"
 #include "platform/win32/unique_handle.h"
@@ -87,6 +88,39 @@ bool pickInBrowser(DWORD processId, HWND browser, const std::string& folder) {
   return selected;
 }
 
+// A control of the dialog as Wine reports it: its class name, the name of the class it was
+// made of, its window style, and whether it answers a message that only the buttons of
+// Common Controls 6 know.
+struct ControlLook {
+  std::string className;
+  std::string registeredClass;
+  LONG style = 0;
+  bool answersIdealSize = false;
+};
+
+BOOL CALLBACK collectLook(HWND control, LPARAM context) {
+  ControlLook look{test::className(control), {}, GetWindowLongA(control, GWL_STYLE), false};
+  // Window classes share their atoms with registered clipboard formats: the atom's name is
+  // the name the class was registered under. Common Controls 6 registers its classes under
+  // versioned names ("6.0...!Button") that only an activation context of its manifest finds.
+  char registered[128] = "";
+  GetClipboardFormatNameA(static_cast<UINT>(GetClassLongA(control, GCW_ATOM)), registered,
+                          sizeof registered);
+  look.registeredClass = registered;
+  SIZE ideal{};
+  look.answersIdealSize =
+      SendMessageA(control, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)) != 0;
+  reinterpret_cast<std::vector<ControlLook>*>(context)->push_back(look);
+  return TRUE;
+}
+
+// The dialog's controls in the order of its template.
+std::vector<ControlLook> controlLooks(HWND dialog) {
+  std::vector<ControlLook> looks;
+  EnumChildWindows(dialog, collectLook, reinterpret_cast<LPARAM>(&looks));
+  return looks;
+}
+
 // An application folder with the launcher and an INI file naming a main class, an empty
 // per-user data folder (APPDATA) and nothing else: no runtime can be found.
 class RuntimeDialogWindow : public ::testing::Test {
@@ -138,6 +172,7 @@ class RuntimeDialogWindow : public ::testing::Test {
     return fs::is_empty(root_.path() / "appdata") && test::readFile(launcherIni()) == kIni;
   }
   const fs::path& root() const { return root_.path(); }
+  const std::string& program() const { return program_; }
 
   static inline const std::string kIni =
       "[Java Runtime Environment]\r\nMain Class=com.example.App\r\n"
@@ -254,6 +289,55 @@ method main ([Ljava/lang/String;)V
   start();
   EXPECT_EQ(ending(), 0);
   EXPECT_EQ(output(), "running\n");
+}
+
+// The launcher's manifest asks for Common Controls 6: the dialog's buttons, edit and texts are
+// then made of its classes and drawn in today's look; a launcher without the manifest gets
+// the system's old classes. Both pictures stay: runtime-dialog-{without,with}-manifest.bmp.
+TEST_F(RuntimeDialogWindow, TheManifestGivesTheDialogTheControlsOfCommonControls6) {
+  const struct {
+    const char* name;
+    bool manifest;
+  } launchers[] = {{"without-manifest", false}, {"with-manifest", true}};
+  std::vector<ControlLook> looks[2];
+  std::string pictures[2];
+  for (int index = 0; index < 2; ++index) {
+    SCOPED_TRACE(launchers[index].name);
+    std::string problem;
+    if (launchers[index].manifest) {
+      test::writeFile(program(), test::readFile(ZEMRA_LAUNCHER_PATH));
+    } else {
+      ASSERT_TRUE(test::copyWithoutManifest(program(), program(), problem)) << problem;
+    }
+    const HWND dialog = startAndFindDialog();
+    ASSERT_NE(dialog, nullptr) << "no dialog appeared";
+    looks[index] = controlLooks(dialog);
+    const fs::path picture =
+        fs::current_path() / ("runtime-dialog-" + std::string(launchers[index].name) + ".bmp");
+    EXPECT_TRUE(saveScreenshot(dialog, picture));
+    pictures[index] = test::readFile(picture);
+    std::cout << "The runtime dialog " << launchers[index].name << ": " << picture.string() << "\n";
+    press(dialog, IDCANCEL);
+    EXPECT_EQ(ending(), test::kFailureExitCode);
+  }
+  const auto& [before, after] = looks;
+  ASSERT_EQ(before.size(), after.size());
+  ASSERT_FALSE(before.empty());
+  for (std::size_t control = 0; control < before.size(); ++control) {
+    const std::string& kind = before[control].className;
+    SCOPED_TRACE(std::to_string(control) + ": " + kind);
+    EXPECT_EQ(after[control].className, kind) << "the same kind of control";
+    EXPECT_EQ(after[control].style, before[control].style) << "the template's style";
+    EXPECT_EQ(before[control].registeredClass, kind) << "the system's own class";
+    EXPECT_TRUE(after[control].registeredClass.starts_with("6.0.") &&
+                after[control].registeredClass.ends_with("!" + kind))
+        << after[control].registeredClass << ": the class of Common Controls 6";
+    if (kind == "Button") {
+      EXPECT_FALSE(before[control].answersIdealSize);
+      EXPECT_TRUE(after[control].answersIdealSize);
+    }
+  }
+  EXPECT_NE(pictures[0], pictures[1]) << "the controls look different";
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The little-endian fields of Windows' file formats (executable images, icon files,
+// The little-endian fields of binary file formats (executable images, icon files,
 // resources): read only where they lie wholly within the bytes at hand, written at the end of
 // a growing buffer or over a field that is there already.
 #pragma once
@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace zemra::stamp {
+namespace zemra {
 
 // True when `size` bytes from `offset` lie within `bytes` (no overflow on the way).
 bool holds(std::string_view bytes, std::size_t offset, std::size_t size);
@@ -32,4 +32,4 @@ constexpr std::uint64_t alignedUp(std::uint64_t value, std::uint64_t alignment) 
 // Zero bytes appended until the size is a multiple of `alignment` (a power of two).
 void padTo(std::string& bytes, std::size_t alignment);
 
-}  // namespace zemra::stamp
+}  // namespace zemra

@@ -1,6 +1,6 @@
-#include "stamp/little_endian.h"
+#include "platform/little_endian.h"
 
-namespace zemra::stamp {
+namespace zemra {
 namespace {
 
 std::uint32_t byteAt(std::string_view bytes, std::size_t offset) {
@@ -50,4 +50,4 @@ void padTo(std::string& bytes, std::size_t alignment) {
   bytes.resize(static_cast<std::size_t>(alignedUp(bytes.size(), alignment)), '\0');
 }
 
-}  // namespace zemra::stamp
+}  // namespace zemra

@@ -1,0 +1,74 @@
+#include "jvm/splash_screen.h"
+
+#include "platform/conventions.h"
+#include "platform/dynamic_library.h"
+#include "platform/runtime_layout.h"
+#include "platform/trace.h"
+
+namespace zemra {
+namespace {
+
+// The splash library's exports that a start uses (C calling convention, undecorated).
+using InitFunction = void (*)();
+using SetFileJarNameFunction = void (*)(const char* file, const char* jar);
+using LoadFileFunction = int (*)(const char* file);
+
+// The export `name` of the splash library, or false with a trace line that names it.
+template <typename Function>
+bool findExport(const platform::PermanentLibrary& library, const char* name, Function& entry) {
+  platform::SystemError error;
+  entry = reinterpret_cast<Function>(library.exportedAddress(name, error));
+  if (entry == nullptr) trace("splash screen: no %s: %s", name, error.text.c_str());
+  return entry != nullptr;
+}
+
+}  // namespace
+
+std::optional<std::string> takeSplashOption(std::vector<std::string>& options) {
+  std::optional<std::string> image;
+  std::erase_if(options, [&image](const std::string& option) {
+    if (option.rfind(kSplashOptionPrefix, 0) != 0) return false;
+    image = option.substr(kSplashOptionPrefix.size());
+    return true;
+  });
+  if (image && image->empty()) return std::nullopt;
+  return image;
+}
+
+SplashScreen::SplashScreen(const std::string& runtimeHome, const std::string& image) {
+  const std::string path =
+      runtimeHome + platform::kPathSeparator + platform::splashLibraryLocation();
+  // Never unloaded: the application's java.awt.SplashScreen uses the same library.
+  platform::PermanentLibrary library;
+  platform::SystemError error;
+  if (!library.load(path, error)) {
+    trace("splash screen: %s: %s", path.c_str(), error.text.c_str());
+    return;
+  }
+  InitFunction init = nullptr;
+  SetFileJarNameFunction setFileJarName = nullptr;
+  LoadFileFunction loadFile = nullptr;
+  CloseFunction close = nullptr;
+  if (!findExport(library, "SplashInit", init) ||
+      !findExport(library, "SplashSetFileJarName", setFileJarName) ||
+      !findExport(library, "SplashLoadFile", loadFile) ||
+      !findExport(library, "SplashClose", close)) {
+    return;
+  }
+  init();
+  if (loadFile(image.c_str()) == 0) {
+    trace("splash screen: %s is not shown (no such image, or no display)", image.c_str());
+    return;
+  }
+  // The name that java.awt.SplashScreen.getImageURL gives the application (loading the
+  // picture forgets an earlier one).
+  setFileJarName(image.c_str(), nullptr);
+  trace("splash screen: %s", image.c_str());
+  close_ = close;
+}
+
+SplashScreen::~SplashScreen() {
+  if (close_ != nullptr) close_();
+}
+
+}  // namespace zemra
