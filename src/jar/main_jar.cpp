@@ -25,20 +25,28 @@ std::string mainJarPath(std::string setting, const std::string& launcherFolder) 
   return isAbsolutePath(setting) ? setting : launcherFolder + setting;
 }
 
-Expected<Manifest> readJarManifest(const std::string& path) {
+EntryLookup readJarEntry(const std::string& path, std::string_view name, std::size_t limit,
+                         std::string& bytes, std::string& reason) {
   platform::ReadOnlyFile file;
   platform::SystemError error;
-  if (!file.open(path, error)) return jarNotRead(path, error.text);
-  const ArchiveReader read = [&file](std::uint64_t offset, std::size_t length, std::string& bytes,
-                                     std::string& reason) {
+  if (!file.open(path, error)) {
+    reason = error.text;
+    return EntryLookup::Refused;
+  }
+  const ArchiveReader read = [&file](std::uint64_t offset, std::size_t length, std::string& part,
+                                     std::string& readReason) {
     platform::SystemError readError;
-    if (file.readAt(offset, length, bytes, readError)) return true;
-    reason = readError.text;
+    if (file.readAt(offset, length, part, readError)) return true;
+    readReason = readError.text;
     return false;
   };
+  return readArchiveEntry(read, file.size(), name, limit, bytes, reason);
+}
+
+Expected<Manifest> readJarManifest(const std::string& path) {
   std::string text;
   std::string reason;
-  switch (readArchiveEntry(read, file.size(), kManifestEntry, kLargestManifest, text, reason)) {
+  switch (readJarEntry(path, kManifestEntry, kLargestManifest, text, reason)) {
     case EntryLookup::Missing:
       return Manifest{};
     case EntryLookup::Refused:

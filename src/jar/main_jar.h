@@ -4,8 +4,10 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "jar/manifest.h"
+#include "jar/zip_archive.h"
 #include "ui/failure.h"
 
 namespace zemra {
@@ -27,6 +29,11 @@ std::string mainJarPath(std::string setting, const std::string& launcherFolder);
 // The jar at `path` (absolute) with its manifest and main class. A failure that names the jar
 // when it cannot be read, is damaged, or its manifest names no main class.
 Expected<MainJar> readMainJar(const std::string& path);
+
+// The content of the entry `name` of the jar at `path`, as readArchiveEntry gives it; a jar
+// that cannot be opened is refused with the system's reason.
+EntryLookup readJarEntry(const std::string& path, std::string_view name, std::size_t limit,
+                         std::string& bytes, std::string& reason);
 
 // The manifest of the jar at `path`; an empty one when the jar has none. A failure when the jar
 // cannot be read or is damaged.

@@ -45,9 +45,12 @@ MainResult runJavaApplication(JavaSession& session, const JavaLaunch& launch) {
   if (archive) {
     session.whenEnded([made = *archive](int status) { settleArchive(made, status); });
   }
+  // "-splash:" wins over the main jar's picture, as under java.
   std::optional<SplashScreen> splash;
   if (const std::optional<std::string> image = takeSplashOption(jvm->options)) {
-    splash.emplace(launch.runtimeHome, *image);
+    splash.emplace(launch.runtimeHome, SplashPicture{*image, {}, {}});
+  } else if (!launch.jarSplash.name.empty()) {
+    splash.emplace(launch.runtimeHome, launch.jarSplash);
   }
   MainResult result =
       session.runMain(launch.main, std::move(jvm->options), jvm->mainThreadStackSize);

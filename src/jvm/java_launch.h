@@ -19,6 +19,13 @@ struct MainCall {
   bool failureCheck = false;
 };
 
+// A picture for the splash screen: a file, or an entry of the main jar with its bytes.
+struct SplashPicture {
+  std::string name;   // the file's path, or the entry's name in the jar; empty: no picture
+  std::string jar;    // the main jar that holds it; empty for a file
+  std::string bytes;  // the entry's content, for a picture in the jar
+};
+
 struct JavaLaunch {
   std::string jvmLibrary;
   std::string runtimeHome;     // the home that holds it, without a final separator
@@ -31,6 +38,7 @@ struct JavaLaunch {
   bool startupCache = false;   // "Startup Cache"
   std::string cacheBase;       // the user's cache folder; empty when the environment names none
   std::string cacheFolder;     // the product's folder in it
+  SplashPicture jarSplash;     // the main jar's "SplashScreen-Image", when it starts as a jar
   MainCall main;
 };
 

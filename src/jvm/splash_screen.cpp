@@ -12,6 +12,7 @@ namespace {
 using InitFunction = void (*)();
 using SetFileJarNameFunction = void (*)(const char* file, const char* jar);
 using LoadFileFunction = int (*)(const char* file);
+using LoadMemoryFunction = int (*)(void* bytes, int size);
 
 // The export `name` of the splash library, or false with a trace line that names it.
 template <typename Function>
@@ -35,7 +36,7 @@ std::optional<std::string> takeSplashOption(std::vector<std::string>& options) {
   return image;
 }
 
-SplashScreen::SplashScreen(const std::string& runtimeHome, const std::string& image) {
+SplashScreen::SplashScreen(const std::string& runtimeHome, const SplashPicture& picture) {
   const std::string path =
       runtimeHome + platform::kPathSeparator + platform::splashLibraryLocation();
   // Never unloaded: the application's java.awt.SplashScreen uses the same library.
@@ -48,22 +49,30 @@ SplashScreen::SplashScreen(const std::string& runtimeHome, const std::string& im
   InitFunction init = nullptr;
   SetFileJarNameFunction setFileJarName = nullptr;
   LoadFileFunction loadFile = nullptr;
+  LoadMemoryFunction loadMemory = nullptr;
   CloseFunction close = nullptr;
   if (!findExport(library, "SplashInit", init) ||
       !findExport(library, "SplashSetFileJarName", setFileJarName) ||
       !findExport(library, "SplashLoadFile", loadFile) ||
+      !findExport(library, "SplashLoadMemory", loadMemory) ||
       !findExport(library, "SplashClose", close)) {
     return;
   }
   init();
-  if (loadFile(image.c_str()) == 0) {
-    trace("splash screen: %s is not shown (no such image, or no display)", image.c_str());
+  // The library decodes the bytes before it returns (it never writes to them), and the
+  // settings bound them far below INT_MAX.
+  std::string bytes = picture.bytes;
+  const int shown = picture.jar.empty() ? loadFile(picture.name.c_str())
+                                        : loadMemory(bytes.data(), static_cast<int>(bytes.size()));
+  if (shown == 0) {
+    trace("splash screen: %s is not shown (no such picture, or no display)", picture.name.c_str());
     return;
   }
-  // The name that java.awt.SplashScreen.getImageURL gives the application (loading the
-  // picture forgets an earlier one).
-  setFileJarName(image.c_str(), nullptr);
-  trace("splash screen: %s", image.c_str());
+  // The names that java.awt.SplashScreen.getImageURL gives the application (loading the
+  // picture forgets earlier ones).
+  setFileJarName(picture.name.c_str(), picture.jar.empty() ? nullptr : picture.jar.c_str());
+  trace("splash screen: %s%s%s", picture.name.c_str(), picture.jar.empty() ? "" : " of ",
+        picture.jar.c_str());
   close_ = close;
 }
 

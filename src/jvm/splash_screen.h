@@ -1,13 +1,16 @@
 // The splash screen that a start shows while the JVM starts: "-splash:<image>" among the VM
-// parameters, as java takes it. The runtime's own splash library shows the image; the JVM never
-// sees the option, and java.awt.SplashScreen inside the application finds the same image,
-// since it loads the same library.
+// parameters, or else the main jar's "SplashScreen-Image", as java takes them. The runtime's
+// own splash library shows the picture; the JVM never sees the option, and
+// java.awt.SplashScreen inside the application finds the same picture, since it loads the
+// same library.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "jvm/java_launch.h"
 
 namespace zemra {
 
@@ -21,10 +24,11 @@ class SplashScreen {
  public:
   // Shows nothing.
   SplashScreen() = default;
-  // Shows the image file `image` (relative to the current folder) through the splash library
-  // of the runtime at `runtimeHome`. A runtime without one (a headless runtime), an image it
-  // cannot read or a system without a display show nothing, and the start goes on, as java's.
-  SplashScreen(const std::string& runtimeHome, const std::string& image);
+  // Shows `picture` (a file relative to the current folder, or the bytes of a jar's entry)
+  // through the splash library of the runtime at `runtimeHome`. A runtime without one (a
+  // headless runtime), a picture it cannot read or a system without a display show nothing,
+  // and the start goes on, as java's.
+  SplashScreen(const std::string& runtimeHome, const SplashPicture& picture);
   // Takes the image away unless the application runs.
   ~SplashScreen();
   SplashScreen(const SplashScreen&) = delete;

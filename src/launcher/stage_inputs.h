@@ -24,11 +24,14 @@ struct MainEntry {
   // The main jar's manifest names the main class ("Main Class" is not given): the start is
   // that of `java -jar`, and the manifest says more of it.
   std::optional<MainJar> startingJar;
+  SplashPicture splash;  // the starting jar's "SplashScreen-Image", read from it
 };
 
 // "Main Class" when it is given, the main jar (if any) then only on the class path, as under
-// `java -cp`; else the main jar's Main-Class, read from the jar before any runtime is chosen.
-// A failure when the jar cannot be read, is damaged or names no main class.
+// `java -cp`; else the main jar's Main-Class, read from the jar before any runtime is chosen,
+// and the picture its "SplashScreen-Image" names. A failure when the jar cannot be read, is
+// damaged or names no main class (a picture that cannot be read is only not shown, as under
+// `java -jar`).
 Expected<MainEntry> mainEntryOf(const LaunchSettings& settings, const Executable& executable);
 
 // The arguments of main are "Arguments" first, then the command line's `arguments`.

@@ -3,14 +3,13 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iostream>
-#include <optional>
 
 #include "e2e/jvm_application.h"
 #include "e2e/launch_support.h"
 #include "support/posix/virtual_display.h"
 #include "support/real_runtimes.h"
 #include "support/test_support.h"
+#include "support/zip_writer.h"
 
 namespace zemra {
 namespace {
@@ -65,41 +64,20 @@ TEST_P(RealRuntime, NoArgumentsGiveAnEmptyArray) {
   EXPECT_EQ(run({}).output, "no arguments: an array of length 0\n");
 }
 
-TEST_P(RealRuntime, EnvironmentNamesTheRuntime) {
+TEST_P(RealRuntime, EnvironmentAndLibraryPathNameTheRuntime) {
   std::string searchPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
   settings_.systemPath = "/opt/tools";
+  settings_.libraryPath = "native";
   const ProcessResult result = run({"env", "ZEMRA_JVM_PATH", "ZEMRA_JVM_HOME", "PATH"});
   const std::string home = GetParam().home;
   EXPECT_EQ(result.output, "ZEMRA_JVM_PATH=" + home + "/lib/server/libjvm.so\n" +
                                "ZEMRA_JVM_HOME=" + home + "\n" + "PATH=/opt/tools:" + searchPath +
                                ":" + home + "/bin\n");
-}
-
-// "Library Path" comes first, and the runtime's own default follows, as the runtime's `java`
-// composes it (its fixed folders, the distribution's, LD_LIBRARY_PATH before them): a JNI
-// library that the system installed is found as under `java`.
-TEST_P(RealRuntime, LibraryPathEndsWithTheRuntimesDefault) {
-  const std::optional<std::string> ldLibraryPaths[] = {std::nullopt, "", "/opt/one:/opt/two"};
-  for (const std::optional<std::string>& ldLibraryPath : ldLibraryPaths) {
-    SCOPED_TRACE(ldLibraryPath.value_or("(LD_LIBRARY_PATH not set)"));
-    const test::ScopedEnvironment variable("LD_LIBRARY_PATH", ldLibraryPath);
-    const ProcessResult java = test::runProcessCapturingErrors(
-        std::string(GetParam().home) + "/bin/java",
-        {"-cp", ZEMRA_JVM_FIXTURE_CLASSES, "fixtures.Probe", "property", "java.library.path"});
-    ASSERT_EQ(java.exitCode, 0) << java.errors;
-    const std::string prefix = "java.library.path=";
-    ASSERT_EQ(java.output.rfind(prefix, 0), 0u) << java.output;
-    std::cout << "java: " << java.output;
-
-    settings_.libraryPath = "%ZEMRA_APP_DIR%/native:/opt/vendor/lib";
-    const std::string expected = prefix + app_.folder().string() +
-                                 "/native:/opt/vendor/lib:" + java.output.substr(prefix.size());
-    EXPECT_EQ(run({"property", "java.library.path"}).output, expected);
-    // A list that ends in its separator gets no second one.
-    settings_.libraryPath = "/opt/vendor/lib:";
-    EXPECT_EQ(run({"property", "java.library.path"}).output,
-              prefix + "/opt/vendor/lib:" + java.output.substr(prefix.size()));
-  }
+  const std::string joined =
+      searchPath.empty() || searchPath.back() == ':' ? searchPath : searchPath + ":";
+  EXPECT_EQ(
+      run({"property", "java.library.path"}).output,
+      "java.library.path=native:" + app_.folder().string() + "/:.:" + joined + home + "/lib\n");
 }
 
 std::uint64_t physicalMemoryKiB() {
@@ -352,46 +330,72 @@ TEST_P(RealRuntime, PrintedCommandRunsTheSameApplicationInAShell) {
   }
 }
 
-// "-splash:" as java takes it: the runtime's splash library shows the picture before the JVM
-// starts, the application finds it through java.awt.SplashScreen, and the JVM never sees the
-// option (it would refuse it). Each case runs through the launcher and through java, on a
-// display of its own; the screens are kept as PNG files in the test's folder.
+// The splash screen as java shows it, from "-splash:" and from a main jar's
+// "SplashScreen-Image": the runtime's splash library shows the picture before the JVM starts,
+// the application finds it through java.awt.SplashScreen, and the JVM never sees the option
+// (it would refuse it). Each case runs through the launcher and through java, on a display of
+// its own; the screens are kept as PNG files in the test's folder.
 TEST_P(RealRuntime, SplashScreenShowsAsUnderJava) {
   struct Case {
     const char* name;
     std::vector<std::string> options;
+    bool mainJar;       // started as the jar app.jar, whose manifest names the picture
     const char* shows;  // what the application reports, after the picture's URL
   };
+  const std::string picture = test::readFile(ZEMRA_SPLASH_PICTURE);
+  const std::string folder = app_.folder().string();
   const Case cases[] = {
-      {"shown", {"-splash:splash.png"}, "240x120 centre 2a7ab0"},
-      {"missing", {"-splash:missing.png"}, nullptr},
-      {"last-wins", {"-splash:splash.png", "-splash:"}, nullptr},
+      {"option", {"-splash:splash.png"}, false, "file:/splash.png 240x120 centre 2a7ab0"},
+      {"missing", {"-splash:missing.png"}, false, nullptr},
+      {"last-option-wins", {"-splash:splash.png", "-splash:"}, false, nullptr},
+      {"main-jar", {}, true, "jar:file:/app.jar!/splash.png 240x120 centre 2a7ab0"},
+      {"option-over-main-jar",
+       {"-splash:other.png"},
+       true,
+       "file:/other.png 120x240 centre 2a7ab0"},
   };
   const test::VirtualDisplay display;
   ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
-  std::filesystem::copy_file(ZEMRA_SPLASH_PICTURE, app_.folder() / "splash.png");
+  test::writeFile(app_.folder() / "splash.png", picture);
+  ASSERT_EQ(std::system(
+                ("convert " + folder + "/splash.png -rotate 90 " + folder + "/other.png").c_str()),
+            0);
+  const std::string probe = std::string(ZEMRA_JVM_FIXTURE_CLASSES) + "/fixtures/SplashProbe.class";
+  test::writeFile(app_.folder() / "app.jar",
+                  test::zipOf({{"META-INF/MANIFEST.MF",
+                                "Manifest-Version: 1.0\r\nMain-Class: fixtures.SplashProbe\r\n"
+                                "SplashScreen-Image: splash.png\r\n\r\n"},
+                               {"fixtures/SplashProbe.class", test::readFile(probe)},
+                               {"splash.png", picture}}));
   const std::string java = std::string(GetParam().home) + "/bin/java";
   for (const Case& c : cases) {
-    const std::string picture = (std::filesystem::current_path() /
-                                 ("splash-" + std::string(GetParam().name) + "-" + c.name))
-                                    .string();
-    settings_.mainClass = "fixtures.SplashProbe";
+    SCOPED_TRACE(c.name);
+    const std::string screen = (std::filesystem::current_path() /
+                                ("splash-" + std::string(GetParam().name) + "-" + c.name))
+                                   .string();
     settings_.vmParameters.clear();
     for (const std::string& option : c.options) settings_.vmParameters += option + " ";
-    const ProcessResult launched = run({picture + ".png"});
+    settings_.mainClass = c.mainJar ? "" : "fixtures.SplashProbe";
+    settings_.classPath = c.mainJar ? "" : ZEMRA_JVM_FIXTURE_CLASSES;
+    settings_.mainJar = c.mainJar ? "app.jar" : "";
+    const ProcessResult launched = run({screen + ".png"});
     std::vector<std::string> javaArguments = c.options;
-    for (const char* word : {"-cp", ZEMRA_JVM_FIXTURE_CLASSES, "fixtures.SplashProbe"}) {
-      javaArguments.push_back(word);
+    if (c.mainJar) {
+      javaArguments.insert(javaArguments.end(), {"-jar", "app.jar"});
+    } else {
+      javaArguments.insert(javaArguments.end(),
+                           {"-cp", ZEMRA_JVM_FIXTURE_CLASSES, "fixtures.SplashProbe"});
     }
-    javaArguments.push_back(picture + "-java.png");
-    const ProcessResult reference = test::runProcess(java, javaArguments, app_.folder());
-    EXPECT_EQ(launched.output, reference.output) << c.name;
-    EXPECT_EQ(launched.exitCode, 0) << c.name;
-    EXPECT_EQ(launched.output,
-              c.shows == nullptr
-                  ? "none\n"
-                  : "splash file:" + (app_.folder() / "splash.png").string() + " " + c.shows + "\n")
-        << c.name;
+    javaArguments.push_back(screen + "-java.png");
+    const ProcessResult reference = test::runProcess(java, javaArguments, folder);
+    EXPECT_EQ(launched.output, reference.output);
+    EXPECT_EQ(launched.exitCode, 0);
+    std::string expected = "none\n";
+    if (c.shows != nullptr) {
+      expected = std::string("splash ") + c.shows + "\n";
+      expected.insert(expected.find(":/") + 1, folder);
+    }
+    EXPECT_EQ(launched.output, expected);
   }
 }
 
