@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "e2e/jvm_application.h"
+#include "support/posix/virtual_display.h"
 #include "support/real_runtimes.h"
 #include "support/test_support.h"
 
@@ -169,11 +170,11 @@ class MainAsJavaFindsIt : public ::testing::TestWithParam<test::RealRuntime> {
   }
 
   // The program and its arguments, on a display of its own when it needs one.
-  static ProcessResult run(const std::string& program, std::vector<std::string> arguments,
+  static ProcessResult run(const std::string& program, const std::vector<std::string>& arguments,
                            bool needsDisplay) {
-    if (!needsDisplay) return test::runProcessCapturingErrors(program, arguments);
-    arguments.insert(arguments.begin(), {"-a", program});
-    return test::runProcessCapturingErrors("xvfb-run", arguments);
+    std::optional<test::VirtualDisplay> display;
+    if (needsDisplay) display.emplace();
+    return test::runProcessCapturingErrors(program, arguments);
   }
 
   test::ScopedEnvironment noLeakCheck_;

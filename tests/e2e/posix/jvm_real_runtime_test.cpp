@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
+#include <optional>
 
 #include "e2e/jvm_application.h"
 #include "e2e/launch_support.h"
@@ -64,20 +66,41 @@ TEST_P(RealRuntime, NoArgumentsGiveAnEmptyArray) {
   EXPECT_EQ(run({}).output, "no arguments: an array of length 0\n");
 }
 
-TEST_P(RealRuntime, EnvironmentAndLibraryPathNameTheRuntime) {
+TEST_P(RealRuntime, EnvironmentNamesTheRuntime) {
   std::string searchPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
   settings_.systemPath = "/opt/tools";
-  settings_.libraryPath = "native";
   const ProcessResult result = run({"env", "ZEMRA_JVM_PATH", "ZEMRA_JVM_HOME", "PATH"});
   const std::string home = GetParam().home;
   EXPECT_EQ(result.output, "ZEMRA_JVM_PATH=" + home + "/lib/server/libjvm.so\n" +
                                "ZEMRA_JVM_HOME=" + home + "\n" + "PATH=/opt/tools:" + searchPath +
                                ":" + home + "/bin\n");
-  const std::string joined =
-      searchPath.empty() || searchPath.back() == ':' ? searchPath : searchPath + ":";
-  EXPECT_EQ(
-      run({"property", "java.library.path"}).output,
-      "java.library.path=native:" + app_.folder().string() + "/:.:" + joined + home + "/lib\n");
+}
+
+// "Library Path" comes first, and the runtime's own default follows, as the runtime's `java`
+// composes it (its fixed folders, the distribution's, LD_LIBRARY_PATH before them): a JNI
+// library that the system installed is found as under `java`.
+TEST_P(RealRuntime, LibraryPathEndsWithTheRuntimesDefault) {
+  const std::optional<std::string> ldLibraryPaths[] = {std::nullopt, "", "/opt/one:/opt/two"};
+  for (const std::optional<std::string>& ldLibraryPath : ldLibraryPaths) {
+    SCOPED_TRACE(ldLibraryPath.value_or("(LD_LIBRARY_PATH not set)"));
+    const test::ScopedEnvironment variable("LD_LIBRARY_PATH", ldLibraryPath);
+    const ProcessResult java = test::runProcessCapturingErrors(
+        std::string(GetParam().home) + "/bin/java",
+        {"-cp", ZEMRA_JVM_FIXTURE_CLASSES, "fixtures.Probe", "property", "java.library.path"});
+    ASSERT_EQ(java.exitCode, 0) << java.errors;
+    const std::string prefix = "java.library.path=";
+    ASSERT_EQ(java.output.rfind(prefix, 0), 0u) << java.output;
+    std::cout << "java: " << java.output;
+
+    settings_.libraryPath = "%ZEMRA_APP_DIR%/native:/opt/vendor/lib";
+    const std::string expected = prefix + app_.folder().string() +
+                                 "/native:/opt/vendor/lib:" + java.output.substr(prefix.size());
+    EXPECT_EQ(run({"property", "java.library.path"}).output, expected);
+    // A list that ends in its separator gets no second one.
+    settings_.libraryPath = "/opt/vendor/lib:";
+    EXPECT_EQ(run({"property", "java.library.path"}).output,
+              prefix + "/opt/vendor/lib:" + java.output.substr(prefix.size()));
+  }
 }
 
 std::uint64_t physicalMemoryKiB() {
