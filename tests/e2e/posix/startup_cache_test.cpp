@@ -74,6 +74,17 @@ class StartupCache : public ::testing::TestWithParam<test::RealRuntime> {
     EXPECT_EQ(result.output, "[echo]\n[cached]\n");
     EXPECT_EQ(result.exitCode, 0);
   }
+  // After a change of the class path: the next start makes an archive other than `earlier`,
+  // and the start after it uses the new one, whose path is returned.
+  std::string expectNewArchiveAfter(const std::string& earlier) {
+    const ProcessResult changed = run();
+    expectPlainRun(changed);
+    const std::string made = archiveNamed(changed.errors, "creating");
+    EXPECT_FALSE(made.empty()) << changed.errors;
+    EXPECT_NE(made, earlier);
+    EXPECT_EQ(archiveNamed(runUntilUsed().errors, "using"), made);
+    return made;
+  }
 
   test::TempFolder cache_;
   test::ScopedEnvironment cacheHome_{"XDG_CACHE_HOME", cache_.path().string()};
@@ -155,12 +166,7 @@ TEST_P(StartupCache, AMissingClassPathEntryIsPartOfTheArchivesKey) {
   EXPECT_FALSE(first.empty()) << used.errors;
 
   fs::copy_file(app_.folder() / "probe.jar", app_.folder() / "missing.jar");
-  const ProcessResult changed = run();
-  expectPlainRun(changed);
-  const std::string second = archiveNamed(changed.errors, "creating");
-  EXPECT_FALSE(second.empty()) << changed.errors;
-  EXPECT_NE(second, first);
-  EXPECT_EQ(archiveNamed(runUntilUsed().errors, "using"), second);
+  expectNewArchiveAfter(first);
 }
 
 TEST_P(StartupCache, AChangedClassPathEntryMakesANewArchive) {
@@ -168,12 +174,7 @@ TEST_P(StartupCache, AChangedClassPathEntryMakesANewArchive) {
   ASSERT_FALSE(first.empty());
   const fs::path jar = app_.folder() / "probe.jar";
   fs::last_write_time(jar, fs::last_write_time(jar) + std::chrono::seconds(5));
-  const ProcessResult changed = run();
-  expectPlainRun(changed);
-  const std::string second = archiveNamed(changed.errors, "creating");
-  EXPECT_FALSE(second.empty()) << changed.errors;
-  EXPECT_NE(second, first);
-  EXPECT_EQ(archiveNamed(runUntilUsed().errors, "using"), second);
+  const std::string second = expectNewArchiveAfter(first);
   // One archive per application and runtime: the one of the earlier class path is gone.
   EXPECT_EQ(archives(), std::vector<fs::path>{second});
 }
