@@ -45,13 +45,11 @@ MainResult runJavaApplication(JavaSession& session, const JavaLaunch& launch) {
   if (archive) {
     session.whenEnded([made = *archive](int status) { settleArchive(made, status); });
   }
-  // "-splash:" wins over the main jar's picture, as under java.
+  // "-splash:" wins over the main jar's picture, as under java; naming nothing, it shows none.
+  const std::optional<std::string> option = takeSplashOption(jvm->options);
+  const SplashPicture picture = option ? SplashPicture{*option, {}, {}} : launch.jarSplash;
   std::optional<SplashScreen> splash;
-  if (const std::optional<std::string> image = takeSplashOption(jvm->options)) {
-    splash.emplace(launch.runtimeHome, SplashPicture{*image, {}, {}});
-  } else if (!launch.jarSplash.name.empty()) {
-    splash.emplace(launch.runtimeHome, launch.jarSplash);
-  }
+  if (!picture.name.empty()) splash.emplace(launch.runtimeHome, picture);
   MainResult result =
       session.runMain(launch.main, std::move(jvm->options), jvm->mainThreadStackSize);
   if (splash && result.outcome != JavaMainOutcome::Failed) splash->leaveToApplication();

@@ -32,7 +32,6 @@ std::optional<std::string> takeSplashOption(std::vector<std::string>& options) {
     image = option.substr(kSplashOptionPrefix.size());
     return true;
   });
-  if (image && image->empty()) return std::nullopt;
   return image;
 }
 

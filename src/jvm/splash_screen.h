@@ -16,8 +16,9 @@ namespace zemra {
 
 inline constexpr std::string_view kSplashOptionPrefix = "-splash:";
 
-// Takes every "-splash:" option out of `options` and returns the image that the last one
-// names; none when there is no such option or the last one names nothing.
+// Takes every "-splash:" option out of `options` and returns what the last one names: a
+// picture, or the empty text (no picture at all, not even the main jar's); none when there is
+// no such option.
 std::optional<std::string> takeSplashOption(std::vector<std::string>& options);
 
 class SplashScreen {

@@ -376,6 +376,7 @@ TEST_P(RealRuntime, SplashScreenShowsAsUnderJava) {
        {"-splash:other.png"},
        true,
        "file:/other.png 120x240 centre 2a7ab0"},
+      {"empty-option-over-main-jar", {"-splash:"}, true, nullptr},
   };
   const test::VirtualDisplay display;
   ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
