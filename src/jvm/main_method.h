@@ -22,8 +22,8 @@ namespace zemra {
 
 // A main method ready to be called.
 struct MainEntryPoint {
-  jclass type =
-      nullptr;  // the class to call it on (the runtime's JavaFX helper for an application)
+  // The class to call it on (the runtime's JavaFX helper for an application).
+  jclass type = nullptr;
   jmethodID method = nullptr;
   bool isStatic = true;
   bool takesArguments = true;
