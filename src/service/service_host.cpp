@@ -135,20 +135,23 @@ bool serveWhenAttached(ServiceHost& host, int endStatus) {
     }
     host.stopThreadInJvm = true;
   }
-  // Attached for this request alone, as a thread that the JVM's destruction waits for.
-  AttachedThread thread(vm);
-  if (thread.env() == nullptr) {
-    trace("service: the stop thread cannot attach to the JVM");
-    return false;
+  {
+    // Attached for this request alone, as a thread that the JVM's destruction waits for.
+    AttachedThread thread(vm);
+    if (thread.env() == nullptr) {
+      trace("service: the stop thread cannot attach to the JVM");
+      return false;
+    }
+    if (afterMain) {
+      trace("service: main has returned and other threads keep the JVM: ending it with %d",
+            endStatus);
+      exitThroughSystemExit(thread.env(), endStatus);
+      return false;
+    }
+    serveStopRequest(host, thread.env(), endStatus);
   }
-  if (afterMain) {
-    trace("service: main has returned and other threads keep the JVM: ending it with %d",
-          endStatus);
-    exitThroughSystemExit(thread.env(), endStatus);
-    return false;
-  }
-  serveStopRequest(host, thread.env(), endStatus);
-  // Still attached: the destruction cannot have ended.
+  // Out of the JVM only once detached: stop() may have let main return, and a destruction
+  // that ends while this thread detaches holds it for good.
   std::lock_guard<std::mutex> lock(host.statusMutex);
   host.stopThreadInJvm = false;
   return true;
