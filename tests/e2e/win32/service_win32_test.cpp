@@ -154,6 +154,15 @@ method main ([Ljava/lang/String;)V
 method stop ()V
 )";
 
+// The state that a stop request answers with is the latest one: stop pending, or stopped
+// already when the JVM ended at once (a stop() that returns at once, System.exit).
+::testing::AssertionResult stopPendingOrStopped(const SERVICE_STATUS& status) {
+  if (status.dwCurrentState == SERVICE_STOP_PENDING || status.dwCurrentState == SERVICE_STOPPED) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "state " << status.dwCurrentState;
+}
+
 TEST(WindowsService, RunsUntilStoppedAndReportsEachState) {
   // main outlives the stop call until the test lets it end: the service must stay
   // stop-pending meanwhile.
@@ -233,8 +242,7 @@ TEST(WindowsService, ServiceNameArgumentNoLeavesMainTheCommandLinesArguments) {
       std::find(record.begin(), record.end(), "call ServiceApp main ([Ljava/lang/String;)V 1");
   ASSERT_GE(record.end() - main, 2);
   EXPECT_EQ(*(main + 1), "arg a1");
-  EXPECT_EQ(service.control(SERVICE_CONTROL_STOP).dwCurrentState,
-            static_cast<DWORD>(SERVICE_STOP_PENDING));
+  EXPECT_TRUE(stopPendingOrStopped(service.control(SERVICE_CONTROL_STOP)));
   ASSERT_TRUE(service.stoppedInTime());
   EXPECT_EQ(service.status().dwWin32ExitCode, 0u);
 }
@@ -300,8 +308,7 @@ method main ([Ljava/lang/String;)V
   ASSERT_TRUE(service.start({})) << GetLastError();
   ASSERT_TRUE(service.recordedInTime("call ServiceApp main ([Ljava/lang/String;)V 2"));
 
-  const SERVICE_STATUS status = service.control(SERVICE_CONTROL_STOP);
-  EXPECT_EQ(status.dwCurrentState, static_cast<DWORD>(SERVICE_STOP_PENDING));
+  EXPECT_TRUE(stopPendingOrStopped(service.control(SERVICE_CONTROL_STOP)));
   // The JVM ends through System.exit, and the service is reported stopped as it ends.
   ASSERT_TRUE(service.stoppedInTime());
   EXPECT_EQ(service.status().dwWin32ExitCode, 0u);
@@ -329,8 +336,7 @@ method stop ()V
   ASSERT_TRUE(service.start({})) << GetLastError();
   ASSERT_TRUE(service.recordedInTime("destroy-begin"));
 
-  EXPECT_EQ(service.control(SERVICE_CONTROL_STOP).dwCurrentState,
-            static_cast<DWORD>(SERVICE_STOP_PENDING));
+  EXPECT_TRUE(stopPendingOrStopped(service.control(SERVICE_CONTROL_STOP)));
   ASSERT_TRUE(service.stoppedInTime());
   EXPECT_EQ(service.status().dwWin32ExitCode, 0u);
   EXPECT_EQ(service.count("exit 0"), 1);
