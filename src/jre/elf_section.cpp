@@ -50,25 +50,30 @@ bool sectionAt(std::string_view table, std::size_t base, const Layout& layout, S
          read(table, base, layout.sectionSize, section.size);
 }
 
-bool readSection(const std::string& path, const Section& section, std::size_t limit,
-                 std::string& contents) {
-  if (section.size > limit) return false;
+// The `size` bytes at `offset`, all of them; false when the file ends first.
+bool readWhole(const platform::ReadOnlyFile& file, std::uint64_t offset, std::uint64_t size,
+               std::string& bytes) {
   platform::SystemError error;
-  return platform::readFilePart(path, section.offset, static_cast<std::size_t>(section.size),
-                                contents, error) &&
-         contents.size() == section.size;
+  return file.readAt(offset, static_cast<std::size_t>(size), bytes, error) && bytes.size() == size;
+}
+
+bool readSection(const platform::ReadOnlyFile& file, const Section& section, std::size_t limit,
+                 std::string& contents) {
+  return section.size <= limit && readWhole(file, section.offset, section.size, contents);
 }
 
 }  // namespace
 
 bool readElfSection(const std::string& path, std::string_view name, std::size_t limit,
                     std::string& contents) {
-  std::string header;
+  // Opened once: the header, the section table and the section are read from it.
+  platform::ReadOnlyFile file;
   platform::SystemError error;
-  if (!platform::readFileStart(path, kFileHeaderSize, header, error)) return false;
+  std::string header;
+  if (!file.open(path, error) || !readWhole(file, 0, kFileHeaderSize, header)) return false;
   constexpr std::size_t kClass = 4;  // EI_CLASS: 1 for 32-bit, 2 for 64-bit files
   constexpr std::size_t kData = 5;   // EI_DATA: 1 for little-endian files
-  if (header.size() < kFileHeaderSize || !header.starts_with(kElfMagic) || header[kData] != 1 ||
+  if (!header.starts_with(kElfMagic) || header[kData] != 1 ||
       (header[kClass] != 1 && header[kClass] != 2)) {
     return false;
   }
@@ -85,15 +90,11 @@ bool readElfSection(const std::string& path, std::string_view name, std::size_t 
     return false;
   }
   std::string table;
-  if (!platform::readFilePart(path, tableOffset, static_cast<std::size_t>(count * entrySize), table,
-                              error) ||
-      table.size() != count * entrySize) {
-    return false;
-  }
+  if (!readWhole(file, tableOffset, count * entrySize, table)) return false;
   Section names;
   std::string nameTable;
   if (!sectionAt(table, static_cast<std::size_t>(namesIndex * entrySize), layout, names) ||
-      !readSection(path, names, kLongestHeaderTable, nameTable)) {
+      !readSection(file, names, kLongestHeaderTable, nameTable)) {
     return false;
   }
   for (std::uint64_t index = 0; index < count; ++index) {
@@ -103,7 +104,7 @@ bool readElfSection(const std::string& path, std::string_view name, std::size_t 
       continue;
     }
     const std::string_view sectionName(nameTable.c_str() + section.name);
-    if (sectionName == name) return readSection(path, section, limit, contents);
+    if (sectionName == name) return readSection(file, section, limit, contents);
   }
   return false;
 }

@@ -35,11 +35,6 @@ enum class FileOrigin {
 bool readFileStart(const std::string& path, std::size_t limit, std::string& bytes,
                    SystemError& error, FileOrigin origin = FileOrigin::Anywhere);
 
-// At most `limit` bytes of a regular file from `offset` on (fewer where the file ends first),
-// read as readFileStart reads.
-bool readFilePart(const std::string& path, std::uint64_t offset, std::size_t limit,
-                  std::string& bytes, SystemError& error);
-
 // The user's folder `path` below `base` (a folder the environment names as the user's, such as
 // the data or the cache folder; `path` starts with it), made where missing. POSIX makes each
 // missing folder with mode 0700, whatever the file-mode mask, and takes the folders only when

@@ -189,21 +189,6 @@ bool readFileStart(const std::string& path, std::size_t limit, std::string& byte
   return true;
 }
 
-bool readFilePart(const std::string& path, std::uint64_t offset, std::size_t limit,
-                  std::string& bytes, SystemError& error) {
-  bytes.clear();
-  UniqueFd file;
-  struct stat info;
-  if (!openRegularFile(path, FileOrigin::Anywhere, file, info, error)) return false;
-  if (offset >= static_cast<std::uint64_t>(info.st_size)) return true;
-  if (lseek(file.get(), static_cast<off_t>(offset), SEEK_SET) < 0 ||
-      !readUpTo(file.get(), limit, bytes)) {
-    error = lastSystemError();
-    return false;
-  }
-  return true;
-}
-
 bool makeUsersFolder(const std::string& base, const std::string& path, SystemError& error) {
   return walkUsersFolder(base, path, true, error);
 }

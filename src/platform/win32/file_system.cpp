@@ -101,20 +101,6 @@ bool readFileStart(const std::string& path, std::size_t limit, std::string& byte
   return file.valid() && readUpTo(file.get(), limit, bytes, error);
 }
 
-bool readFilePart(const std::string& path, std::uint64_t offset, std::size_t limit,
-                  std::string& bytes, SystemError& error) {
-  bytes.clear();
-  const UniqueHandle file = openDiskFile(path, error);
-  if (!file.valid()) return false;
-  LARGE_INTEGER position;
-  position.QuadPart = static_cast<LONGLONG>(offset);
-  if (!SetFilePointerEx(file.get(), position, nullptr, FILE_BEGIN)) {
-    error = lastSystemError();
-    return false;
-  }
-  return readUpTo(file.get(), limit, bytes, error);
-}
-
 bool readFileInPieces(const std::string& path, std::size_t pieceSize,
                       const std::function<void(std::string_view)>& take, SystemError& error,
                       FileOrigin /*origin*/) {
