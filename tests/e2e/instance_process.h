@@ -32,6 +32,8 @@ class BackgroundProcess {
   BackgroundProcess& operator=(const BackgroundProcess&) = delete;
 
   bool started() const;
+  // The system's error number of a start that failed (errno, GetLastError); 0 once started.
+  int startError() const;
   // The system's id of the process, for requests that name it (a signal, for one).
   int processId() const;
   bool running();

@@ -1,5 +1,6 @@
 #include "e2e/instance_process.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -14,6 +15,7 @@ namespace zemra::test {
 struct BackgroundProcess::Handle {
   pid_t pid = -1;
   std::optional<int> status;
+  int startError = 0;
 };
 
 BackgroundProcess::BackgroundProcess(const std::string& program,
@@ -22,6 +24,7 @@ BackgroundProcess::BackgroundProcess(const std::string& program,
                                      const std::filesystem::path& errors)
     : handle_(std::make_unique<Handle>()) {
   handle_->pid = fork();
+  if (handle_->pid < 0) handle_->startError = errno;
   if (handle_->pid != 0) return;
   const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -38,6 +41,8 @@ BackgroundProcess::~BackgroundProcess() {
 }
 
 bool BackgroundProcess::started() const { return handle_->pid > 0; }
+
+int BackgroundProcess::startError() const { return handle_->startError; }
 
 int BackgroundProcess::processId() const { return static_cast<int>(handle_->pid); }
 

@@ -147,7 +147,10 @@ class RuntimeDialogWindow : public ::testing::Test {
       return nullptr;
     }
     start();
-    if (!run_->started()) return nullptr;
+    if (!run_->started()) {
+      ADD_FAILURE() << "the launcher did not start: system error " << run_->startError();
+      return nullptr;
+    }
     return waitForDialog(processId(), [](HWND window) {
       return windowText(window) == ZEMRA_RUNTIME_DIALOG_CAPTION;
     });

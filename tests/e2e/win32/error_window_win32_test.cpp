@@ -62,7 +62,7 @@ TEST(ErrorWindow, ShowsTheErrorLineInABoxAndInARedirectedOutput) {
     if (c.ini != nullptr) test::writeFile(folder.path() / "app" / "app.ini", c.ini);
     const fs::path output = folder.path() / "stdout";
     test::BackgroundProcess run(launcher, {}, output, folder.path() / "stderr");
-    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.started()) << "system error " << run.startError();
     const HWND box = test::waitForDialog(static_cast<DWORD>(run.processId()), [&](HWND window) {
       return test::windowText(window) == c.caption;
     });

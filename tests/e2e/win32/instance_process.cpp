@@ -19,6 +19,7 @@ HANDLE inheritableFile(const std::filesystem::path& path) {
 
 struct BackgroundProcess::Handle {
   HANDLE process = nullptr;
+  DWORD startError = 0;
   ~Handle() {
     if (process != nullptr) CloseHandle(process);
   }
@@ -38,11 +39,20 @@ BackgroundProcess::BackgroundProcess(const std::string& program,
   startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
   startup.hStdOutput = out;
   startup.hStdError = err;
-  PROCESS_INFORMATION process{};
-  if (CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                     nullptr, &startup, &process)) {
-    CloseHandle(process.hThread);
-    handle_->process = process.hProcess;
+  // Wine's process creation once failed at once on a loaded CI machine, before the launcher
+  // ran a single instruction: a start that fails is tried once more, and the error of the
+  // last try is kept.
+  for (int attempt = 0; attempt < 2 && !started(); ++attempt) {
+    if (attempt > 0) Sleep(200);
+    PROCESS_INFORMATION process{};
+    if (CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                       nullptr, &startup, &process)) {
+      CloseHandle(process.hThread);
+      handle_->process = process.hProcess;
+      handle_->startError = 0;
+    } else {
+      handle_->startError = GetLastError();
+    }
   }
   CloseHandle(out);
   CloseHandle(err);
@@ -53,6 +63,8 @@ BackgroundProcess::~BackgroundProcess() {
 }
 
 bool BackgroundProcess::started() const { return handle_->process != nullptr; }
+
+int BackgroundProcess::startError() const { return static_cast<int>(handle_->startError); }
 
 int BackgroundProcess::processId() const {
   return static_cast<int>(GetProcessId(handle_->process));
