@@ -24,10 +24,15 @@ MainResult failedWith(Failure failure) {
 }
 
 // The main class, or the failure that says why there is none (after the JVM's description).
-jclass findMainClass(JNIEnv* env, const JavaStrings& strings, const std::string& name,
+// A main jar's class is only loaded, as `java -jar` loads it: it is initialised once the
+// manifest's Add-Opens and Add-Exports hold and its Launcher-Agent-Class has started.
+jclass findMainClass(JNIEnv* env, const JavaStrings& strings, const MainCall& call,
                      Failure& failure) {
+  const std::string& name = call.mainClass;
   std::string javaName;
-  jclass mainClass = findClassByNativeName(env, strings, name, javaName);
+  jclass mainClass =
+      findClassByNativeName(env, strings, name, javaName,
+                            call.startsAsJar ? ClassState::Loaded : ClassState::Initialised);
   if (mainClass != nullptr) return mainClass;
   if (javaName.empty()) {
     failure = failureOf({kMsgMainClassNotLoaded, {name}});
@@ -43,7 +48,7 @@ jclass findMainClass(JNIEnv* env, const JavaStrings& strings, const std::string&
 // that says why).
 MainResult callMainMethod(JNIEnv* env, const JavaStrings& strings, const MainCall& call) {
   Failure failure;
-  jclass mainClass = findMainClass(env, strings, call.mainClass, failure);
+  jclass mainClass = findMainClass(env, strings, call, failure);
   if (mainClass == nullptr) return failedWith(std::move(failure));
   const Expected<MainEntryPoint> entry = prepareMainMethod(env, strings, call, mainClass);
   if (!entry) return failedWith(entry.failure());

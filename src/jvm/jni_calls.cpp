@@ -1,6 +1,59 @@
 #include "jvm/jni_calls.h"
 
+#include <algorithm>
+
 namespace zemra {
+namespace {
+
+// The class `javaName` (slash form, modified UTF-8) as the system class loader loads it,
+// without initialising it; null, with nothing pending, when it cannot be had so. A name that
+// holds a "." is left to FindClass, which refuses it, where Class.forName would take it.
+jclass loadedClass(JNIEnv* env, const std::string& javaName) {
+  if (javaName.find('.') != std::string::npos) return nullptr;
+  jclass classType = optionalClass(env, "java/lang/Class");
+  jmethodID forName = optionalStaticMethod(
+      env, classType, "forName", "(Ljava/lang/String;ZLjava/lang/ClassLoader;)Ljava/lang/Class;");
+  jclass loaderType = optionalClass(env, "java/lang/ClassLoader");
+  jmethodID systemLoader =
+      optionalStaticMethod(env, loaderType, "getSystemClassLoader", "()Ljava/lang/ClassLoader;");
+  if (forName == nullptr || systemLoader == nullptr) return nullptr;
+  std::string binaryName = javaName;
+  std::replace(binaryName.begin(), binaryName.end(), '/', '.');
+  jobject loader = env->CallStaticObjectMethod(loaderType, systemLoader);
+  jstring name = env->NewStringUTF(binaryName.c_str());
+  jclass type = nullptr;
+  if (loader != nullptr && name != nullptr) {
+    type = static_cast<jclass>(
+        env->CallStaticObjectMethod(classType, forName, name, JNI_FALSE, loader));
+  }
+  // A refusal is said again by FindClass, in its own words.
+  env->ExceptionClear();
+  if (name != nullptr) env->DeleteLocalRef(name);
+  if (loader != nullptr) env->DeleteLocalRef(loader);
+  return type;
+}
+
+}  // namespace
+
+jclass optionalClass(JNIEnv* env, const char* name) {
+  jclass type = env->FindClass(name);
+  if (type == nullptr) env->ExceptionClear();
+  return type;
+}
+
+jmethodID optionalStaticMethod(JNIEnv* env, jclass type, const char* name, const char* descriptor) {
+  if (type == nullptr) return nullptr;
+  jmethodID method = env->GetStaticMethodID(type, name, descriptor);
+  if (method == nullptr) env->ExceptionClear();
+  return method;
+}
+
+jmethodID optionalMethod(JNIEnv* env, jclass type, const char* name, const char* descriptor) {
+  if (type == nullptr) return nullptr;
+  jmethodID method = env->GetMethodID(type, name, descriptor);
+  if (method == nullptr) env->ExceptionClear();
+  return method;
+}
 
 jobject newJavaObject(JNIEnv* env, const char* className, const char* descriptor,
                       jobject argument) {
@@ -13,13 +66,16 @@ jobject newJavaObject(JNIEnv* env, const char* className, const char* descriptor
 }
 
 jclass findClassByNativeName(JNIEnv* env, const JavaStrings& strings, const std::string& nativeName,
-                             std::string& javaName) {
+                             std::string& javaName, ClassState state) {
   javaName.clear();
   jstring name = strings.newString(env, nativeName);
   if (name == nullptr) return nullptr;
   const JavaStringChars chars(env, name);
   if (chars.get() == nullptr) return nullptr;
   javaName = chars.get();
+  if (state == ClassState::Loaded) {
+    if (jclass loaded = loadedClass(env, javaName)) return loaded;
+  }
   return env->FindClass(chars.get());
 }
 

@@ -28,28 +28,6 @@ struct RuntimePreparation {
   jmethodID findMainMethod = nullptr;
 };
 
-// Null, with the JVM's refusal cleared, where the runtime lacks what is looked for: that is a
-// plain answer here, no failure.
-jclass optionalClass(JNIEnv* env, const char* name) {
-  jclass type = env->FindClass(name);
-  if (type == nullptr) env->ExceptionClear();
-  return type;
-}
-
-jmethodID optionalStaticMethod(JNIEnv* env, jclass type, const char* name, const char* descriptor) {
-  if (type == nullptr) return nullptr;
-  jmethodID method = env->GetStaticMethodID(type, name, descriptor);
-  if (method == nullptr) env->ExceptionClear();
-  return method;
-}
-
-jmethodID optionalMethod(JNIEnv* env, jclass type, const char* name, const char* descriptor) {
-  if (type == nullptr) return nullptr;
-  jmethodID method = env->GetMethodID(type, name, descriptor);
-  if (method == nullptr) env->ExceptionClear();
-  return method;
-}
-
 // The runtime's feature version (17, 25); 0 when it names none (before Java 10).
 jint featureVersion(JNIEnv* env) {
   jclass runtime = optionalClass(env, "java/lang/Runtime");
@@ -90,6 +68,21 @@ bool findRuntimePreparation(JNIEnv* env, RuntimePreparation& preparation) {
   return true;
 }
 
+// True when the class `type` has the name `expected` (as Class.getName gives it).
+bool hasName(JNIEnv* env, jmethodID getName, jclass type, const char* expected) {
+  auto name = static_cast<jstring>(env->CallObjectMethod(type, getName));
+  bool same = false;
+  if (name != nullptr) {
+    {
+      const JavaStringChars chars(env, name);
+      same = chars.get() != nullptr && std::strcmp(chars.get(), expected) == 0;
+    }
+    env->DeleteLocalRef(name);
+  }
+  env->ExceptionClear();
+  return same;
+}
+
 // True when `type` extends the JavaFX application class, which the runtime starts through its
 // own helper, main or not.
 bool extendsJavaFxApplication(JNIEnv* env, jclass type) {
@@ -97,18 +90,63 @@ bool extendsJavaFxApplication(JNIEnv* env, jclass type) {
       optionalMethod(env, optionalClass(env, "java/lang/Class"), "getName", "()Ljava/lang/String;");
   if (getName == nullptr) return false;
   for (jclass superclass = env->GetSuperclass(type); superclass != nullptr;) {
-    auto name = static_cast<jstring>(env->CallObjectMethod(superclass, getName));
-    bool found = false;
-    if (name != nullptr) {
-      const JavaStringChars chars(env, name);
-      found = chars.get() != nullptr && std::strcmp(chars.get(), kJavaFxApplication) == 0;
-      env->DeleteLocalRef(name);
-    }
-    env->ExceptionClear();
+    const bool found = hasName(env, getName, superclass, kJavaFxApplication);
     jclass next = found ? nullptr : env->GetSuperclass(superclass);
     env->DeleteLocalRef(superclass);
     if (found) return true;
     superclass = next;
+  }
+  return false;
+}
+
+// The reflection that asks a class for its own main(String[]) without initialising it.
+struct DeclaredMainQuery {
+  jmethodID getDeclaredMethod = nullptr;
+  jmethodID getName = nullptr;
+  jmethodID getModifiers = nullptr;
+  jmethodID getReturnType = nullptr;
+  jstring name = nullptr;
+  jobjectArray parameters = nullptr;  // {String[].class}
+};
+
+// True when the first class from `type` up its superclasses that declares a main(String[])
+// declares it static and void: the main that GetStaticMethodID finds, asked through
+// reflection, which leaves the class uninitialised until the runtime's preparation is done.
+bool declaresStaticMain(JNIEnv* env, jclass type) {
+  jclass classType = optionalClass(env, "java/lang/Class");
+  jclass methodType = optionalClass(env, "java/lang/reflect/Method");
+  jclass stringArray = optionalClass(env, "[Ljava/lang/String;");
+  DeclaredMainQuery query{
+      optionalMethod(env, classType, "getDeclaredMethod",
+                     "(Ljava/lang/String;[Ljava/lang/Class;)Ljava/lang/reflect/Method;"),
+      optionalMethod(env, classType, "getName", "()Ljava/lang/String;"),
+      optionalMethod(env, methodType, "getModifiers", "()I"),
+      optionalMethod(env, methodType, "getReturnType", "()Ljava/lang/Class;"),
+      env->NewStringUTF("main"),
+      stringArray == nullptr ? nullptr : env->NewObjectArray(1, classType, stringArray)};
+  if (query.getDeclaredMethod == nullptr || query.getName == nullptr ||
+      query.getModifiers == nullptr || query.getReturnType == nullptr || query.name == nullptr ||
+      query.parameters == nullptr) {
+    env->ExceptionClear();
+    return false;
+  }
+  for (auto declaring = static_cast<jclass>(env->NewLocalRef(type)); declaring != nullptr;) {
+    jobject method =
+        env->CallObjectMethod(declaring, query.getDeclaredMethod, query.name, query.parameters);
+    env->ExceptionClear();  // NoSuchMethodException: the superclass may declare it
+    if (method != nullptr) {
+      auto returned = static_cast<jclass>(env->CallObjectMethod(method, query.getReturnType));
+      const bool isStatic = (env->CallIntMethod(method, query.getModifiers) & kStaticModifier) != 0;
+      const bool isVoid = returned != nullptr && hasName(env, query.getName, returned, "void");
+      env->ExceptionClear();
+      if (returned != nullptr) env->DeleteLocalRef(returned);
+      env->DeleteLocalRef(method);
+      env->DeleteLocalRef(declaring);
+      return isStatic && isVoid;
+    }
+    jclass next = env->GetSuperclass(declaring);
+    env->DeleteLocalRef(declaring);
+    declaring = next;
   }
   return false;
 }
@@ -153,7 +191,7 @@ bool hasMainMethod(JNIEnv* env, const RuntimePreparation& preparation, jclass ty
     env->DeleteLocalRef(method);
     return true;
   }
-  return optionalStaticMethod(env, type, "main", kMainDescriptor) != nullptr;
+  return declaresStaticMain(env, type);
 }
 
 // The main method that the runtime's finder took, with how it is called.
@@ -166,11 +204,20 @@ Expected<MainEntryPoint> foundEntryPoint(JNIEnv* env, const RuntimePreparation& 
   if (method == nullptr || modifiers == nullptr || parameterCount == nullptr) {
     return noMainMethod(env, type);
   }
-  MainEntryPoint entry{type, env->FromReflectedMethod(method), true, true};
+  MainEntryPoint entry{type, nullptr, true, true};
   entry.isStatic = (env->CallIntMethod(method, modifiers) & kStaticModifier) != 0;
   entry.takesArguments = env->CallIntMethod(method, parameterCount) > 0;
   env->DeleteLocalRef(method);
-  if (entry.method == nullptr || describePendingException(env)) return silentFailure();
+  if (describePendingException(env)) return silentFailure();
+  // Looked up by name, as `java` does: the lookup initialises the class, whose static
+  // initialiser runs now, after the runtime's preparation.
+  const char* descriptor = entry.takesArguments ? kMainDescriptor : "()V";
+  entry.method = entry.isStatic ? env->GetStaticMethodID(type, "main", descriptor)
+                                : env->GetMethodID(type, "main", descriptor);
+  if (entry.method == nullptr) {
+    describePendingException(env);
+    return silentFailure();
+  }
   return entry;
 }
 

@@ -82,6 +82,13 @@ std::vector<MainCase> mainCases() {
        mainJar(kJars + "/native.jar"),
        {"-jar", kJars + "/native.jar"},
        std::nullopt},
+      // A jar's main class is asked for its main before the runtime's preparation, which
+      // would end the process with its own line.
+      {"MainJarWithoutMainMethod",
+       both,
+       mainJar(kJars + "/nomain.jar"),
+       {"-jar", kJars + "/nomain.jar"},
+       noMainMethod},
       // "Main Class" beside a main jar: the jar is on the class path only, as under `java -cp`;
       // its manifest's Class-Path still counts, its Add-Opens does not.
       {"MainClassBesideAMainJar",
