@@ -115,8 +115,8 @@ void serveStopRequest(ServiceHost& host, JNIEnv* env, int endStatus) {
 // A request that comes before the JVM exists waits for it. Once main has returned, the JVM
 // lives on while the application's other non-daemon threads run (a server's workers): a
 // request then ends it as `java` ends on the signal. False when the thread is to end at once,
-// without touching the host again: the service's end may have stopped waiting for it.
-bool serveWhenAttached(ServiceHost& host, int endStatus) {
+// without touching the host again: the service's end may have let it go.
+bool serveWhenAttached(ServiceHost& host, StopThreadLease& lease, int endStatus) {
   JavaSession& session = *host.session;
   if (session.vm() == nullptr) trace("service: the stop request waits for the JVM");
   JavaVM* vm = session.waitForVm();
@@ -133,7 +133,8 @@ bool serveWhenAttached(ServiceHost& host, int endStatus) {
       trace("service: main has returned on stop(): the request is not served");
       return true;
     }
-    host.stopThreadInJvm = true;
+    const std::lock_guard<std::mutex> leaseLock(lease.mutex);
+    lease.inJvm = true;
   }
   {
     // Attached for this request alone, as a thread that the JVM's destruction waits for.
@@ -152,9 +153,9 @@ bool serveWhenAttached(ServiceHost& host, int endStatus) {
   }
   // Out of the JVM only once detached: stop() may have let main return, and a destruction
   // that ends while this thread detaches holds it for good.
-  std::lock_guard<std::mutex> lock(host.statusMutex);
-  host.stopThreadInJvm = false;
-  return true;
+  const std::lock_guard<std::mutex> leaseLock(lease.mutex);
+  lease.inJvm = false;
+  return !lease.letGo;
 }
 
 // Waits for the next request and takes it, with the status it ends the JVM with; false once
@@ -168,10 +169,12 @@ bool takeStopRequest(ServiceHost& host, int& endStatus) {
   return true;
 }
 
-void serveStopRequests(ServiceHost& host) {
+// `lease` is the thread's own copy, kept by std::thread until this returns: it outlives the
+// host when the thread is let go.
+void serveStopRequests(ServiceHost& host, const std::shared_ptr<StopThreadLease>& lease) {
   int endStatus = 0;
   while (takeStopRequest(host, endStatus)) {
-    if (!serveWhenAttached(host, endStatus)) return;
+    if (!serveWhenAttached(host, *lease, endStatus)) return;
   }
 }
 
@@ -183,7 +186,9 @@ void requestStop(ServiceHost& host, int endStatus) {
   host.stopRequestArrived.notify_one();
   if (host.stopThread.joinable()) return;
   try {
-    host.stopThread = std::thread(serveStopRequests, std::ref(host));
+    auto lease = std::make_shared<StopThreadLease>();
+    host.stopThread = std::thread(serveStopRequests, std::ref(host), lease);
+    host.stopThreadLease = std::move(lease);
   } catch (const std::system_error& failure) {
     trace("service: no stop thread (%s)", failure.what());
   }
@@ -268,7 +273,11 @@ void endStopThread(ServiceHost& host) {
     host.jvmGone = true;
     host.stopRequestArrived.notify_all();
     thread.swap(host.stopThread);
-    heldByTheJvm = host.stopThreadInJvm;
+    if (host.stopThreadLease) {
+      const std::lock_guard<std::mutex> leaseLock(host.stopThreadLease->mutex);
+      heldByTheJvm = host.stopThreadLease->inJvm;
+      host.stopThreadLease->letGo = heldByTheJvm;
+    }
   }
   if (!thread.joinable()) return;
   if (heldByTheJvm) {

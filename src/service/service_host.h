@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -18,6 +19,16 @@ namespace zemra {
 // The run of the application, which the service's thread takes with the service manager's
 // arguments (to follow the command line's); its result is the run's.
 using RunStep = std::function<int(const std::vector<std::string>& serviceArguments)>;
+
+// What the stop thread shares with the service's end. While the thread is attached to the
+// JVM, or about to be, a destruction of the JVM that ends meanwhile may hold it for good:
+// nobody may wait for it then. It is let go instead, and a thread let go never touches the
+// host again, which is gone by the time such a JVM lets the thread return, if ever.
+struct StopThreadLease {
+  std::mutex mutex;
+  bool inJvm = false;
+  bool letGo = false;
+};
 
 struct ServiceHost {
   JavaSession* session = nullptr;  // the JVM that stop requests call into
@@ -36,9 +47,8 @@ struct ServiceHost {
   std::condition_variable stopRequestArrived;  // also told when the JVM is gone
   bool stopRequested = false;                  // a request waits for the stop thread
   bool jvmGone = false;                        // destroyed, or never created: nothing to stop
-  // The stop thread is attached to the JVM, or about to be: if the JVM's destruction ends
-  // meanwhile, the JVM never lets the thread go, and nobody may wait for it.
-  bool stopThreadInJvm = false;
+  // Shared with the stop thread, which may outlive the host (see StopThreadLease).
+  std::shared_ptr<StopThreadLease> stopThreadLease;
   int stopEndStatus = 0;  // the status with which a request that ends the JVM ends it
   // The stop thread's own: stop() threw, later requests end the JVM instead.
   bool stopFailed = false;
