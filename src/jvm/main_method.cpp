@@ -183,14 +183,18 @@ Expected<MainEntryPoint> staticMainAsWritten(JNIEnv* env, jclass type) {
   return MainEntryPoint{type, method, true, true};
 }
 
-// True when `type` has a main method by the rules of the runtime's version.
-bool hasMainMethod(JNIEnv* env, const RuntimePreparation& preparation, jclass type) {
+// True when `type` has a main method by the rules of the runtime's version. A class that
+// FindClass has initialised already is asked through the plain lookup; a main jar's class,
+// still uninitialised, through reflection.
+bool hasMainMethod(JNIEnv* env, const RuntimePreparation& preparation, jclass type,
+                   bool initialised) {
   if (preparation.findMainMethod != nullptr) {
     jobject method = foundMainMethod(env, preparation, type);
     if (method == nullptr) return false;
     env->DeleteLocalRef(method);
     return true;
   }
+  if (initialised) return optionalStaticMethod(env, type, "main", kMainDescriptor) != nullptr;
   return declaresStaticMain(env, type);
 }
 
@@ -237,7 +241,8 @@ Expected<MainEntryPoint> prepareMainMethod(JNIEnv* env, const JavaStrings& strin
   RuntimePreparation preparation;
   if (!findRuntimePreparation(env, preparation)) return staticMainAsWritten(env, mainClass);
   // The launcher's own line for a class without main; the preparation would end the process.
-  if (!extendsJavaFxApplication(env, mainClass) && !hasMainMethod(env, preparation, mainClass)) {
+  if (!extendsJavaFxApplication(env, mainClass) &&
+      !hasMainMethod(env, preparation, mainClass, !call.startsAsJar)) {
     return noMainMethod(env, mainClass);
   }
   jstring target = launchTarget(env, strings, call);
