@@ -19,7 +19,6 @@
 #include "e2e/win32/launcher_without_manifest.h"
 #include "e2e/win32/window_inspection.h"
 #include "platform/profile.h"
-#include "platform/win32/unique_handle.h"
 #include "resources/runtime_dialog_resources.h"
 #include "support/test_support.h"
 #include "testjvm/test_runtime.h"
@@ -68,20 +67,12 @@ struct FolderTree {
 bool pickInBrowser(DWORD processId, HWND browser, const std::string& folder) {
   const FolderTree tree{FindWindowExA(browser, nullptr, WC_TREEVIEWA, nullptr)};
   if (tree.window == nullptr) return false;
-  const platform::UniqueHandle process(
-      OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId));
-  if (!process.valid()) return false;
-  // The memory stays: it goes with the launcher.
-  void* remote = VirtualAllocEx(process.get(), nullptr, folder.size() + 1, MEM_COMMIT | MEM_RESERVE,
-                                PAGE_READWRITE);
-  if (remote == nullptr ||
-      !WriteProcessMemory(process.get(), remote, folder.c_str(), folder.size() + 1, nullptr)) {
-    return false;
-  }
+  const test::ProcessMemory path(processId, folder.size() + 1);
+  if (!path.valid() || !path.write(folder.c_str(), folder.size() + 1)) return false;
   // A selection that comes while the browser still fills its tree is lost: it is asked for
   // again until the browser shows it.
   const bool selected = eventually([&] {
-    SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(remote));
+    SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, path.address());
     return !tree.rootSelected();
   });
   if (selected) press(browser, IDOK);
@@ -98,7 +89,14 @@ struct ControlLook {
   bool answersIdealSize = false;
 };
 
+struct LookSurvey {
+  // Where the buttons write the size they ask for: in the launcher's memory.
+  const test::ProcessMemory& idealSize;
+  std::vector<ControlLook> looks;
+};
+
 BOOL CALLBACK collectLook(HWND control, LPARAM context) {
+  auto& survey = *reinterpret_cast<LookSurvey*>(context);
   ControlLook look{test::className(control), {}, GetWindowLongA(control, GWL_STYLE), false};
   // Window classes share their atoms with registered clipboard formats: the atom's name is
   // the name the class was registered under. Common Controls 6 registers its classes under
@@ -107,18 +105,20 @@ BOOL CALLBACK collectLook(HWND control, LPARAM context) {
   GetClipboardFormatNameA(static_cast<UINT>(GetClassLongA(control, GCW_ATOM)), registered,
                           sizeof registered);
   look.registeredClass = registered;
-  SIZE ideal{};
   look.answersIdealSize =
-      SendMessageA(control, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)) != 0;
-  reinterpret_cast<std::vector<ControlLook>*>(context)->push_back(look);
+      SendMessageA(control, BCM_GETIDEALSIZE, 0, survey.idealSize.address()) != 0;
+  survey.looks.push_back(look);
   return TRUE;
 }
 
-// The dialog's controls in the order of its template.
-std::vector<ControlLook> controlLooks(HWND dialog) {
-  std::vector<ControlLook> looks;
-  EnumChildWindows(dialog, collectLook, reinterpret_cast<LPARAM>(&looks));
-  return looks;
+// The dialog's controls in the order of its template; empty when the launcher's memory cannot
+// be had.
+std::vector<ControlLook> controlLooks(DWORD processId, HWND dialog) {
+  const test::ProcessMemory idealSize(processId, sizeof(SIZE));
+  if (!idealSize.valid()) return {};
+  LookSurvey survey{idealSize, {}};
+  EnumChildWindows(dialog, collectLook, reinterpret_cast<LPARAM>(&survey));
+  return survey.looks;
 }
 
 // An application folder with the launcher and an INI file naming a main class, an empty
@@ -314,7 +314,7 @@ TEST_F(RuntimeDialogWindow, TheManifestGivesTheDialogTheControlsOfCommonControls
     }
     const HWND dialog = startAndFindDialog();
     ASSERT_NE(dialog, nullptr) << "no dialog appeared";
-    looks[index] = controlLooks(dialog);
+    looks[index] = controlLooks(processId(), dialog);
     const fs::path picture =
         fs::current_path() / ("runtime-dialog-" + std::string(launchers[index].name) + ".bmp");
     EXPECT_TRUE(saveScreenshot(dialog, picture));

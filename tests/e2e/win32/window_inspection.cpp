@@ -43,6 +43,22 @@ struct Canvas {
 
 }  // namespace
 
+ProcessMemory::ProcessMemory(DWORD processId, std::size_t size)
+    : process_(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId)) {
+  if (process_.valid()) {
+    address_ =
+        VirtualAllocEx(process_.get(), nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  }
+}
+
+ProcessMemory::~ProcessMemory() {
+  if (address_ != nullptr) VirtualFreeEx(process_.get(), address_, 0, MEM_RELEASE);
+}
+
+bool ProcessMemory::write(const void* data, std::size_t size) const {
+  return WriteProcessMemory(process_.get(), address_, data, size, nullptr) != FALSE;
+}
+
 // Asked of the window itself: GetWindowText does not ask the controls of other processes.
 std::string windowText(HWND window) {
   char text[1024] = "";

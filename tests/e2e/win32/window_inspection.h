@@ -4,12 +4,36 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/win32/unique_handle.h"
+
 namespace zemra::test {
+
+// Memory in another process, for the messages whose argument points at memory: the window's
+// own process reads and writes the argument in its own address space, and Windows carries
+// across processes only the system's own messages of that kind. Freed when it goes (a process
+// that has ended has freed it already).
+class ProcessMemory {
+ public:
+  ProcessMemory(DWORD processId, std::size_t size);
+  ~ProcessMemory();
+  ProcessMemory(const ProcessMemory&) = delete;
+  ProcessMemory& operator=(const ProcessMemory&) = delete;
+
+  bool valid() const { return address_ != nullptr; }
+  // The memory's address in the other process, as a message's argument.
+  LPARAM address() const { return reinterpret_cast<LPARAM>(address_); }
+  bool write(const void* data, std::size_t size) const;
+
+ private:
+  platform::UniqueHandle process_;
+  void* address_ = nullptr;
+};
 
 // The window's text, asked of the window itself: GetWindowText does not ask the controls of
 // other processes.
