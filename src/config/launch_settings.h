@@ -1,14 +1,38 @@
 // Everything the INI file (and the per-user file) says about a start, read once into one plain
-// value that the run flow hands down. The texts are as written; the stages that use them read
-// their meaning (a version bound, a class path).
+// value that the run flow hands down. The value is grouped by the stage that uses it, and each
+// stage is handed its group whole: the groups of the runtime choice and of the JVM are the
+// types those stages declare (`RuntimeSettings`, `JvmSettings`), so that they never see the
+// INI file, and a new key is a field of its group, a row of the key table and its use. The
+// texts are as written; the stages that use them read their meaning.
 #pragma once
 
 #include <optional>
 #include <string>
 
+#include "jre/runtime_requirements.h"
+#include "jvm/java_launch.h"
 #include "ui/failure.h"
 
 namespace zemra {
+
+// The product's names: the user's folders of the product, the error window's caption.
+struct ProductNames {
+  std::string productName;
+  std::string productCode;
+};
+
+// What the run flow itself reads: where main is, its fixed arguments, and how the start runs
+// (as a service, as a single instance, in which folder).
+struct ApplicationSettings {
+  std::string mainClass;  // with every "." replaced by "/"
+  std::string mainJar;    // as written
+  std::string arguments;  // given to main before the command line's
+  bool isService = false;
+  // "Service Name Argument" is "no": main gets no service name or start parameters.
+  bool withoutServiceArguments = false;
+  bool singleInstance = false;
+  bool overrideWorkingDir = false;
+};
 
 // A folder of the user's below a base folder (the data or the cache folder), made part by part.
 struct UserFolder {
@@ -17,42 +41,13 @@ struct UserFolder {
 };
 
 struct LaunchSettings {
-  // [Product Information]
-  std::string productName;
-  std::string productCode;
-
-  // [Java Runtime Environment]
-  std::string minimumVersion;
-  std::string maximumVersion;
-  std::string preferredVersions;
-  std::string jvmType;
-  std::string jvmSource;
-  std::string vmProvider;
-  std::string jrePath;    // the per-user file's, once that file exists
-  std::string mainClass;  // with every "." replaced by "/"
-  std::string mainJar;    // as written
-  std::string systemPath;
-  std::string libraryPath;
-  std::string vmParameters;
-  bool startupCache = false;
-
-  // [Class Path]
-  std::string classPath;
-
-  // [Application]
-  bool isService = false;
-  // "Service Name Argument" is "no": main gets no service name or start parameters.
-  bool withoutServiceArguments = false;
-  bool singleInstance = false;
-  bool failureCheck = false;
-  bool overrideWorkingDir = false;
-  std::string outputFile;
-  std::string errorFile;
-  std::string arguments;  // given to main before the command line's
+  ProductNames product;
+  RuntimeSettings runtime;
+  JvmSettings jvm;
+  ApplicationSettings application;
 
   // Where the settings came from, and the user's folders of the product.
   std::string iniFile;
-  bool iniFileFound = false;
   std::string iniFileRefusal;  // why the INI file was not read; empty when it was or is missing
   std::string perUserFile;     // empty when there is none
   UserFolder perUserFolder;

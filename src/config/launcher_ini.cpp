@@ -19,57 +19,63 @@ constexpr const char* kSectionProduct = "Product Information";
 constexpr const char* kSectionApplication = "Application";
 constexpr const char* kSectionClassPath = "Class Path";
 
-// How a switch compares its value with the word that turns it on.
-enum class Comparison { Exactly, IgnoringCase };
+// The text field `Field` of the settings' group `Group`.
+template <auto Group, auto Field>
+constexpr TextField textIn =
+    [](LaunchSettings& settings) -> std::string& { return (settings.*Group).*Field; };
 
-// A key whose value is kept as written (a missing key reads as the empty text).
-using TextField = std::string LaunchSettings::*;
+// The switch `Field` of the settings' group `Group`.
+template <auto Group, auto Field>
+constexpr SwitchFlag switchIn =
+    [](LaunchSettings& settings) -> bool& { return (settings.*Group).*Field; };
 
-// A key that is on for one word only, off for any other value and when missing.
-struct SwitchField {
-  bool LaunchSettings::*field;
-  const char* onWord;
-  Comparison comparison;
-};
-
-struct SettingKey {
-  const char* section;
-  const char* key;
-  std::variant<TextField, SwitchField> field;
-};
-
-// Every key the launcher reads, in the order of the file's sections.
+// Every key the launcher reads, in the order of the file's sections: where each value lands.
 const SettingKey kSettingKeys[] = {
-    {kSectionProduct, "Product Name", &LaunchSettings::productName},
-    {kSectionProduct, "Product Code", &LaunchSettings::productCode},
-    {kSectionRuntime, "Minimum Version", &LaunchSettings::minimumVersion},
-    {kSectionRuntime, "Maximum Version", &LaunchSettings::maximumVersion},
-    {kSectionRuntime, "Preferred versions", &LaunchSettings::preferredVersions},
-    {kSectionRuntime, "JVM Type", &LaunchSettings::jvmType},
-    {kSectionRuntime, "JVM Source", &LaunchSettings::jvmSource},
-    {kSectionRuntime, "VM Provider", &LaunchSettings::vmProvider},
-    {kSectionRuntime, kKeyJrePath, &LaunchSettings::jrePath},
-    {kSectionRuntime, "Main Class", &LaunchSettings::mainClass},
-    {kSectionRuntime, "Main Jar", &LaunchSettings::mainJar},
-    {kSectionRuntime, "System Path", &LaunchSettings::systemPath},
-    {kSectionRuntime, "Library Path", &LaunchSettings::libraryPath},
-    {kSectionRuntime, "Virtual Machine Parameters", &LaunchSettings::vmParameters},
+    {kSectionProduct, "Product Name", textIn<&LaunchSettings::product, &ProductNames::productName>},
+    {kSectionProduct, "Product Code", textIn<&LaunchSettings::product, &ProductNames::productCode>},
+    {kSectionRuntime, "Minimum Version",
+     textIn<&LaunchSettings::runtime, &RuntimeSettings::minimumVersion>},
+    {kSectionRuntime, "Maximum Version",
+     textIn<&LaunchSettings::runtime, &RuntimeSettings::maximumVersion>},
+    {kSectionRuntime, "Preferred versions",
+     textIn<&LaunchSettings::runtime, &RuntimeSettings::preferredVersions>},
+    {kSectionRuntime, "JVM Type", textIn<&LaunchSettings::runtime, &RuntimeSettings::jvmType>},
+    {kSectionRuntime, "JVM Source", textIn<&LaunchSettings::runtime, &RuntimeSettings::jvmSource>},
+    {kSectionRuntime, "VM Provider",
+     textIn<&LaunchSettings::runtime, &RuntimeSettings::vmProvider>},
+    {kSectionRuntime, kKeyJrePath, textIn<&LaunchSettings::runtime, &RuntimeSettings::jrePath>},
+    {kSectionRuntime, "Main Class",
+     textIn<&LaunchSettings::application, &ApplicationSettings::mainClass>},
+    {kSectionRuntime, "Main Jar",
+     textIn<&LaunchSettings::application, &ApplicationSettings::mainJar>},
+    {kSectionRuntime, "System Path", textIn<&LaunchSettings::jvm, &JvmSettings::systemPath>},
+    {kSectionRuntime, "Library Path", textIn<&LaunchSettings::jvm, &JvmSettings::libraryPath>},
+    {kSectionRuntime, "Virtual Machine Parameters",
+     textIn<&LaunchSettings::jvm, &JvmSettings::vmParameters>},
     {kSectionRuntime, "Startup Cache",
-     SwitchField{&LaunchSettings::startupCache, "yes", Comparison::IgnoringCase}},
-    {kSectionClassPath, "Class Path", &LaunchSettings::classPath},
+     SwitchField{switchIn<&LaunchSettings::jvm, &JvmSettings::startupCache>, "yes",
+                 Comparison::IgnoringCase}},
+    {kSectionClassPath, "Class Path", textIn<&LaunchSettings::jvm, &JvmSettings::classPath>},
     {kSectionApplication, "Application Type",
-     SwitchField{&LaunchSettings::isService, "service", Comparison::Exactly}},
+     SwitchField{switchIn<&LaunchSettings::application, &ApplicationSettings::isService>, "service",
+                 Comparison::Exactly}},
     {kSectionApplication, "Service Name Argument",
-     SwitchField{&LaunchSettings::withoutServiceArguments, "no", Comparison::Exactly}},
+     SwitchField{
+         switchIn<&LaunchSettings::application, &ApplicationSettings::withoutServiceArguments>,
+         "no", Comparison::Exactly}},
     {kSectionApplication, "Single Instance",
-     SwitchField{&LaunchSettings::singleInstance, "yes", Comparison::Exactly}},
+     SwitchField{switchIn<&LaunchSettings::application, &ApplicationSettings::singleInstance>,
+                 "yes", Comparison::Exactly}},
     {kSectionApplication, "Failure Check",
-     SwitchField{&LaunchSettings::failureCheck, "Yes", Comparison::IgnoringCase}},
+     SwitchField{switchIn<&LaunchSettings::jvm, &JvmSettings::failureCheck>, "Yes",
+                 Comparison::IgnoringCase}},
     {kSectionApplication, "Override WorkingDir",
-     SwitchField{&LaunchSettings::overrideWorkingDir, "Yes", Comparison::IgnoringCase}},
-    {kSectionApplication, "Output File", &LaunchSettings::outputFile},
-    {kSectionApplication, "Error File", &LaunchSettings::errorFile},
-    {kSectionApplication, "Arguments", &LaunchSettings::arguments},
+     SwitchField{switchIn<&LaunchSettings::application, &ApplicationSettings::overrideWorkingDir>,
+                 "Yes", Comparison::IgnoringCase}},
+    {kSectionApplication, "Output File", textIn<&LaunchSettings::jvm, &JvmSettings::outputFile>},
+    {kSectionApplication, "Error File", textIn<&LaunchSettings::jvm, &JvmSettings::errorFile>},
+    {kSectionApplication, "Arguments",
+     textIn<&LaunchSettings::application, &ApplicationSettings::arguments>},
 };
 
 bool switchedOn(const SwitchField& key, const std::string& value) {
@@ -91,15 +97,17 @@ void readSettingKeys(const std::string& ini, LaunchSettings& settings) {
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const auto& field = kSettingKeys[i].field;
     if (const TextField* text = std::get_if<TextField>(&field)) {
-      settings.*(*text) = values[i];
+      (*text)(settings) = values[i];
     } else {
       const SwitchField& flag = std::get<SwitchField>(field);
-      settings.*flag.field = switchedOn(flag, values[i]);
+      flag.field(settings) = switchedOn(flag, values[i]);
     }
   }
 }
 
 }  // namespace
+
+std::span<const SettingKey> settingKeys() { return kSettingKeys; }
 
 bool iniPathFromWholePath(std::string_view executable, std::string& iniPath) {
   const std::size_t dot = findLastCharacter(executable, '.');
@@ -131,14 +139,16 @@ LaunchSettings loadLaunchSettings(const Executable& executable, const std::strin
   LaunchSettings settings;
   settings.iniFile = ini;
   readSettingKeys(ini, settings);
-  std::replace(settings.mainClass.begin(), settings.mainClass.end(), '.', '/');
+  std::string& mainClass = settings.application.mainClass;
+  std::replace(mainClass.begin(), mainClass.end(), '.', '/');
   placeUserFolders(executable, settings);
   readPerUserFile(settings);
   return settings;
 }
 
 std::optional<Failure> missingMainClass(const LaunchSettings& settings) {
-  if (!settings.mainClass.empty() || !settings.mainJar.empty()) return std::nullopt;
+  const ApplicationSettings& application = settings.application;
+  if (!application.mainClass.empty() || !application.mainJar.empty()) return std::nullopt;
   Failure failure = failureOf({kMsgMainClassMissing, {}});
   if (!settings.iniFileRefusal.empty()) {
     failure.note = Message{kMsgIniFileNotRead, {settings.iniFile, settings.iniFileRefusal}};

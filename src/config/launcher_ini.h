@@ -2,8 +2,10 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "config/launch_settings.h"
 #include "platform/executable.h"
@@ -13,6 +15,30 @@ namespace zemra {
 
 inline constexpr const char* kSectionRuntime = "Java Runtime Environment";
 inline constexpr const char* kKeyJrePath = "JRE Path";
+
+// How a switch compares its value with the word that turns it on.
+enum class Comparison { Exactly, IgnoringCase };
+
+// Where a key's text lands, kept as written (a missing key reads as the empty text).
+using TextField = std::string& (*)(LaunchSettings& settings);
+
+// Where a switch lands: on for one word only, off for any other value and when missing.
+using SwitchFlag = bool& (*)(LaunchSettings& settings);
+struct SwitchField {
+  SwitchFlag field;
+  const char* onWord;
+  Comparison comparison;
+};
+
+// One key of the INI file: its section, its name, and the field of the settings it lands in.
+struct SettingKey {
+  const char* section;
+  const char* key;
+  std::variant<TextField, SwitchField> field;
+};
+
+// Every key the launcher reads, each once, in the order of the file's sections.
+std::span<const SettingKey> settingKeys();
 
 // The INI path of an executable: its whole path up to and including the last "." followed by
 // "ini" (Windows); false when the path has no ".".

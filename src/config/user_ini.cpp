@@ -26,10 +26,10 @@ void refusePerUserFile(LaunchSettings& settings, const std::string& file,
 }
 
 // The product's folder below `base`; no folder when there is no base.
-UserFolder productFolderBelow(std::string base, const LaunchSettings& settings) {
+UserFolder productFolderBelow(std::string base, const ProductNames& product) {
   if (base.empty()) return {};
   std::string path =
-      joinPath(joinPath(base, productFolderName(settings.productName)), settings.productCode);
+      joinPath(joinPath(base, productFolderName(product.productName)), product.productCode);
   return UserFolder{std::move(base), std::move(path)};
 }
 
@@ -55,10 +55,10 @@ std::string userIniFileName(std::string_view executable) {
 }
 
 void placeUserFolders(const Executable& executable, LaunchSettings& settings) {
-  settings.cacheFolder = productFolderBelow(platform::userCacheFolder(), settings);
+  settings.cacheFolder = productFolderBelow(platform::userCacheFolder(), settings.product);
   // Without a data folder the path would start at the root of the drive, where anyone may
   // have put a file that names a runtime.
-  settings.perUserFolder = productFolderBelow(platform::userDataFolder(), settings);
+  settings.perUserFolder = productFolderBelow(platform::userDataFolder(), settings.product);
   if (settings.perUserFolder.base.empty()) {
     trace("per-user file: none, the environment names no per-user data folder");
     return;
@@ -93,10 +93,10 @@ void readPerUserFile(LaunchSettings& settings) {
     refusePerUserFile(settings, file, error.text);
     return;
   }
-  settings.jrePath = values.front();
+  std::string& jrePath = settings.runtime.jrePath;
+  jrePath = values.front();
   trace("per-user file %s exists and decides \"JRE Path\": %s", file.c_str(),
-        settings.jrePath.empty() ? "not set there (the INI file's is not consulted)"
-                                 : settings.jrePath.c_str());
+        jrePath.empty() ? "not set there (the INI file's is not consulted)" : jrePath.c_str());
 }
 
 void rememberRuntimeFolder(const LaunchSettings& settings, const std::string& folder) {

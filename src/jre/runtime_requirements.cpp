@@ -60,14 +60,14 @@ std::vector<std::string> preferredVersionsOf(std::string_view value) {
 
 }  // namespace
 
-RuntimeRequirements runtimeRequirementsOf(const RuntimeKeys& keys) {
+RuntimeRequirements runtimeRequirementsOf(const RuntimeSettings& settings) {
   RuntimeRequirements requirements;
-  requirements.jvmType = jvmTypeOf(keys.jvmType);
-  requirements.minVersion = lowerBoundFromSetting(keys.minimumVersion);
-  requirements.maxVersion = upperBoundFromSetting(keys.maximumVersion);
-  requirements.preferredVersions = preferredVersionsOf(keys.preferredVersions);
-  applyJvmSource(requirements, keys.jvmSource);
-  applyVmProvider(requirements, keys.vmProvider);
+  requirements.jvmType = jvmTypeOf(settings.jvmType);
+  requirements.minVersion = lowerBoundFromSetting(settings.minimumVersion);
+  requirements.maxVersion = upperBoundFromSetting(settings.maximumVersion);
+  requirements.preferredVersions = preferredVersionsOf(settings.preferredVersions);
+  applyJvmSource(requirements, settings.jvmSource);
+  applyVmProvider(requirements, settings.vmProvider);
   return requirements;
 }
 

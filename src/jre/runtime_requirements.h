@@ -1,9 +1,8 @@
 // What the settings ask of a runtime: the kind of JVM library, the version bounds and the
-// preferences among installed runtimes. Filled once from the INI file and handed to the search.
+// preferences among installed runtimes. Made once from the settings and handed to the search.
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "jre/java_version.h"
@@ -28,17 +27,19 @@ struct RuntimeRequirements {
   std::vector<std::string> preferredVersions;
 };
 
-// The keys of the INI file that say what a runtime must be, as written.
-struct RuntimeKeys {
-  std::string_view minimumVersion;
-  std::string_view maximumVersion;
-  std::string_view preferredVersions;  // ";"-separated
-  std::string_view jvmType;            // "server", "favor_server", anything else: default
-  std::string_view jvmSource;          // "favor_JRE", "favor_JDK", "only_JRE", "only_JDK"
-  std::string_view vmProvider;         // a row of the provider table, by any case
+// The settings that choose the runtime, as written: the group of the launch settings that the
+// runtime choice is handed whole.
+struct RuntimeSettings {
+  std::string minimumVersion;
+  std::string maximumVersion;
+  std::string preferredVersions;  // ";"-separated
+  std::string jvmType;            // "server", "favor_server", anything else: default
+  std::string jvmSource;          // "favor_JRE", "favor_JDK", "only_JRE", "only_JDK"
+  std::string vmProvider;         // a row of the provider table, by any case
+  std::string jrePath;            // the per-user file's, once that file exists
 };
 
-// What the keys ask of a runtime.
-RuntimeRequirements runtimeRequirementsOf(const RuntimeKeys& keys);
+// What the settings ask of a runtime.
+RuntimeRequirements runtimeRequirementsOf(const RuntimeSettings& settings);
 
 }  // namespace zemra

@@ -50,8 +50,7 @@ MainResult runJavaApplication(JavaSession& session, const JavaLaunch& launch) {
   const SplashPicture picture = option ? SplashPicture{*option, {}, {}} : launch.jarSplash;
   std::optional<SplashScreen> splash;
   if (!picture.name.empty()) splash.emplace(launch.runtimeHome, picture);
-  MainResult result =
-      session.runMain(launch.main, std::move(jvm->options), jvm->mainThreadStackSize);
+  MainResult result = session.runMain(launch, std::move(jvm->options), jvm->mainThreadStackSize);
   if (splash && result.outcome != JavaMainOutcome::Failed) splash->leaveToApplication();
   return result;
 }

@@ -1,5 +1,5 @@
-// What the JVM stage is handed: the runtime chosen, what the settings say of the JVM and of the
-// application, and the arguments. jvm/ never reads the INI file itself.
+// What the JVM stage is handed: the runtime chosen, the settings' group of the JVM whole, and
+// main with its arguments. jvm/ never reads the INI file itself.
 #pragma once
 
 #include <string>
@@ -14,6 +14,16 @@ struct MainCall {
   // The main class is the main jar's Main-Class: it starts as `java -jar` starts it.
   bool startsAsJar = false;
   std::vector<std::string> arguments;
+};
+
+// The settings that build and run the JVM, as written: the group of the launch settings that
+// the JVM stage is handed whole.
+struct JvmSettings {
+  std::string classPath;     // "Class Path"
+  std::string vmParameters;  // "Virtual Machine Parameters"
+  std::string libraryPath;   // "Library Path"
+  std::string systemPath;    // "System Path"
+  bool startupCache = false;
   std::string outputFile;  // "Output File": System.out goes there when set
   std::string errorFile;   // "Error File": System.err goes there when set
   bool failureCheck = false;
@@ -31,14 +41,10 @@ struct JavaLaunch {
   std::string runtimeHome;     // the home that holds it, without a final separator
   std::string launcherFolder;  // the executable's folder, ending in its separator
   std::string launcherName;    // the executable's file name
-  std::string classPath;       // "Class Path" as written
-  std::string vmParameters;    // "Virtual Machine Parameters" as written
-  std::string libraryPath;     // "Library Path" as written
-  std::string systemPath;      // "System Path" as written
-  bool startupCache = false;   // "Startup Cache"
-  std::string cacheBase;       // the user's cache folder; empty when the environment names none
-  std::string cacheFolder;     // the product's folder in it
-  SplashPicture jarSplash;     // the main jar's "SplashScreen-Image", when it starts as a jar
+  JvmSettings settings;
+  std::string cacheBase;    // the user's cache folder; empty when the environment names none
+  std::string cacheFolder;  // the product's folder in it
+  SplashPicture jarSplash;  // the main jar's "SplashScreen-Image", when it starts as a jar
   MainCall main;
 };
 

@@ -46,7 +46,8 @@ jclass findMainClass(JNIEnv* env, const JavaStrings& strings, const MainCall& ca
 // Calls the main method of the main class as `java` finds it; Failed when the class, the
 // method or the argument array cannot be had (with the line, or after the JVM's description,
 // that says why).
-MainResult callMainMethod(JNIEnv* env, const JavaStrings& strings, const MainCall& call) {
+MainResult callMainMethod(JNIEnv* env, const JavaStrings& strings, const MainCall& call,
+                          bool failureCheck) {
   Failure failure;
   jclass mainClass = findMainClass(env, strings, call, failure);
   if (mainClass == nullptr) return failedWith(std::move(failure));
@@ -61,7 +62,7 @@ MainResult callMainMethod(JNIEnv* env, const JavaStrings& strings, const MainCal
   jthrowable exception = env->ExceptionOccurred();
   if (exception == nullptr) return MainResult{JavaMainOutcome::Returned, {}};
   trace("Java main thread: main ended with an uncaught exception");
-  handleUncaughtException(env, exception, call.failureCheck);
+  handleUncaughtException(env, exception, failureCheck);
   return MainResult{JavaMainOutcome::Threw, {}};
 }
 
@@ -69,7 +70,7 @@ MainResult callMainMethod(JNIEnv* env, const JavaStrings& strings, const MainCal
 
 struct JavaSession::MainThreadWork {
   JavaSession& session;
-  const MainCall& call;
+  const JavaLaunch& launch;
   std::vector<std::string>& options;
   MainResult result;
 };
@@ -77,11 +78,12 @@ struct JavaSession::MainThreadWork {
 int JavaSession::javaMainThread(void* parameter) {
   MainThreadWork& work = *static_cast<MainThreadWork*>(parameter);
   JNIEnv* env = nullptr;
-  if (std::optional<Failure> failure = work.session.createVm(work.call, work.options, env)) {
+  if (std::optional<Failure> failure = work.session.createVm(work.launch, work.options, env)) {
     work.result = failedWith(std::move(*failure));
     return 0;
   }
-  work.result = callMainMethod(env, work.session.strings_, work.call);
+  work.result = callMainMethod(env, work.session.strings_, work.launch.main,
+                               work.launch.settings.failureCheck);
   // Threads that main started go on; this one leaves the JVM to them.
   if (work.session.vm()->DetachCurrentThread() != JNI_OK) {
     work.result = failedWith(silentFailure());
@@ -89,7 +91,7 @@ int JavaSession::javaMainThread(void* parameter) {
   return 0;
 }
 
-MainResult JavaSession::runMain(const MainCall& call, std::vector<std::string> options,
+MainResult JavaSession::runMain(const JavaLaunch& launch, std::vector<std::string> options,
                                 std::int32_t stackSize) {
   const char* source = "-Xss";
   if (stackSize == 0) {
@@ -104,7 +106,7 @@ MainResult JavaSession::runMain(const MainCall& call, std::vector<std::string> o
     trace("Java main thread: made with %ld bytes, the least the JVM is created on",
           static_cast<long>(threadStack));
   }
-  MainThreadWork work{*this, call, options, {}};
+  MainThreadWork work{*this, launch, options, {}};
   platform::Thread thread;
   platform::SystemError error;
   if (thread.start(threadStack, javaMainThread, &work, error)) {

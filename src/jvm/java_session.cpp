@@ -82,7 +82,7 @@ std::int32_t JavaSession::defaultStackSize() const {
   return arguments.javaStackSize > 0 ? static_cast<std::int32_t>(arguments.javaStackSize) : 0;
 }
 
-std::optional<Failure> JavaSession::createVm(const MainCall& call,
+std::optional<Failure> JavaSession::createVm(const JavaLaunch& launch,
                                              std::vector<std::string>& options, JNIEnv*& env) {
   // The option texts go to the JVM byte for byte as assembled.
   std::vector<JavaVMOption> vmOptions;
@@ -107,8 +107,8 @@ std::optional<Failure> JavaSession::createVm(const MainCall& call,
   const jint result = createJavaVm_(&vm, reinterpret_cast<void**>(&env), &arguments);
   if (result != JNI_OK) return jvmNotCreated(result);
   strings_ = JavaStrings::forJvm(env);
-  mainClass_ = call.mainClass;
-  redirectStandardStreams(env, strings_, call.outputFile, call.errorFile);
+  mainClass_ = launch.main.mainClass;
+  redirectStandardStreams(env, strings_, launch.settings);
   // Only now may other threads call into the application: its output already goes where
   // the configuration says.
   vm_.publish(vm);

@@ -55,9 +55,9 @@ class JavaSession {
 
   // Starts the Java main thread with a stack of `stackSize` bytes (0: the JVM library's
   // default, else the platform's) and waits for it: it creates the JVM with `options`,
-  // redirects its standard streams, makes the JVM known to the waiting threads, calls main
-  // and detaches.
-  MainResult runMain(const MainCall& call, std::vector<std::string> options,
+  // redirects its standard streams as the settings say, makes the JVM known to the waiting
+  // threads, calls main and detaches.
+  MainResult runMain(const JavaLaunch& launch, std::vector<std::string> options,
                      std::int32_t stackSize);
 
   // The JVM once created, else null; never waits.
@@ -82,7 +82,7 @@ class JavaSession {
   struct MainThreadWork;
   static int javaMainThread(void* parameter);
   static void JNICALL endThroughSystemExit(jint status);
-  std::optional<Failure> createVm(const MainCall& call, std::vector<std::string>& options,
+  std::optional<Failure> createVm(const JavaLaunch& launch, std::vector<std::string>& options,
                                   JNIEnv*& env);
 
   CreateJavaVmFunction createJavaVm_ = nullptr;

@@ -39,13 +39,13 @@ std::string setSearchPath(const std::string& searchPath) {
 std::string libraryPathValue(const JavaLaunch& launch) {
   if (platform::kLibrariesFoundAlongSearchPath) {
     std::string value =
-        composeLibraryPath(launch.libraryPath, launch.launcherFolder, launch.runtimeHome);
+        composeLibraryPath(launch.settings.libraryPath, launch.launcherFolder, launch.runtimeHome);
     platform::expandEnvironmentReferences(value);
     return value;
   }
   // The folders as written, then what the runtime takes without the option, so that a JNI
   // library that the system installed is found as under `java`.
-  std::string value = launch.libraryPath;
+  std::string value = launch.settings.libraryPath;
   platform::expandEnvironmentReferences(value);
   appendListSeparatorIfMissing(value);
   std::optional<std::string> ldLibraryPath(std::in_place);
@@ -92,10 +92,10 @@ std::string prepareJvmEnvironment(const JavaLaunch& launch) {
   platform::setEnvironmentVariable("ZEMRA_JVM_PATH", launch.jvmLibrary);
   platform::setEnvironmentVariable("ZEMRA_JVM_HOME", home);
   std::string libraryPathOption;
-  if (!launch.libraryPath.empty()) {
+  if (!launch.settings.libraryPath.empty()) {
     libraryPathOption = "-Djava.library.path=" + libraryPathValue(launch);
   }
-  std::string searchPath = launch.systemPath;
+  std::string searchPath = launch.settings.systemPath;
   appendListSeparatorIfMissing(searchPath);
   searchPath += searchPathReference() + kListSeparator + home + kPathSeparator + "bin";
   platform::expandEnvironmentReferences(searchPath);

@@ -49,16 +49,18 @@ Expected<JvmOptions> assembleJvmOptions(const JavaLaunch& launch,
   JvmOptions jvm;
   if (!libraryPathOption.empty()) jvm.options.push_back(libraryPathOption);
   const std::string& mainJar = launch.main.mainJar;
-  if (launch.classPath.empty() && mainJar.empty()) return failureOf({kMsgClassPathMissing, {}});
-  jvm.options.push_back(std::string(kClassPathPrefix) + classPathOf(launch.classPath, mainJar));
+  if (launch.settings.classPath.empty() && mainJar.empty())
+    return failureOf({kMsgClassPathMissing, {}});
+  jvm.options.push_back(std::string(kClassPathPrefix) +
+                        classPathOf(launch.settings.classPath, mainJar));
   std::vector<std::string> parameters;
   const auto readReferencedFile = [](std::string name, std::string& text, std::string& reason) {
     platform::expandEnvironmentReferences(name);
     return readArgumentFile(name, text, reason);
   };
   UnreadArgumentFile unread;
-  if (!splitVmParameters(launch.vmParameters, platform::readMemoryStatus(), jvm.mainThreadStackSize,
-                         readReferencedFile, parameters, unread)) {
+  if (!splitVmParameters(launch.settings.vmParameters, platform::readMemoryStatus(),
+                         jvm.mainThreadStackSize, readReferencedFile, parameters, unread)) {
     return argumentFileFailure(unread);
   }
   joinTwoWordOptions(parameters);

@@ -325,7 +325,7 @@ std::string archiveHeaderFault(std::string_view header, std::string_view baseHea
 std::optional<Message> prepareStartupCache(const JavaLaunch& launch,
                                            std::vector<std::string>& options,
                                            std::optional<ArchiveInMaking>& making) {
-  if (!launch.startupCache) return std::nullopt;
+  if (!launch.settings.startupCache) return std::nullopt;
   ArchiveFiles files;
   if (std::string reason; !planArchive(launch, options, files, reason)) {
     trace("startup cache: none, %s", reason.c_str());

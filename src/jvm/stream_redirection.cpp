@@ -40,8 +40,9 @@ bool redirectStream(JNIEnv* env, const JavaStrings& strings, const std::string& 
 
 }  // namespace
 
-void redirectStandardStreams(JNIEnv* env, const JavaStrings& strings, const std::string& outputFile,
-                             const std::string& errorFile) {
+void redirectStandardStreams(JNIEnv* env, const JavaStrings& strings, const JvmSettings& settings) {
+  const std::string& outputFile = settings.outputFile;
+  const std::string& errorFile = settings.errorFile;
   // Output first, so that a failure of either file is described on the original error stream.
   jobject output = nullptr;
   if (!outputFile.empty()) {

@@ -3,8 +3,7 @@
 
 #include <jni.h>
 
-#include <string>
-
+#include "jvm/java_launch.h"
 #include "jvm/java_strings.h"
 
 namespace zemra {
@@ -12,7 +11,6 @@ namespace zemra {
 // Points System.out at "Output File", then System.err at "Error File", each when it is set.
 // A file that cannot be opened is described by the JVM on the error stream it has then; the
 // stream keeps its target and the run goes on.
-void redirectStandardStreams(JNIEnv* env, const JavaStrings& strings, const std::string& outputFile,
-                             const std::string& errorFile);
+void redirectStandardStreams(JNIEnv* env, const JavaStrings& strings, const JvmSettings& settings);
 
 }  // namespace zemra

@@ -54,7 +54,7 @@ Expected<Executable> findExecutable() {
   return failureOf({kMsgSystemException, {loadMessage(kMsgModulePathNotFound)}, error.code});
 }
 
-bool usesInstanceChannel(const LaunchSettings& settings) {
+bool usesInstanceChannel(const ApplicationSettings& settings) {
   if (settings.isService) {
     trace("single instance: none, the application runs as a service");
   } else if (!settings.singleInstance) {
@@ -73,13 +73,16 @@ void enterExecutableFolder(const Executable& executable) {
 // A runtime found by the settings, else the one the user picks, which is remembered.
 Expected<RuntimeChoice> chooseRuntime(const LaunchSettings& settings,
                                       const Executable& executable) {
-  const RuntimeRequirements requirements = runtimeRequirementsOf(settings);
-  if (auto found = findRuntime(requirements, settings.jrePath, executable.folder)) return *found;
+  const RuntimeRequirements requirements = runtimeRequirementsOf(settings.runtime);
+  if (auto found = findRuntime(requirements, settings.runtime.jrePath, executable.folder)) {
+    return *found;
+  }
   trace("no runtime found: asking the user");
   RuntimeFolderChoice choice([&requirements](const std::string& folder) {
     return chooseJvmLibrary(folder, requirements.jvmType);
   });
-  const std::string serviceName = settings.isService ? std::string(executable.fileName()) : "";
+  const std::string serviceName =
+      settings.application.isService ? std::string(executable.fileName()) : "";
   if (!askUserForRuntime(composeRuntimeMessage(requirements), serviceName, choice)) {
     return silentFailure();
   }
@@ -112,15 +115,16 @@ int startAndRun(int argc, char** argv, platform::EarlyStopHold& earlyStops, Java
   if (!executable) return failWith(executable.failure());
   const Expected<LaunchSettings> settings = loadLaunchSettings(*executable);
   if (!settings) return failWith(settings.failure(), errorCaption(*executable, {}));
-  const std::string caption = errorCaption(*executable, settings->productName);
+  const std::string caption = errorCaption(*executable, settings->product.productName);
+  const ApplicationSettings& application = settings->application;
   // A service's stop requests wait for its dispatcher; any other start stops as asked.
-  if (settings->isService) {
+  if (application.isService) {
     earlyStops.handOverToService();
   } else {
     earlyStops.release();
   }
   if (settings->perUserWarning) reportOnErrorStream(composeMessage(*settings->perUserWarning));
-  if (usesInstanceChannel(*settings)) {
+  if (usesInstanceChannel(application)) {
     Expected<InstanceMembership> joined = joinInstanceChannel(executable->path, arguments, session);
     if (!joined) return failWith(joined.failure(), caption);
     instance = std::move(*joined);
@@ -135,24 +139,25 @@ int startAndRun(int argc, char** argv, platform::EarlyStopHold& earlyStops, Java
     return failWith(*failure, caption);
   }
   // The main jar is read before anything else starts: a jar that cannot start ends the start.
-  const Expected<MainEntry> entry = mainEntryOf(*settings, *executable);
+  const Expected<MainEntry> entry = mainEntryOf(application, *executable);
   if (!entry) return failWith(entry.failure(), caption);
   // Before the runtime choice, so that a relative "JRE Path" starts at the executable.
-  if (settings->overrideWorkingDir) enterExecutableFolder(*executable);
+  if (application.overrideWorkingDir) enterExecutableFolder(*executable);
   const Expected<RuntimeChoice> runtime = chooseRuntime(*settings, *executable);
   if (!runtime) return failWith(runtime.failure(), caption);
   const JavaLaunch launch =
       javaLaunchOf(*settings, *executable, *runtime, *entry, std::move(arguments));
   // Asked what would run: it is said, and nothing runs, not even a service.
   if (javaCommandRequested()) return printed(printJavaCommand(launch), caption);
-  if (!settings->isService) return runApplication(session, launch, caption);
+  if (!application.isService) return runApplication(session, launch, caption);
   // The service manager's arguments follow the command line's, unless the settings leave
   // them out.
   prepareService(
       session,
-      [&session, &launch, &settings, &caption](const std::vector<std::string>& serviceArguments) {
+      [&session, &launch, &application,
+       &caption](const std::vector<std::string>& serviceArguments) {
         JavaLaunch service = launch;
-        if (!settings->withoutServiceArguments) {
+        if (!application.withoutServiceArguments) {
           service.main.arguments.insert(service.main.arguments.end(), serviceArguments.begin(),
                                         serviceArguments.end());
         }

@@ -24,12 +24,6 @@ std::vector<std::string> fixedArgumentsOf(const std::string& text) {
 
 }  // namespace
 
-RuntimeRequirements runtimeRequirementsOf(const LaunchSettings& settings) {
-  return runtimeRequirementsOf(RuntimeKeys{settings.minimumVersion, settings.maximumVersion,
-                                           settings.preferredVersions, settings.jvmType,
-                                           settings.jvmSource, settings.vmProvider});
-}
-
 namespace {
 
 // The largest picture read for the splash screen.
@@ -53,7 +47,7 @@ SplashPicture splashPictureOf(const MainJar& jar) {
 
 }  // namespace
 
-Expected<MainEntry> mainEntryOf(const LaunchSettings& settings, const Executable& executable) {
+Expected<MainEntry> mainEntryOf(const ApplicationSettings& settings, const Executable& executable) {
   MainEntry entry{settings.mainClass, {}, std::nullopt, {}};
   if (settings.mainJar.empty()) return entry;
   entry.mainJar = mainJarPath(settings.mainJar, executable.folder);
@@ -74,21 +68,15 @@ JavaLaunch javaLaunchOf(const LaunchSettings& settings, const Executable& execut
   launch.runtimeHome = runtime.home;
   launch.launcherFolder = executable.folder;
   launch.launcherName = executable.fileName();
-  launch.classPath = settings.classPath;
-  launch.vmParameters = settings.vmParameters;
-  launch.libraryPath = settings.libraryPath;
-  launch.systemPath = settings.systemPath;
-  launch.startupCache = settings.startupCache;
+  launch.settings = settings.jvm;
   launch.cacheBase = settings.cacheFolder.base;
   launch.cacheFolder = settings.cacheFolder.path;
   launch.jarSplash = entry.splash;
-  std::vector<std::string> mainArguments = fixedArgumentsOf(settings.arguments);
+  std::vector<std::string> mainArguments = fixedArgumentsOf(settings.application.arguments);
   mainArguments.insert(mainArguments.end(), std::make_move_iterator(arguments.begin()),
                        std::make_move_iterator(arguments.end()));
-  launch.main =
-      MainCall{entry.mainClass,          entry.mainJar,       entry.startingJar.has_value(),
-               std::move(mainArguments), settings.outputFile, settings.errorFile,
-               settings.failureCheck};
+  launch.main = MainCall{entry.mainClass, entry.mainJar, entry.startingJar.has_value(),
+                         std::move(mainArguments)};
   return launch;
 }
 

@@ -9,13 +9,10 @@
 #include "config/launch_settings.h"
 #include "jar/main_jar.h"
 #include "jre/runtime_choice.h"
-#include "jre/runtime_requirements.h"
 #include "jvm/java_launch.h"
 #include "platform/executable.h"
 
 namespace zemra {
-
-RuntimeRequirements runtimeRequirementsOf(const LaunchSettings& settings);
 
 // Where main is: the main class, and the main jar when "Main Jar" names one.
 struct MainEntry {
@@ -32,7 +29,7 @@ struct MainEntry {
 // and the picture its "SplashScreen-Image" names. A failure when the jar cannot be read, is
 // damaged or names no main class (a picture that cannot be read is only not shown, as under
 // `java -jar`).
-Expected<MainEntry> mainEntryOf(const LaunchSettings& settings, const Executable& executable);
+Expected<MainEntry> mainEntryOf(const ApplicationSettings& settings, const Executable& executable);
 
 // The arguments of main are "Arguments" first, then the command line's `arguments`.
 JavaLaunch javaLaunchOf(const LaunchSettings& settings, const Executable& executable,

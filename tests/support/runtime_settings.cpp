@@ -8,7 +8,7 @@ namespace zemra::test {
 bool loadRuntimeRequirements(const std::string& ini, RuntimeRequirements& requirements) {
   const LaunchSettings settings = loadLaunchSettings(executableAt("unit_tests"), ini);
   if (missingMainClass(settings)) return false;
-  requirements = runtimeRequirementsOf(settings);
+  requirements = runtimeRequirementsOf(settings.runtime);
   return true;
 }
 

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <span>
+#include <variant>
 
 #include "config/user_ini.h"
 #include "launcher/stage_inputs.h"
@@ -78,7 +80,7 @@ class LauncherSettings : public testing::Test {
     writeFile(folder_.path() / "app.ini", content);
     settings_ =
         loadLaunchSettings(executableAt(folder_.file("unit_tests.exe")), folder_.file("app.ini"));
-    requirements_ = runtimeRequirementsOf(settings_);
+    requirements_ = runtimeRequirementsOf(settings_.runtime);
     return !missingMainClass(settings_);
   }
 
@@ -96,12 +98,12 @@ TEST_F(LauncherSettings, MissingMainClassIsTheOnlyStartUpError) {
   test::CapturedOutput output(test::CapturedOutput::kStandardOutput);
   reportFailure(*missingMainClass(settings_));
   EXPECT_EQ(output.text(), "Error: Main class in der INI-Datei nicht spezifiziert. \n");
-  EXPECT_EQ(settings_.systemPath, "C:\\Tools") << "the file is read whole, once";
+  EXPECT_EQ(settings_.jvm.systemPath, "C:\\Tools") << "the file is read whole, once";
 }
 
 TEST_F(LauncherSettings, DefaultsOfAnEmptyFile) {
   ASSERT_TRUE(load("[Java Runtime Environment]\nMain Class=App\n"));
-  EXPECT_EQ(settings_.mainClass, "App");
+  EXPECT_EQ(settings_.application.mainClass, "App");
   EXPECT_EQ(requirements_.jvmType, JvmType::Default);
   EXPECT_EQ(requirements_.minVersion.count, 0);
   EXPECT_EQ(requirements_.maxVersion.count, 0);
@@ -110,7 +112,8 @@ TEST_F(LauncherSettings, DefaultsOfAnEmptyFile) {
   EXPECT_TRUE(requirements_.acceptJdk && requirements_.acceptJre && requirements_.favorMode);
   EXPECT_TRUE(requirements_.acceptSun && requirements_.favorSun);
   EXPECT_FALSE(requirements_.acceptJRockit || requirements_.favorJRockit);
-  EXPECT_FALSE(settings_.isService || settings_.failureCheck || settings_.overrideWorkingDir);
+  EXPECT_FALSE(settings_.application.isService || settings_.jvm.failureCheck ||
+               settings_.application.overrideWorkingDir);
 }
 
 TEST_F(LauncherSettings, EveryKeyLandsInItsField) {
@@ -131,19 +134,53 @@ TEST_F(LauncherSettings, EveryKeyLandsInItsField) {
            "[Product Information]\n"
            "Product Name=My App\n"
            "Product Code=P-100\n"));
-  EXPECT_EQ(settings_.mainClass, "com/example/Main");
+  EXPECT_EQ(settings_.application.mainClass, "com/example/Main");
   EXPECT_EQ(requirements_.minVersion.count, 4);
   EXPECT_EQ(requirements_.maxVersion.components[2], 65535);
   EXPECT_EQ(requirements_.preferredVersions, (std::vector<std::string>{"1.5", "", "1.6"}));
   EXPECT_EQ(requirements_.jvmType, JvmType::FavorServer);
-  EXPECT_EQ(settings_.jrePath, "C:\\Java\\jre6");
-  EXPECT_EQ(settings_.systemPath, "C:\\Tools;");
-  EXPECT_EQ(settings_.libraryPath, "lib");
-  EXPECT_TRUE(settings_.isService);
-  EXPECT_TRUE(settings_.failureCheck);
-  EXPECT_TRUE(settings_.overrideWorkingDir);
-  EXPECT_EQ(settings_.productName, "My App");
-  EXPECT_EQ(settings_.productCode, "P-100");
+  EXPECT_EQ(settings_.runtime.jrePath, "C:\\Java\\jre6");
+  EXPECT_EQ(settings_.jvm.systemPath, "C:\\Tools;");
+  EXPECT_EQ(settings_.jvm.libraryPath, "lib");
+  EXPECT_TRUE(settings_.application.isService);
+  EXPECT_TRUE(settings_.jvm.failureCheck);
+  EXPECT_TRUE(settings_.application.overrideWorkingDir);
+  EXPECT_EQ(settings_.product.productName, "My App");
+  EXPECT_EQ(settings_.product.productCode, "P-100");
+}
+
+// The key table walked: each key, written alone, lands in its own field and changes no other
+// (the text as written, a switch turned on by its word), and no key stands in it twice.
+TEST_F(LauncherSettings, EachKeyOfTheTableLandsInItsOwnField) {
+  const std::span<const SettingKey> keys = settingKeys();
+  auto fieldsOf = [&keys](LaunchSettings settings) {
+    std::vector<std::string> fields;
+    for (const SettingKey& key : keys) {
+      if (const TextField* text = std::get_if<TextField>(&key.field)) {
+        fields.push_back((*text)(settings));
+      } else {
+        fields.push_back(std::get<SwitchField>(key.field).field(settings) ? "on" : "off");
+      }
+    }
+    return fields;
+  };
+  load("");
+  const std::vector<std::string> defaults = fieldsOf(settings_);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const SettingKey& key = keys[i];
+    for (std::size_t j = 0; j < i; ++j) {
+      EXPECT_FALSE(equalsIgnoringCase(keys[j].section, key.section) &&
+                   equalsIgnoringCase(keys[j].key, key.key))
+          << key.key << " stands in the table twice";
+    }
+    const SwitchField* flag = std::get_if<SwitchField>(&key.field);
+    const std::string value = flag ? flag->onWord : std::string("value of ") + key.key;
+    reset();
+    load(std::string("[") + key.section + "]\n" + key.key + "=" + value + "\n");
+    std::vector<std::string> expected = defaults;
+    expected[i] = flag ? "on" : value;
+    EXPECT_EQ(fieldsOf(settings_), expected) << key.key;
+  }
 }
 
 // Split as a command line, each entry expanded after the split (a value with blanks stays one
@@ -188,9 +225,10 @@ TEST_F(LauncherSettings, ExactAndAnyCaseComparisons) {
     const std::string section = std::string(c.key) == "JVM Type" ? "" : "[Application]\n";
     ASSERT_TRUE(load("[Java Runtime Environment]\nMain Class=A\n" + section + c.key + "=" +
                      c.value + "\n"));
-    EXPECT_EQ(settings_.isService, c.service) << c.key << "=" << c.value;
-    EXPECT_EQ(settings_.failureCheck, c.failureCheck) << c.key << "=" << c.value;
-    EXPECT_EQ(settings_.overrideWorkingDir, c.overrideWorkingDir) << c.key << "=" << c.value;
+    EXPECT_EQ(settings_.application.isService, c.service) << c.key << "=" << c.value;
+    EXPECT_EQ(settings_.jvm.failureCheck, c.failureCheck) << c.key << "=" << c.value;
+    EXPECT_EQ(settings_.application.overrideWorkingDir, c.overrideWorkingDir)
+        << c.key << "=" << c.value;
     EXPECT_EQ(requirements_.jvmType, c.type) << c.key << "=" << c.value;
   }
 }
@@ -235,7 +273,7 @@ TEST_F(LauncherSettings, ValuesOfAnyLengthAreReadWhole) {
     const std::string value(length, 'x');
     reset();
     ASSERT_TRUE(load("[Java Runtime Environment]\nMain Class=A\nSystem Path=" + value + "\n"));
-    EXPECT_EQ(settings_.systemPath, value) << length;
+    EXPECT_EQ(settings_.jvm.systemPath, value) << length;
   }
 }
 
@@ -249,17 +287,17 @@ TEST_F(LauncherSettings, PerUserFileDecidesTheJrePathOnceItExists) {
       "[Java Runtime Environment]\nMain Class=A\nJRE Path=from-launcher-ini\n";
 
   ASSERT_TRUE(load(settings));
-  EXPECT_EQ(settings_.jrePath, "from-launcher-ini") << "no per-user file yet";
+  EXPECT_EQ(settings_.runtime.jrePath, "from-launcher-ini") << "no per-user file yet";
 
   writeFile(userIni, "[Java Runtime Environment]\nJRE Path=from-user-ini\n");
   reset();
   ASSERT_TRUE(load(settings));
-  EXPECT_EQ(settings_.jrePath, "from-user-ini");
+  EXPECT_EQ(settings_.runtime.jrePath, "from-user-ini");
 
   writeFile(userIni, "[Other]\nJRE Path=elsewhere\n");
   reset();
   ASSERT_TRUE(load(settings));
-  EXPECT_EQ(settings_.jrePath, "") << "the launcher INI file is not consulted any more";
+  EXPECT_EQ(settings_.runtime.jrePath, "") << "the launcher INI file is not consulted any more";
 }
 
 TEST_F(LauncherSettings, TraceNamesThePerUserFileAndWhenItDecidesTheJrePath) {
@@ -315,7 +353,7 @@ TEST_F(LauncherSettings, WithoutADataFolderThereIsNoPerUserFile) {
            "[Java Runtime Environment]\nMain Class=A\nJRE Path=from-launcher-ini\n");
   std::filesystem::remove_all(planted, error);
   ASSERT_TRUE(loaded);
-  EXPECT_EQ(settings_.jrePath, "from-launcher-ini");
+  EXPECT_EQ(settings_.runtime.jrePath, "from-launcher-ini");
   EXPECT_EQ(settings_.perUserFile, "");
 }
 

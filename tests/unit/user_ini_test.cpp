@@ -42,8 +42,8 @@ TEST(UserIni, FileNameIsTheExecutablesNameCutAtItsLastDot) {
 // The settings of a product, with the per-user file named after this test program.
 LaunchSettings settingsOf(const char* name, const char* code) {
   LaunchSettings settings;
-  settings.productName = name;
-  settings.productCode = code;
+  settings.product.productName = name;
+  settings.product.productCode = code;
   placeUserFolders(executableAt("unit_tests.exe"), settings);
   return settings;
 }
@@ -98,7 +98,7 @@ TEST(RuntimeDialogMemory, AChoiceWrittenIsFoundAgainWhateverThePathLength) {
     std::error_code error;
     const bool written = fs::exists(file, error);
     EXPECT_EQ(written, length <= 259);
-    EXPECT_EQ(loadLaunchSettings(executable, ini).jrePath,
+    EXPECT_EQ(loadLaunchSettings(executable, ini).runtime.jrePath,
               written ? "chosen" + std::string(1, test::kPathSeparator) : "beside");
   }
 }

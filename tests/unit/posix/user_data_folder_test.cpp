@@ -32,8 +32,8 @@ TEST(PosixUserDataFolder, IsAnAbsoluteConfigHomeElseTheHomesConfigFolder) {
     const test::ScopedEnvironment configHome("XDG_CONFIG_HOME", c.configHome);
     const test::ScopedEnvironment home("HOME", c.home);
     LaunchSettings settings;
-    settings.productName = "App";
-    settings.productCode = "1";
+    settings.product.productName = "App";
+    settings.product.productCode = "1";
     placeUserFolders(executableAt("/opt/app/unit_tests"), settings);
     EXPECT_EQ(settings.perUserFile,
               c.expectedFolder.empty() ? "" : c.expectedFolder + "/App/1/unit_tests.ini");

@@ -45,7 +45,7 @@ TEST_F(CodePage932, RememberedJrePathIsFoundAgainInTheProductsFolder) {
   rememberRuntimeFolder(loadLaunchSettings(executable, ini), "C:\\Java\\jre\\");
   EXPECT_TRUE(
       platform::pathExists(data.path().string() + "\\" + product + "\\P-100\\unit_tests.ini"));
-  EXPECT_EQ(loadLaunchSettings(executable, ini).jrePath, "C:\\Java\\jre\\");
+  EXPECT_EQ(loadLaunchSettings(executable, ini).runtime.jrePath, "C:\\Java\\jre\\");
 }
 
 TEST_F(CodePage932, TrailByteIsNeitherAFolderSeparatorNorAnEscape) {
