@@ -56,8 +56,8 @@ const RuntimeCandidate& chooseCandidate(const std::vector<RuntimeCandidate>& can
 
 }  // namespace
 
-bool findInstalledRuntime(const RuntimeRequirements& requirements,
-                          const InstalledRuntimes& runtimes, std::string& home) {
+std::optional<RuntimeCandidate> findInstalledRuntime(const RuntimeRequirements& requirements,
+                                                     const InstalledRuntimes& runtimes) {
   if (traceEnabled()) {
     trace("installed runtimes: versions %s, \"JVM Type\" %s", describeBounds(requirements).c_str(),
           jvmTypeName(requirements.jvmType));
@@ -65,13 +65,13 @@ bool findInstalledRuntime(const RuntimeRequirements& requirements,
   std::vector<RuntimeCandidate> candidates = runtimes.acceptedRuntimes(requirements);
   if (candidates.empty()) {
     trace("installed runtimes: no candidate accepted");
-    return false;
+    return std::nullopt;
   }
   rankCandidates(candidates, requirements);
   traceRanking(candidates, requirements);
-  home = chooseCandidate(candidates, requirements).home;
-  trace("installed runtimes: chosen home %s", home.c_str());
-  return true;
+  RuntimeCandidate chosen = chooseCandidate(candidates, requirements);
+  trace("installed runtimes: chosen home %s", chosen.home.c_str());
+  return chosen;
 }
 
 }  // namespace zemra

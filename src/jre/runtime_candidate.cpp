@@ -1,6 +1,5 @@
 #include "jre/runtime_candidate.h"
 
-#include "jre/library_bitness.h"
 #include "jre/runtime_home.h"
 #include "platform/conventions.h"
 #include "platform/file_system.h"
@@ -40,15 +39,6 @@ const char* reasonOutsideBounds(const RuntimeRequirements& requirements,
 // none and is a runtime home itself.
 std::string developmentKitHome(const std::string& home) {
   return platform::pathExists(home + "jre") ? home + "jre" + platform::kPathSeparator : home;
-}
-
-std::string whyNoLibrary(const std::string& home, JvmType type) {
-  // Without its final separator: the file search of Windows does not take a folder with one.
-  if (!platform::pathExists(withoutFinalPathSeparator(home))) {
-    return "home " + home + " does not exist";
-  }
-  return "home " + home + " holds no JVM library for \"JVM Type\" " + jvmTypeName(type) +
-         " (looked for " + jvmLibraryKindsText(type) + ")";
 }
 
 bool sameHome(const std::string& a, const std::string& b) {
@@ -124,13 +114,11 @@ bool takeCandidateLibrary(RuntimeCandidate& candidate, JvmType type) {
   if (candidate.kind == RuntimeKind::DevelopmentKit) {
     candidate.home = developmentKitHome(candidate.home);
   }
-  candidate.library = chooseJvmLibrary(candidate.home, type, &candidate.serverJvm);
+  std::string reason;
+  candidate.library =
+      acceptedJvmLibrary(candidate.home, type, HomeSource::Listed, reason, &candidate.serverJvm);
   if (candidate.library.empty()) {
-    if (traceEnabled()) traceRejection(candidate, whyNoLibrary(candidate.home, type));
-    return false;
-  }
-  if (const std::string mismatch = bitnessMismatch(candidate.library); !mismatch.empty()) {
-    traceRejection(candidate, candidate.library + ": " + mismatch);
+    traceRejection(candidate, reason);
     return false;
   }
   if (traceEnabled()) {

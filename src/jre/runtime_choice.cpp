@@ -1,6 +1,7 @@
 #include "jre/runtime_choice.h"
 
 #include "jre/installed_runtimes.h"
+#include "jre/release_file.h"
 #include "jre/runtime_home.h"
 #include "platform/environment.h"
 #include "platform/path.h"
@@ -11,19 +12,22 @@
 namespace zemra {
 namespace {
 
-// The home's JVM library for the configured type; the trace names the source.
+// The runtime of an accepted JVM library; the trace names the source.
+RuntimeChoice chosenRuntime(std::string library, const char* source) {
+  trace("JVM library chosen: %s (from %s)", library.c_str(), source);
+  return runtimeOf(std::move(library));
+}
+
+// The home's runtime when it passes the check; the trace names the source.
 std::optional<RuntimeChoice> takeJvmLibrary(const RuntimeRequirements& requirements,
                                             const char* source, const std::string& home) {
-  std::string library = chooseJvmLibrary(home, requirements.jvmType);
+  std::string reason;
+  std::string library = acceptedJvmLibrary(home, requirements.jvmType, HomeSource::Named, reason);
   if (library.empty()) {
-    trace("runtime source %s: %s holds no JVM library for \"JVM Type\" %s (looked for %s)", source,
-          home.c_str(), jvmTypeName(requirements.jvmType),
-          jvmLibraryKindsText(requirements.jvmType).c_str());
+    trace("runtime source %s: %s", source, reason.c_str());
     return std::nullopt;
   }
-  trace("JVM library chosen: %s (from %s)", library.c_str(), source);
-  std::string runtimeHome = runtimeHomeOf(library);
-  return RuntimeChoice{std::move(library), std::move(runtimeHome)};
+  return chosenRuntime(std::move(library), source);
 }
 
 // A bound's version as the message names it; empty for an open bound.
@@ -32,6 +36,12 @@ std::string boundText(const JavaVersion& bound) {
 }
 
 }  // namespace
+
+RuntimeChoice runtimeOf(std::string jvmLibrary) {
+  std::string home = runtimeHomeOf(jvmLibrary);
+  std::string version = releaseJavaVersion(withFinalPathSeparator(home));
+  return RuntimeChoice{std::move(jvmLibrary), std::move(home), std::move(version)};
+}
 
 std::optional<RuntimeChoice> findRuntime(const RuntimeRequirements& requirements,
                                          std::string jrePath, const std::string& executableFolder) {
@@ -48,10 +58,10 @@ std::optional<RuntimeChoice> findRuntime(const RuntimeRequirements& requirements
     if (auto choice = takeJvmLibrary(requirements, "private runtime", home)) return choice;
   }
   trace("runtime source installed runtimes");
-  if (findInstalledRuntime(requirements, *machineInstalledRuntimes(), home)) {
-    return takeJvmLibrary(requirements, "installed runtimes", home);
-  }
-  return std::nullopt;
+  std::optional<RuntimeCandidate> installed =
+      findInstalledRuntime(requirements, *machineInstalledRuntimes());
+  if (!installed) return std::nullopt;
+  return chosenRuntime(std::move(installed->library), "installed runtimes");
 }
 
 std::string composeRuntimeMessage(const RuntimeRequirements& requirements) {

@@ -9,15 +9,22 @@
 
 namespace zemra {
 
+// A runtime that passed the check of every source, as the later stages use it: none of them
+// searches its folder again.
 struct RuntimeChoice {
   std::string jvmLibrary;  // the JVM library's path
   std::string home;        // runtimeHomeOf(jvmLibrary): the runtime home, no final separator
+  std::string version;     // the home's release file's JAVA_VERSION; empty when it names none
 };
+
+// The runtime of an accepted JVM library: its home, and its version read once from there.
+RuntimeChoice runtimeOf(std::string jvmLibrary);
 
 // The first of: "JRE Path" (`jrePath` with its %NAME% references expanded; not set when that
 // is empty), a private runtime beside the executable (`executableFolder`, ending in the path
-// separator), the best installed runtime the requirements accept; each must hold a JVM
-// library of requirements.jvmType. nullopt when none does (the caller then asks the user).
+// separator), the best installed runtime the requirements accept; each must pass the one
+// check of a runtime home (acceptedJvmLibrary). nullopt when none does (the caller then asks
+// the user).
 std::optional<RuntimeChoice> findRuntime(const RuntimeRequirements& requirements,
                                          std::string jrePath, const std::string& executableFolder);
 

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "jre/library_bitness.h"
 #include "platform/conventions.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
@@ -49,6 +50,25 @@ std::string chooseJvmLibrary(const std::string& home, JvmType type, bool* server
     }
   }
   return {};
+}
+
+std::string acceptedJvmLibrary(const std::string& home, JvmType type, HomeSource source,
+                               std::string& reason, bool* serverJvm) {
+  std::string library = chooseJvmLibrary(home, type, serverJvm);
+  if (library.empty()) {
+    // Without its final separator: the file search of Windows does not take a folder with one.
+    reason = platform::pathExists(withoutFinalPathSeparator(home))
+                 ? "home " + home + " holds no JVM library for \"JVM Type\" " + jvmTypeName(type) +
+                       " (looked for " + jvmLibraryKindsText(type) + ")"
+                 : "home " + home + " does not exist";
+    return {};
+  }
+  if (source == HomeSource::Named) return library;
+  if (const std::string mismatch = bitnessMismatch(library); !mismatch.empty()) {
+    reason = library + ": " + mismatch;
+    return {};
+  }
+  return library;
 }
 
 std::string jvmLibraryKindsText(JvmType type) {

@@ -12,6 +12,18 @@ namespace zemra {
 // library is returned.
 std::string chooseJvmLibrary(const std::string& home, JvmType type, bool* serverJvm = nullptr);
 
+// How a home came to be looked at. A folder that the settings or the user named ("JRE Path",
+// the private runtime, the dialog's pick) is taken with a library of another word size, so
+// that the loader's error line says why it cannot run; among the listed (installed) runtimes
+// such a library is passed over for one that can.
+enum class HomeSource { Named, Listed };
+
+// The one check that every runtime source passes: the JVM library of `type` under `home`
+// (ending in the path separator), for a listed home one of the launcher's word size. Empty,
+// with the reason (naming the home or the library), when there is none.
+std::string acceptedJvmLibrary(const std::string& home, JvmType type, HomeSource source,
+                               std::string& reason, bool* serverJvm = nullptr);
+
 // The type's probe order as text, such as "server, client, classic, hotspot, jrockit".
 std::string jvmLibraryKindsText(JvmType type);
 

@@ -35,7 +35,7 @@ constexpr CommandShell kSystemShell =
 
 MainResult runJavaApplication(JavaSession& session, const JavaLaunch& launch) {
   const std::string libraryPathOption = prepareJvmEnvironment(launch);
-  if (std::optional<Failure> failure = session.loadLibrary(launch.jvmLibrary)) {
+  if (std::optional<Failure> failure = session.loadLibrary(launch.runtime.jvmLibrary)) {
     return MainResult{JavaMainOutcome::Failed, std::move(*failure)};
   }
   std::optional<ArchiveInMaking> archive;
@@ -49,7 +49,7 @@ MainResult runJavaApplication(JavaSession& session, const JavaLaunch& launch) {
   const std::optional<std::string> option = takeSplashOption(jvm->options);
   const SplashPicture picture = option ? SplashPicture{*option, {}, {}} : launch.jarSplash;
   std::optional<SplashScreen> splash;
-  if (!picture.name.empty()) splash.emplace(launch.runtimeHome, picture);
+  if (!picture.name.empty()) splash.emplace(launch.runtime.home, picture);
   MainResult result = session.runMain(launch, std::move(jvm->options), jvm->mainThreadStackSize);
   if (splash && result.outcome != JavaMainOutcome::Failed) splash->leaveToApplication();
   return result;
@@ -66,7 +66,7 @@ std::optional<Failure> printJavaCommand(const JavaLaunch& launch) {
   const Expected<JvmOptions> jvm = composeJvmOptions(launch, libraryPathOption, nothingRuns);
   if (!jvm) return jvm.failure();
   JavaCommand command{
-      launch.runtimeHome, launch.jvmLibrary, jvm->options, launch.main.mainClass, {}, {}};
+      launch.runtime.home, launch.runtime.jvmLibrary, jvm->options, launch.main.mainClass, {}, {}};
   if (launch.main.startsAsJar) {
     command.mainJar = launch.main.mainJar;
     // The class path of the jar alone is the one `java -jar` sets itself.

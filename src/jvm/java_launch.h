@@ -1,9 +1,11 @@
-// What the JVM stage is handed: the runtime chosen, the settings' group of the JVM whole, and
-// main with its arguments. jvm/ never reads the INI file itself.
+// What the JVM stage is handed: the runtime chosen (never searched again), the settings' group of
+// the JVM whole, and main with its arguments. jvm/ never reads the INI file itself.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "jre/runtime_choice.h"
 
 namespace zemra {
 
@@ -37,8 +39,7 @@ struct SplashPicture {
 };
 
 struct JavaLaunch {
-  std::string jvmLibrary;
-  std::string runtimeHome;     // the home that holds it, without a final separator
+  RuntimeChoice runtime;       // its JVM library, its home and version, as the choice found them
   std::string launcherFolder;  // the executable's folder, ending in its separator
   std::string launcherName;    // the executable's file name
   JvmSettings settings;

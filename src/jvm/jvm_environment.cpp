@@ -39,7 +39,7 @@ std::string setSearchPath(const std::string& searchPath) {
 std::string libraryPathValue(const JavaLaunch& launch) {
   if (platform::kLibrariesFoundAlongSearchPath) {
     std::string value =
-        composeLibraryPath(launch.settings.libraryPath, launch.launcherFolder, launch.runtimeHome);
+        composeLibraryPath(launch.settings.libraryPath, launch.launcherFolder, launch.runtime.home);
     platform::expandEnvironmentReferences(value);
     return value;
   }
@@ -50,7 +50,7 @@ std::string libraryPathValue(const JavaLaunch& launch) {
   appendListSeparatorIfMissing(value);
   std::optional<std::string> ldLibraryPath(std::in_place);
   if (!platform::readEnvironmentVariable("LD_LIBRARY_PATH", *ldLibraryPath)) ldLibraryPath.reset();
-  return value + runtimeLibraryFolders(launch.jvmLibrary, ldLibraryPath);
+  return value + runtimeLibraryFolders(launch.runtime.jvmLibrary, ldLibraryPath);
 }
 
 }  // namespace
@@ -84,12 +84,12 @@ std::string applicationFolderOf(const std::string& launcherFolder) {
 }
 
 std::string prepareJvmEnvironment(const JavaLaunch& launch) {
-  const std::string& home = launch.runtimeHome;
+  const std::string& home = launch.runtime.home;
   const std::string& launcherFolder = launch.launcherFolder;
   // Before any reference of the INI file is expanded: class path entries and options can
   // then name the application's files from whatever folder the launcher was started in.
   platform::setEnvironmentVariable("ZEMRA_APP_DIR", applicationFolderOf(launcherFolder));
-  platform::setEnvironmentVariable("ZEMRA_JVM_PATH", launch.jvmLibrary);
+  platform::setEnvironmentVariable("ZEMRA_JVM_PATH", launch.runtime.jvmLibrary);
   platform::setEnvironmentVariable("ZEMRA_JVM_HOME", home);
   std::string libraryPathOption;
   if (!launch.settings.libraryPath.empty()) {

@@ -4,7 +4,6 @@
 #include <iterator>
 
 #include "jre/java_version.h"
-#include "jre/release_file.h"
 #include "jvm/jvm_options.h"
 #include "platform/checksum.h"
 #include "platform/conventions.h"
@@ -70,9 +69,9 @@ struct ArchiveFiles {
 // The runtime's kind of archive and the start of its base archive; false with the reason
 // when it makes none.
 bool describeRuntime(const JavaLaunch& launch, ArchiveFiles& files, std::string& reason) {
-  const std::string& jvmLibrary = launch.jvmLibrary;
-  files.home = launch.runtimeHome;
-  files.version = releaseJavaVersion(withFinalPathSeparator(files.home));
+  const std::string& jvmLibrary = launch.runtime.jvmLibrary;
+  files.home = launch.runtime.home;
+  files.version = launch.runtime.version;
   files.featureVersion = featureVersionOf(files.version);
   files.kind = archiveKindFor(files.featureVersion);
   if (files.kind == ArchiveKind::None) {
@@ -285,7 +284,7 @@ bool planArchive(const JavaLaunch& launch, const std::vector<std::string>& optio
   }
   std::string validity;
   return describeRuntime(launch, files, reason) &&
-         describeValidity(launch.jvmLibrary, options, files, validity, reason) &&
+         describeValidity(launch.runtime.jvmLibrary, options, files, validity, reason) &&
          placeArchive(launch, validity, files, reason);
 }
 

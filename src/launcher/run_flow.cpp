@@ -79,7 +79,11 @@ Expected<RuntimeChoice> chooseRuntime(const LaunchSettings& settings,
   }
   trace("no runtime found: asking the user");
   RuntimeFolderChoice choice([&requirements](const std::string& folder) {
-    return chooseJvmLibrary(folder, requirements.jvmType);
+    std::string reason;
+    std::string library =
+        acceptedJvmLibrary(folder, requirements.jvmType, HomeSource::Named, reason);
+    if (library.empty()) trace("runtime dialog: %s", reason.c_str());
+    return library;
   });
   const std::string serviceName =
       settings.application.isService ? std::string(executable.fileName()) : "";
@@ -88,7 +92,7 @@ Expected<RuntimeChoice> chooseRuntime(const LaunchSettings& settings,
   }
   trace("JVM library chosen: %s (from the runtime dialog)", choice.jvmLibrary().c_str());
   rememberRuntimeFolder(settings, choice.jreFolder());
-  return RuntimeChoice{choice.jvmLibrary(), runtimeHomeOf(choice.jvmLibrary())};
+  return runtimeOf(choice.jvmLibrary());
 }
 
 // The run's result: 0 when main returned, 1 when it ended with an uncaught exception, -1

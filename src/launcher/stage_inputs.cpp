@@ -64,8 +64,7 @@ JavaLaunch javaLaunchOf(const LaunchSettings& settings, const Executable& execut
                         const RuntimeChoice& runtime, const MainEntry& entry,
                         std::vector<std::string> arguments) {
   JavaLaunch launch;
-  launch.jvmLibrary = runtime.jvmLibrary;
-  launch.runtimeHome = runtime.home;
+  launch.runtime = runtime;
   launch.launcherFolder = executable.folder;
   launch.launcherName = executable.fileName();
   launch.settings = settings.jvm;

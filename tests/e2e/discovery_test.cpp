@@ -167,7 +167,7 @@ TEST_F(RuntimeDiscoveryTrace, SaysWhyEachSourceGaveNothing) {
   EXPECT_TRUE(test::traceHasLine(result.errors, {"INI file: " + folder_.file("app/app.ini")}))
       << result.errors;
   EXPECT_TRUE(test::traceHasLine(result.errors,
-                                 {"runtime source \"JRE Path\": " + jre6,
+                                 {"runtime source \"JRE Path\": home " + jre6,
                                   "no JVM library for \"JVM Type\" server", "(looked for server)"}))
       << result.errors;
   EXPECT_TRUE(test::traceHasLine(result.errors, {"runtime source private runtime: none"}))

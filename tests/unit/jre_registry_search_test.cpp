@@ -382,9 +382,10 @@ TEST_P(RegistrySearch, ChoosesTheHomeTheRulesName) {
   RuntimeRequirements requirements;
   ASSERT_TRUE(test::loadRuntimeRequirements(ini, requirements));
 
-  std::string home;
-  const bool found =
-      findInstalledRuntime(requirements, zemra::RegistrySearch(std::move(registry)), home);
+  const auto chosen =
+      findInstalledRuntime(requirements, zemra::RegistrySearch(std::move(registry)));
+  const bool found = chosen.has_value();
+  const std::string home = found ? chosen->home : "";
   if (std::string(c.expected).empty()) {
     EXPECT_FALSE(found) << home;
   } else {
@@ -413,8 +414,7 @@ TEST(RegistrySearchTrace, AHomeUnderSeveralKeysCountsOnceUnderTheFirst) {
     test::ScopedEnvironment enabled("ZEMRA_TRACE", "1");
     initializeTrace();
     test::CapturedOutput errors(test::CapturedOutput::kStandardError);
-    std::string home;
-    EXPECT_TRUE(findInstalledRuntime(requirements, search, home));
+    EXPECT_TRUE(findInstalledRuntime(requirements, search));
     traced = errors.text();
   }
   initializeTrace();

@@ -1,6 +1,7 @@
 // The JVM library chosen inside a runtime home, for each "JVM Type", on real folders.
 #include <gtest/gtest.h>
 
+#include "jre/library_bitness.h"
 #include "jre/runtime_home.h"
 #include "platform/path.h"
 #include "support/fake_runtime.h"
@@ -49,6 +50,42 @@ TEST(JvmLibraryChoice, ProbesTheKindsInTheOrderOfTheJvmType) {
       EXPECT_EQ(library, (folder.path() / test::jvmLibraryOf(expected)).make_preferred().string());
       EXPECT_EQ(serverJvm, expected == "server");
     }
+  }
+}
+
+// The check every runtime source passes: a named home is taken with a library of another
+// word size (the loader then says why), a listed one is passed over; a home without a library
+// or without a folder says which.
+TEST(JvmLibraryChoice, EverySourcesHomePassesOneCheck) {
+  const int otherBits = kLauncherBits == 64 ? 32 : 64;
+  struct Case {
+    const char* name;
+    int bits;  // of the library's file; 0: no library
+    bool folder;
+    HomeSource source;
+    const char* reason;  // empty: accepted
+  };
+  const Case cases[] = {
+      {"own word size, named", kLauncherBits, true, HomeSource::Named, ""},
+      {"own word size, listed", kLauncherBits, true, HomeSource::Listed, ""},
+      {"other word size, named", otherBits, true, HomeSource::Named, ""},
+      {"other word size, listed", otherBits, true, HomeSource::Listed,
+       "-bit library, this launcher"},
+      {"no library", 0, true, HomeSource::Listed, "holds no JVM library for \"JVM Type\" server"},
+      {"no folder", 0, false, HomeSource::Named, "does not exist"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempFolder folder;
+    const std::filesystem::path home = folder.path() / "jre";
+    if (c.folder) test::makeFakeRuntime(home, "");
+    if (c.bits != 0)
+      test::writeFile(home / test::jvmLibraryOf("server"), test::libraryStart(c.bits));
+    std::string reason;
+    const std::string library = acceptedJvmLibrary(withFinalPathSeparator(home.string()),
+                                                   JvmType::Server, c.source, reason);
+    EXPECT_EQ(library.empty(), *c.reason != '\0');
+    EXPECT_TRUE(test::contains(reason, c.reason)) << reason;
   }
 }
 
