@@ -17,6 +17,13 @@ std::int32_t appendDigit(std::int32_t value, char digit) {
   return value * 10 + d;
 }
 
+// A component that the text form leaves out where it ends the version: a zero, or an upper
+// bound's 65535 that its text did not give. A 65535 that the text gave is written, or the
+// text would read back as another version (1.2.65535 as 1.2).
+bool leftOutAtTheEnd(const JavaVersion& v, int k) {
+  return v.components[k] == 0 || (k >= v.count && v.components[k] == kOpenUpperComponent);
+}
+
 JavaVersion openUpperBound() {
   return JavaVersion{
       {kOpenUpperComponent, kOpenUpperComponent, kOpenUpperComponent, kOpenUpperComponent}, 4};
@@ -83,7 +90,7 @@ bool matchesPreferredVersion(const JavaVersion& candidate, const JavaVersion& pr
 std::string formatJavaVersion(const JavaVersion& v) {
   int last = -1;
   for (int k = 3; k >= 0; --k) {
-    if (v.components[k] != 0 && v.components[k] != kOpenUpperComponent) {
+    if (!leftOutAtTheEnd(v, k)) {
       last = k;
       break;
     }

@@ -13,7 +13,8 @@ struct JavaVersion {
 };
 
 // Reads up to four runs of digits; everything between them only separates. Components the
-// text does not supply receive `fill`. A component too large for 32 bits saturates.
+// text does not supply receive `fill`. A component past 65535 stands as read (65535 is only
+// an upper bound's fill); one too large for 32 bits saturates.
 JavaVersion parseJavaVersion(std::string_view text, std::int32_t fill);
 
 // 0.0.0.0: no lower bound.
@@ -29,7 +30,9 @@ bool sameJavaVersion(const JavaVersion& a, const JavaVersion& b);
 bool isUnboundedVersion(const JavaVersion& v);
 bool matchesPreferredVersion(const JavaVersion& candidate, const JavaVersion& preferred);
 
-// "1.6.0.3"; trailing zero (or 65535) components are left out, but at least two are written.
+// "1.6.0.3"; trailing zero components are left out, and so are an upper bound's 65535 that its
+// text did not give, but at least two are written. A version parsed with the fill 0 reads back
+// from its text, parsed with the fill 0 again, as the same version.
 std::string formatJavaVersion(const JavaVersion& v);
 
 }  // namespace zemra

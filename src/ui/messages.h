@@ -6,42 +6,11 @@
 
 namespace zemra {
 
+// The messages by name, made from the one list that holds each message's number and text.
 enum MessageId : unsigned {
-  kMsgSystemException = 202,
-  kMsgJniException = 203,
-  kMsgJreNotFoundServer = 206,
-  kMsgJreNotFound = 207,
-  kMsgModulePathNotFound = 208,
-  kMsgClassPathMissing = 209,
-  kMsgMainClassMissing = 210,
-  kMsgMainClassNotLoaded = 211,
-  kMsgCreateJavaVmNotFound = 212,
-  kMsgJavaVmNotCreated = 213,
-  kMsgBrowseForJre = 214,
-  kMsgMainClassNotFound = 215,
-  kMsgMainMethodNotFound = 216,
-  kMsgNewestVersion = 217,
-  kMsgMaximumVersion = 218,
-  kMsgMinimumVersion = 219,
-  kMsgExactVersion = 220,
-  kMsgVersionBetween = 221,
-  kMsgJvmLibraryNotLoaded = 222,
-  kMsgReasonUnknown = 225,
-  kMsgReasonDetached = 226,
-  kMsgReasonVersion = 227,
-  kMsgReasonNoMemory = 228,
-  kMsgReasonExists = 229,
-  kMsgReasonInvalid = 230,
-  kMsgIniFileNotFound = 240,
-  kMsgSingleInstanceNotAvailable = 241,
-  kMsgArgumentFileNotRead = 242,
-  kMsgArgumentsTooLong = 243,
-  kMsgPerUserFileNotUsed = 244,
-  kMsgStartupCacheNotUsed = 245,
-  kMsgIniFileNotRead = 246,
-  kMsgMainJarNotRead = 247,
-  kMsgMainJarWithoutMainClass = 248,
-  kMsgNoSecondaryMain = 250,
+#define MESSAGE(name, number, text) name = number,
+#include "resources/messages.inc"
+#undef MESSAGE
 };
 
 // A text loader in the manner of the string-table call: copies at most size-1 characters

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <ostream>
 
 #include "e2e/jvm_application.h"
+#include "e2e/jvm_scenarios.h"
 #include "e2e/launch_support.h"
 #include "jvm/runtime_library_folders.h"
 #include "platform/environment.h"
@@ -23,6 +26,7 @@ using test::Application;
 using test::ApplicationSettings;
 using test::contains;
 using test::hasLine;
+using test::JavaMain;
 using test::kFailureExitCode;
 using test::narrow;
 using test::ProcessResult;
@@ -515,17 +519,6 @@ INSTANTIATE_TEST_SUITE_P(
                           ""}),
     test::CaseName());
 
-TEST_F(TestJvmRun, ArgumentsArriveUnchanged) {
-  install(kMainScript);
-  const std::vector<std::string> arguments{"plain", "with blank", "",
-                                           "Grüße", "-nosplash",  "/nosplash"};
-  std::vector<std::string> narrowed;
-  for (const std::string& argument : arguments) narrowed.push_back(narrow(argument));
-  EXPECT_EQ(run(narrowed).exitCode, 0);
-  EXPECT_EQ(linesStartingWith(record(), "arg "), arguments);
-  EXPECT_TRUE(hasLine(record(), "call com/example/App main ([Ljava/lang/String;)V 6"));
-}
-
 TEST_F(TestJvmRun, NativeTextIsDecodedWithTheNativeEncodingOrElseTheDefaultCharset) {
   struct Case {
     const char* scriptLine;
@@ -552,12 +545,6 @@ TEST_F(TestJvmRun, NativeTextIsDecodedWithTheNativeEncodingOrElseTheDefaultChars
                                                 arguments[1], arguments[0], arguments[1]}));
 }
 
-TEST_F(TestJvmRun, NoArgumentsGiveAnEmptyArray) {
-  install(kMainScript);
-  EXPECT_EQ(run().exitCode, 0);
-  EXPECT_TRUE(hasLine(record(), "call com/example/App main ([Ljava/lang/String;)V 0"));
-}
-
 TEST_F(TestJvmRun, UncaughtExceptionIsDescribedAndTheRunFailsWithOne) {
   install(R"(
 class com.example.App
@@ -573,15 +560,6 @@ method main ([Ljava/lang/String;)V
   EXPECT_EQ(linesStartingWith(record(), "describe "),
             (std::vector<std::string>{"java/lang/IllegalStateException",
                                       "java/lang/IllegalStateException"}));
-}
-
-TEST_F(TestJvmRun, SystemExitEndsTheProcessWithItsStatus) {
-  install(R"(
-class com.example.App
-method main ([Ljava/lang/String;)V
-  exit 7
-)");
-  EXPECT_EQ(run().exitCode, 7);
 }
 
 TEST_F(TestJvmRun, NonDaemonThreadKeepsTheProcessInShutdown) {
@@ -603,22 +581,6 @@ TEST_F(TestJvmRun, NonDaemonThreadKeepsTheProcessInShutdown) {
     EXPECT_LT(positionOf(lines, "thread-end"), positionOf(lines, "destroy"));
     EXPECT_LT(positionOf(lines, "destroy"), lines.size());
   }
-}
-
-TEST_F(TestJvmRun, StreamsGoToTheConfiguredFilesEmptiedFirst) {
-  install(R"(
-class com.example.App
-method main ([Ljava/lang/String;)V
-  print to output
-  eprint to error
-)");
-  test::writeFile(app_.folder() / "out.log", "earlier content that must go\n");
-  settings_.outputFile = "out.log";
-  settings_.errorFile = "err.log";
-  const ProcessResult result = run();
-  EXPECT_EQ(result.output, "");
-  EXPECT_EQ(test::readFile(app_.folder() / "out.log"), "to output\n");
-  EXPECT_EQ(test::readFile(app_.folder() / "err.log"), "to error\n");
 }
 
 TEST_F(TestJvmRun, OutputFileThatCannotBeOpenedLeavesTheStreamAndTheRun) {
@@ -669,6 +631,57 @@ TEST_F(TestJvmRun, StartupCacheHandsTheAutomaticArchiveOptions) {
   EXPECT_TRUE(test::traceHasLine(result.errors, {"startup cache: creating ", prefix.substr(22)}))
       << result.errors;
 }
+
+// The scenarios of jvm_scenarios.h on the test JVM library: a script does what the fixture's
+// command asks, and main's arguments are the ones its record lists.
+class TestJvmLibrarySide : public test::JavaSide {
+ public:
+  std::string absence() const override { return {}; }
+
+  void prepare(const Application& app, ApplicationSettings& settings,
+               const std::vector<std::string>& arguments) override {
+    const std::string command = arguments.empty() ? "" : arguments.front();
+    std::string script = "class com.example.App\nmethod main ([Ljava/lang/String;)V\n";
+    if (command == "exit") {
+      script += "  exit " + arguments.at(1) + "\n";
+    } else if (command == "streams") {
+      script += "  print to standard output\n  eprint to standard error\n";
+    } else if (!command.empty() && command != "echo") {
+      ADD_FAILURE() << "the test JVM library has no script for " << command;
+    }
+    library_ = test::installTestRuntime(app.folder() / "jre", script);
+    settings.jrePath = app.file("jre");
+  }
+
+  // The record's call of main names the length of its array, then each element.
+  std::optional<std::vector<std::string>> argumentsOfMain(const ProcessResult&) const override {
+    const std::string call = "call com/example/App main ([Ljava/lang/String;)V ";
+    const std::vector<std::string> lines = record();
+    const auto called = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+      return line.compare(0, call.size(), call) == 0;
+    });
+    if (called == lines.end()) return std::nullopt;
+    std::vector<std::string> elements =
+        linesStartingWith(std::vector<std::string>(called + 1, lines.end()), "arg ");
+    const std::size_t length = std::stoul(called->substr(call.size()));
+    if (elements.size() < length) return std::nullopt;
+    elements.resize(length);
+    return elements;
+  }
+
+ private:
+  std::vector<std::string> record() const { return test::readTestJvmRecord(library_); }
+
+  std::string library_;
+};
+
+std::unique_ptr<test::JavaSide> testJvmLibrarySide() {
+  return std::make_unique<TestJvmLibrarySide>();
+}
+
+INSTANTIATE_TEST_SUITE_P(TestJvm, JavaMain,
+                         ::testing::Values(test::JavaSideCase{"Library", &testJvmLibrarySide}),
+                         test::CaseName());
 
 }  // namespace
 }  // namespace zemra

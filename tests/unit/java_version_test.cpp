@@ -100,8 +100,21 @@ TEST(JavaVersionText, LeavesTrailingZeroesOutButWritesTwoComponents) {
       {{{2, 65535, 65535, 65535}, 1}, "2.65535"},
       {{{0, 0, 0, 0}, 0}, "0.0.0.0"},
       {{{17, 0, 15, 0}, 3}, "17.0.15"},
+      // A 65535 that the text gave is written.
+      {{{1, 527555, 65535, 0}, 3}, "1.527555.65535"},
+      {{{1, 6, 65535, 65535}, 3}, "1.6.65535"},
   };
   for (const Case& c : cases) EXPECT_EQ(formatJavaVersion(c.version), c.text);
+}
+
+TEST(JavaVersionText, ReadsBackAsTheVersionItWasMadeOf) {
+  for (const char* text : {"1.6.0_03", "1.6.0.0", "9", "jre1.4.2", "1.527555.65535", "65535",
+                           "65535.65535.65535.65535", "0.65535", "99999999999.65535.0.7"}) {
+    const JavaVersion version = parseJavaVersion(text, 0);
+    const std::string formatted = formatJavaVersion(version);
+    EXPECT_EQ(compareJavaVersions(parseJavaVersion(formatted, 0), version), 0)
+        << text << " written as " << formatted;
+  }
 }
 
 // The requirements of the bounds as the settings give them.

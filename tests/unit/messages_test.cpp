@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 #include "platform/text.h"
 #include "support/captured_output.h"
@@ -12,56 +14,39 @@
 namespace zemra {
 namespace {
 
-// Every text of the table, byte for byte (UTF-8 here; the launcher delivers the ANSI code
-// page on Windows).
-const std::pair<unsigned, const char*> kTexts[] = {
-    {202, "Windows exception: %s (Fehlernummer = %d).\n"},
-    {203, "JNI exception: %s\nReason: %s.\n"},
-    {206,
-     "Das Java Runtime Environment (JRE) wurde nicht gefunden. Bitte  downloaden und "
-     "installieren Sie eine JRE mit Server JVM (%s) von:"},
-    {207,
-     "Die Java Runtime Environment (JRE) wurde nicht gefunden. Bitte downloaden und "
-     "installieren Sie eine JRE (%s) von:"},
-    {208, "konnte den Modulpfad nicht finden"},
-    {209, "Java Class Path war in der INI-Datei nicht angegeben."},
-    {210, "Main class in der INI-Datei nicht spezifiziert."},
-    {211, "Konnte Main Class: %s nicht laden.\n"},
-    {212, "Kann CreateJavaVM JNI nicht finden"},
-    {213, "konnte die Java VM nicht erzeugen"},
-    {214, "Nach dem JRE-Verzeichnis durchsuchen"},
-    {215, "Konnte die Hauptklasse %s nicht finden.\n"},
-    {216, "Keine Hauptmethode in der angegebenen Klasse gefunden.\n"},
-    {217, "neueste Version"},
-    {218, "maximum Version %s"},
-    {219, "minimum Version %s"},
-    {220, "Version %s erforderlich"},
-    {221, "Version zwischen %s und %s"},
-    {222, "Konnte Java VM Bibliothek: %s (Fehlernummer= %d) ncht laden.\n"},
-    {225, "unbekannt"},
-    {226, "Thread von der VM getrennt"},
-    {227, "JNI Versionsfehler"},
-    {228, "nicht genug Speicher"},
-    {229, "VM bereits erzeugt"},
-    {230, "ung\xC3\xBCltige Argumente"},
-    {240, "INI file not found: %s"},
-    {241, "Single instance not available, this start runs on its own: %s"},
-    {242, "Argument file not read: %s: %s"},
-    {243, "The arguments take more than %d bytes and cannot be handed to the running instance"},
-    {244, "Per-user file not used, this start runs as without it: %s"},
-    {245, "Startup cache not used, this start runs without it: %s"},
-    {246, "INI file not read: %s: %s"},
-    {247, "Main jar not read: %s: %s"},
-    {248, "The main jar names no main class (no Main-Class in its manifest): %s"},
+struct ListedMessage {
+  MessageId id;
+  const char* text;
 };
 
-TEST(MessageTable, HoldsEveryTextByteForByte) {
-  for (const auto& [id, text] : kTexts) EXPECT_EQ(loadMessage(id), test::narrow(text)) << id;
+// The list that the string table and MessageId are made from, walked as it stands (UTF-8
+// here; the launcher delivers the ANSI code page on Windows).
+constexpr ListedMessage kListedMessages[] = {
+#define MESSAGE(name, number, text) {name, text},
+#include "resources/messages.inc"
+#undef MESSAGE
+};
+
+TEST(MessageTable, HoldsEveryListedTextByteForByteUnderItsOwnNumberOnce) {
+  std::set<unsigned> numbers;
+  for (const ListedMessage& message : kListedMessages) {
+    EXPECT_TRUE(numbers.insert(message.id).second) << message.id << " is listed twice";
+    EXPECT_NE(std::string(message.text), "") << message.id;
+    EXPECT_EQ(loadMessage(message.id), test::narrow(message.text)) << message.id;
+  }
 }
 
-TEST(MessageTable, IdsOutsideTheTableAreEmpty) {
-  for (unsigned id : {0u, 1u, 201u, 204u, 205u, 223u, 224u, 231u, 65535u})
-    EXPECT_EQ(loadMessage(id), "") << id;
+// The table holds nothing but the list: every number of the string table's range that the
+// list does not name (201 and 231, the dialogs'; 204, 205, 223 and 224, which no operation
+// shows) loads an empty text.
+TEST(MessageTable, HoldsNoTextThatTheListLacks) {
+  std::set<unsigned> listed;
+  for (const ListedMessage& message : kListedMessages) listed.insert(message.id);
+  for (unsigned number = 0; number <= 0xFFFF; ++number) {
+    if (listed.count(number) == 0) {
+      EXPECT_EQ(loadMessage(number), "") << number;
+    }
+  }
 }
 
 TEST(MessageLoading, GrowsTheBufferUntilTheTextFitsWithThreeToSpare) {

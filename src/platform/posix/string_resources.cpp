@@ -13,9 +13,9 @@ struct StringEntry {
 
 // The string table compiled in, in UTF-8 (the POSIX build's narrow encoding).
 constexpr StringEntry kStringTable[] = {
-#define MESSAGE_TEXT(id, text) {id, text},
-#include "resources/message_texts.inc"
-#undef MESSAGE_TEXT
+#define MESSAGE(name, number, text) {number, text},
+#include "resources/messages.inc"
+#undef MESSAGE
 };
 
 }  // namespace

@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 
 #include "e2e/jvm_application.h"
+#include "e2e/jvm_scenarios.h"
 #include "e2e/launch_support.h"
 #include "support/posix/virtual_display.h"
 #include "support/real_runtimes.h"
@@ -19,8 +21,16 @@ namespace {
 using test::Application;
 using test::ApplicationSettings;
 using test::contains;
+using test::JavaMain;
 using test::linesOf;
 using test::ProcessResult;
+
+// A JVM leaves its memory to the end of the process: in a launcher built with the address
+// sanitizer, leaks found at exit are the JVM's, not the launcher's.
+std::string asanOptionsWithoutLeakCheck() {
+  const char* options = std::getenv("ASAN_OPTIONS");
+  return std::string(options != nullptr ? options : "") + ":detect_leaks=0";
+}
 
 // The fixtures' main class run through a launcher whose "JRE Path" is the runtime.
 class RealRuntime : public ::testing::TestWithParam<test::RealRuntime> {
@@ -39,32 +49,10 @@ class RealRuntime : public ::testing::TestWithParam<test::RealRuntime> {
   }
   std::string read(const std::string& name) const { return test::readFile(app_.folder() / name); }
 
-  // A JVM leaves its memory to the end of the process: in a launcher built with the address
-  // sanitizer, leaks found at exit are the JVM's, not the launcher's.
-  static std::string asanOptionsWithoutLeakCheck() {
-    const char* options = std::getenv("ASAN_OPTIONS");
-    return std::string(options != nullptr ? options : "") + ":detect_leaks=0";
-  }
-
   test::ScopedEnvironment noLeakCheck_;
   Application app_;
   ApplicationSettings settings_;
 };
-
-TEST_P(RealRuntime, ArgumentsArriveUnchanged) {
-  // The bytes of a UTF-8 locale: without a locale (a minimal system, a service) the runtime
-  // reads arguments as ASCII, through the launcher as through `java`.
-  const test::ScopedEnvironment utf8("LC_ALL", "C.UTF-8");
-  const ProcessResult result =
-      run({"echo", "plain", "with blank", "quote\"inside", "'single'", "", "Grüße 日本"});
-  EXPECT_EQ(result.output,
-            "[echo]\n[plain]\n[with blank]\n[quote\"inside]\n['single']\n[]\n[Grüße 日本]\n");
-  EXPECT_EQ(result.exitCode, 0);
-}
-
-TEST_P(RealRuntime, NoArgumentsGiveAnEmptyArray) {
-  EXPECT_EQ(run({}).output, "no arguments: an array of length 0\n");
-}
 
 TEST_P(RealRuntime, EnvironmentNamesTheRuntime) {
   std::string searchPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
@@ -186,16 +174,6 @@ TEST_P(RealRuntime, QuotedParameterIsOneOptionAndReferencesAreExpanded) {
             "app.title=My App\napp.value=expanded value\n");
 }
 
-TEST_P(RealRuntime, StreamsGoToTheConfiguredFilesEmptiedFirst) {
-  test::writeFile(app_.folder() / "out.log", "earlier content that must go\n");
-  settings_.outputFile = "out.log";
-  settings_.errorFile = "err.log";
-  const ProcessResult result = run({"streams"});
-  EXPECT_EQ(result.output, "");
-  EXPECT_EQ(read("out.log"), "to standard output\n");
-  EXPECT_EQ(read("err.log"), "to standard error\n");
-}
-
 // One file named by both settings, also spelled differently: the two streams share it and
 // every line of both arrives, in the order written.
 TEST_P(RealRuntime, OneFileForBothStreamsKeepsEveryLine) {
@@ -224,10 +202,6 @@ TEST_P(RealRuntime, UncaughtExceptionPrintsItsTraceAndTheRunFailsWithOne) {
                        "java.lang.IllegalStateException: broken on purpose\n"
                        "\tat fixtures.Probe.main("))
       << trace;
-}
-
-TEST_P(RealRuntime, SystemExitEndsTheProcessWithItsStatus) {
-  EXPECT_EQ(run({"exit", "7"}).exitCode, 7);
 }
 
 TEST_P(RealRuntime, NonDaemonThreadKeepsTheProcessAliveAfterMain) {
@@ -424,6 +398,58 @@ TEST_P(RealRuntime, SplashScreenShowsAsUnderJava) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Installed, RealRuntime, ::testing::ValuesIn(test::kRealRuntimes),
+                         test::CaseName());
+
+// The scenarios of jvm_scenarios.h on a real runtime: the fixture itself runs, and main's
+// arguments are the ones it echoes.
+class RealRuntimeSide : public test::JavaSide {
+ public:
+  explicit RealRuntimeSide(const test::RealRuntime& runtime) : runtime_(runtime) {}
+
+  std::string absence() const override {
+    return test::isInstalled(runtime_) ? std::string()
+                                       : runtime_.home + std::string(" is not installed");
+  }
+
+  void prepare(const Application&, ApplicationSettings& settings,
+               const std::vector<std::string>&) override {
+    settings.jrePath = runtime_.home;
+    settings.mainClass = "fixtures.Probe";
+    settings.classPath = ZEMRA_JVM_FIXTURE_CLASSES;
+  }
+
+  std::optional<std::vector<std::string>> argumentsOfMain(
+      const ProcessResult& result) const override {
+    if (result.output == "no arguments: an array of length 0\n") return std::vector<std::string>{};
+    std::vector<std::string> arguments;
+    for (const std::string& line : linesOf(result.output)) {
+      if (line.size() < 2 || line.front() != '[' || line.back() != ']') return std::nullopt;
+      arguments.push_back(line.substr(1, line.size() - 2));
+    }
+    // An echo shows its command at least.
+    if (arguments.empty()) return std::nullopt;
+    return arguments;
+  }
+
+ private:
+  const test::RealRuntime& runtime_;
+  test::ScopedEnvironment noLeakCheck_{"ASAN_OPTIONS", asanOptionsWithoutLeakCheck()};
+  // The bytes of a UTF-8 locale: without a locale (a minimal system, a service) the runtime
+  // reads arguments as ASCII, through the launcher as through `java`.
+  test::ScopedEnvironment utf8_{"LC_ALL", "C.UTF-8"};
+};
+
+template <const test::RealRuntime& kRuntime>
+std::unique_ptr<test::JavaSide> realRuntimeSide() {
+  return std::make_unique<RealRuntimeSide>(kRuntime);
+}
+
+const test::JavaSideCase kRealRuntimeSides[] = {
+    {test::kOpenJdk17.name, &realRuntimeSide<test::kOpenJdk17>},
+    {test::kTemurin25.name, &realRuntimeSide<test::kTemurin25>},
+};
+
+INSTANTIATE_TEST_SUITE_P(Installed, JavaMain, ::testing::ValuesIn(kRealRuntimeSides),
                          test::CaseName());
 
 }  // namespace
