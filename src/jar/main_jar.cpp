@@ -1,11 +1,10 @@
 #include "jar/main_jar.h"
 
-#include <algorithm>
-
 #include "jar/zip_archive.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
+#include "platform/text.h"
 #include "platform/trace.h"
 
 namespace zemra {
@@ -68,8 +67,7 @@ Expected<MainJar> readMainJar(const std::string& path) {
     failure.note = Message{kMsgMainJarWithoutMainClass, {path}};
     return failure;
   }
-  MainJar jar{path, std::move(*manifest), mainClass};
-  std::replace(jar.mainClass.begin(), jar.mainClass.end(), '.', '/');
+  MainJar jar{path, std::move(*manifest), slashedClassName(mainClass)};
   trace("main jar %s: Main-Class %s", path.c_str(), mainClass.c_str());
   return jar;
 }

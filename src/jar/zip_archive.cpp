@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/little_endian.h"
+
 namespace zemra {
 namespace {
 
@@ -26,21 +28,6 @@ constexpr std::uint16_t kStored = 0;
 constexpr std::uint16_t kDeflated = 8;
 // The pieces in which the directory and compressed data are read.
 constexpr std::size_t kPieceSize = std::size_t{64} * 1024;
-
-std::uint16_t little16(std::string_view bytes, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
-                                    static_cast<unsigned char>(bytes[at + 1]) << 8);
-}
-
-std::uint32_t little32(std::string_view bytes, std::size_t at) {
-  return static_cast<std::uint32_t>(little16(bytes, at)) |
-         static_cast<std::uint32_t>(little16(bytes, at + 2)) << 16;
-}
-
-std::uint64_t little64(std::string_view bytes, std::size_t at) {
-  return static_cast<std::uint64_t>(little32(bytes, at)) |
-         static_cast<std::uint64_t>(little32(bytes, at + 4)) << 32;
-}
 
 // Exactly `length` bytes from `offset`; false when the archive ends first or cannot be read.
 bool readExactly(const ArchiveReader& read, std::uint64_t offset, std::size_t length,
@@ -73,16 +60,16 @@ std::optional<Directory> zip64Directory(const ArchiveReader& read, std::uint64_t
   std::string locator;
   if (locatorAt < kZip64EndSize ||
       !readExactly(read, locatorAt, kZip64LocatorSize, locator, reason) ||
-      little32(locator, 0) != kZip64LocatorSignature) {
+      u32At(locator, 0) != kZip64LocatorSignature) {
     return std::nullopt;
   }
-  for (const std::uint64_t at : {locatorAt - kZip64EndSize, little64(locator, 8)}) {
+  for (const std::uint64_t at : {locatorAt - kZip64EndSize, u64At(locator, 8)}) {
     std::string end;
     if (at > locatorAt - kZip64EndSize || !readExactly(read, at, kZip64EndSize, end, reason) ||
-        little32(end, 0) != kZip64EndSignature) {
+        u32At(end, 0) != kZip64EndSignature) {
       continue;
     }
-    if (auto directory = directoryEndingAt(at, little64(end, 40), little64(end, 48))) {
+    if (auto directory = directoryEndingAt(at, u64At(end, 40), u64At(end, 48))) {
       return directory;
     }
   }
@@ -94,7 +81,7 @@ bool startsWithEntry(const ArchiveReader& read, const Directory& directory, std:
   if (directory.start == directory.end) return true;
   std::string signature;
   return readExactly(read, directory.start, 4, signature, reason) &&
-         little32(signature, 0) == kDirectorySignature;
+         u32At(signature, 0) == kDirectorySignature;
 }
 
 // The directory named by the last end record whose directory is where it says, searched from
@@ -108,11 +95,11 @@ std::optional<Directory> findDirectory(const ArchiveReader& read, std::uint64_t 
     return std::nullopt;
   }
   for (std::size_t at = tail.size() - kEndSize + 1; at-- > 0;) {
-    if (little32(tail, at) != kEndSignature) continue;
+    if (u32At(tail, at) != kEndSignature) continue;
     const std::uint64_t endAt = tailStart + at;
-    const std::uint16_t entries = little16(tail, at + 10);
-    const std::uint32_t directorySize = little32(tail, at + 12);
-    const std::uint32_t directoryOffset = little32(tail, at + 16);
+    const std::uint16_t entries = u16At(tail, at + 10);
+    const std::uint32_t directorySize = u32At(tail, at + 12);
+    const std::uint32_t directoryOffset = u32At(tail, at + 16);
     std::optional<Directory> directory;
     if (entries == 0xFFFF || directorySize == kZip64Marker || directoryOffset == kZip64Marker) {
       if (endAt >= kZip64LocatorSize) {
@@ -166,8 +153,8 @@ struct EntryRecord {
 void takeZip64Values(std::string_view extra, EntryRecord& entry, bool sizeMarked,
                      bool compressedMarked, bool offsetMarked) {
   for (std::size_t at = 0; at + 4 <= extra.size();) {
-    const std::uint16_t id = little16(extra, at);
-    const std::size_t length = little16(extra, at + 2);
+    const std::uint16_t id = u16At(extra, at);
+    const std::size_t length = u16At(extra, at + 2);
     const std::string_view data = extra.substr(at + 4, std::min(length, extra.size() - at - 4));
     at += 4 + length;
     if (id != kZip64ExtraId) continue;
@@ -176,7 +163,7 @@ void takeZip64Values(std::string_view extra, EntryRecord& entry, bool sizeMarked
          {std::pair{sizeMarked, &entry.size}, std::pair{compressedMarked, &entry.compressedSize},
           std::pair{offsetMarked, &entry.localHeader}}) {
       if (!marked || next + 8 > data.size()) continue;
-      *value = little64(data, next);
+      *value = u64At(data, next);
       next += 8;
     }
     return;
@@ -185,11 +172,11 @@ void takeZip64Values(std::string_view extra, EntryRecord& entry, bool sizeMarked
 
 EntryRecord entryRecordOf(std::string_view header, std::string_view extra) {
   EntryRecord entry;
-  entry.flags = little16(header, 8);
-  entry.method = little16(header, 10);
-  const std::uint32_t compressed = little32(header, 20);
-  const std::uint32_t size = little32(header, 24);
-  const std::uint32_t local = little32(header, 42);
+  entry.flags = u16At(header, 8);
+  entry.method = u16At(header, 10);
+  const std::uint32_t compressed = u32At(header, 20);
+  const std::uint32_t size = u32At(header, 24);
+  const std::uint32_t local = u32At(header, 42);
   entry.compressedSize = compressed;
   entry.size = size;
   entry.localHeader = local;
@@ -205,13 +192,13 @@ EntryLookup findEntry(const ArchiveReader& read, const Directory& directory, std
   // Each entry takes at least its fixed part, so the walk ends with the directory.
   for (std::uint64_t at = directory.start; at < directory.end;) {
     const std::string_view header = cursor.bytesAt(at, kDirectoryEntrySize, reason);
-    if (header.empty() || little32(header, 0) != kDirectorySignature) {
+    if (header.empty() || u32At(header, 0) != kDirectorySignature) {
       if (reason.empty()) reason = "central directory damaged";
       return EntryLookup::Refused;
     }
-    const std::size_t nameLength = little16(header, 28);
-    const std::size_t extraLength = little16(header, 30);
-    const std::size_t commentLength = little16(header, 32);
+    const std::size_t nameLength = u16At(header, 28);
+    const std::size_t extraLength = u16At(header, 30);
+    const std::size_t commentLength = u16At(header, 32);
     const std::size_t length = kDirectoryEntrySize + nameLength + extraLength;
     const std::string_view whole = cursor.bytesAt(at, length, reason);
     if (whole.empty()) {
@@ -293,10 +280,10 @@ bool readEntryData(const ArchiveReader& read, const Directory& directory, const 
   if (entry.localHeader > directory.start - directory.base ||
       directory.start - local < kLocalHeaderSize ||
       !readExactly(read, local, kLocalHeaderSize, header, reason) ||
-      little32(header, 0) != kLocalSignature) {
+      u32At(header, 0) != kLocalSignature) {
     return refuse(reason, "local header damaged");
   }
-  const std::uint64_t data = local + kLocalHeaderSize + little16(header, 26) + little16(header, 28);
+  const std::uint64_t data = local + kLocalHeaderSize + u16At(header, 26) + u16At(header, 28);
   if (data > directory.start || entry.compressedSize > directory.start - data) {
     return refuse(reason, "data beyond the archive");
   }

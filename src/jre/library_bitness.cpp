@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/file_system.h"
-#include "platform/little_endian.h"
+#include "platform/pe_header.h"
 #include "platform/text.h"
 
 namespace zemra {
@@ -28,13 +28,10 @@ int elfBits(std::string_view start) {
 }
 
 int peBits(std::string_view start) {
-  constexpr std::size_t kHeaderOffset = 0x3C;  // e_lfanew of the DOS header
-  std::uint32_t header = 0;
-  std::uint16_t machine = 0;
-  if (!readU32(start, kHeaderOffset, header) || header > start.size()) return 0;
-  if (start.substr(header, 4) != std::string_view("PE\0\0", 4)) return 0;
-  if (!readU16(start, std::size_t{header} + 4, machine)) return 0;
-  switch (machine) {
+  PeFileHeader header;
+  if (!readPeFileHeader(start, header)) return 0;
+  // A machine field that the bytes end before reads 0, which names no machine.
+  switch (header.machine) {
     case 0x014C:  // IMAGE_FILE_MACHINE_I386
       return 32;
     case 0x8664:  // IMAGE_FILE_MACHINE_AMD64

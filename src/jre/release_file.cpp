@@ -6,15 +6,7 @@
 namespace zemra {
 
 bool readReleaseFile(const std::string& path, std::string& content, platform::SystemError& error) {
-  // One byte beyond the limit tells a file that is too large from one that just fits.
-  if (!platform::readFileStart(path, kLargestReleaseFile + 1, content, error)) return false;
-  if (content.size() > kLargestReleaseFile) {
-    content.clear();
-    error =
-        platform::SystemError{0, "larger than " + std::to_string(kLargestReleaseFile) + " bytes"};
-    return false;
-  }
-  return true;
+  return platform::readWholeFile(path, kLargestReleaseFile, content, error);
 }
 
 std::string javaVersionOfRelease(std::string_view content) {

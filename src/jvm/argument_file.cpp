@@ -126,15 +126,9 @@ std::string withoutAtEscape(std::string parameter) {
 
 bool readArgumentFile(const std::string& name, std::string& text, std::string& reason) {
   platform::SystemError error;
-  // One byte more than allowed tells a file of the limit's size from a larger one.
-  if (platform::readFileStart(name, kArgumentFileLimit + 1, text, error)) {
-    if (text.size() > kArgumentFileLimit) {
-      error.text = "larger than " + std::to_string(kArgumentFileLimit) + " bytes";
-    } else if (text.find('\0') != std::string::npos) {
-      error.text = "not a text file in the system's encoding (it holds NUL bytes)";
-    } else {
-      return true;
-    }
+  if (platform::readWholeFile(name, kArgumentFileLimit, text, error)) {
+    if (text.find('\0') == std::string::npos) return true;
+    error.text = "not a text file in the system's encoding (it holds NUL bytes)";
   }
   trace("JVM options: argument file %s not read: %s", name.c_str(), error.text.c_str());
   reason = error.text;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/text.h"
+
 namespace zemra {
 namespace {
 
@@ -77,9 +79,7 @@ std::string composeJavaCommand(const JavaCommand& command, CommandShell shell) {
     words.push_back("-jar");
     words.push_back(command.mainJar);
   } else {
-    std::string mainClass = command.mainClass;
-    std::replace(mainClass.begin(), mainClass.end(), '/', '.');
-    words.push_back(mainClass);
+    words.push_back(dottedClassName(command.mainClass));
   }
   words.insert(words.end(), command.arguments.begin(), command.arguments.end());
   const std::string continuation = posix ? " \\\n" : " ^\n";

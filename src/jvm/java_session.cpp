@@ -14,8 +14,7 @@ template <typename Function>
 std::optional<Failure> findEntryPoint(const platform::PermanentLibrary& library, const char* name,
                                       Function& entry) {
   platform::SystemError error;
-  entry = reinterpret_cast<Function>(library.exportedAddress(name, error));
-  if (entry != nullptr) return std::nullopt;
+  if (library.findFunction(name, entry, error)) return std::nullopt;
   trace("JVM library: no %s: %s", name, error.text.c_str());
   return failureOf({kMsgSystemException, {loadMessage(kMsgCreateJavaVmNotFound)}, error.code});
 }

@@ -1,6 +1,6 @@
 #include "jvm/jni_calls.h"
 
-#include <algorithm>
+#include "platform/text.h"
 
 namespace zemra {
 namespace {
@@ -17,8 +17,7 @@ jclass loadedClass(JNIEnv* env, const std::string& javaName) {
   jmethodID systemLoader =
       optionalStaticMethod(env, loaderType, "getSystemClassLoader", "()Ljava/lang/ClassLoader;");
   if (forName == nullptr || systemLoader == nullptr) return nullptr;
-  std::string binaryName = javaName;
-  std::replace(binaryName.begin(), binaryName.end(), '/', '.');
+  const std::string binaryName = dottedClassName(javaName);
   jobject loader = env->CallStaticObjectMethod(loaderType, systemLoader);
   jstring name = env->NewStringUTF(binaryName.c_str());
   jclass type = nullptr;

@@ -1,9 +1,9 @@
 #include "jvm/main_method.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "jvm/jni_calls.h"
+#include "platform/text.h"
 #include "platform/trace.h"
 
 namespace zemra {
@@ -229,9 +229,7 @@ Expected<MainEntryPoint> foundEntryPoint(JNIEnv* env, const RuntimePreparation& 
 // class name with "." between the package parts.
 jstring launchTarget(JNIEnv* env, const JavaStrings& strings, const MainCall& call) {
   if (call.startsAsJar) return strings.newString(env, call.mainJar);
-  std::string name = call.mainClass;
-  std::replace(name.begin(), name.end(), '/', '.');
-  return strings.newString(env, name);
+  return strings.newString(env, dottedClassName(call.mainClass));
 }
 
 }  // namespace

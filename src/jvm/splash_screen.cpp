@@ -18,9 +18,9 @@ using LoadMemoryFunction = int (*)(void* bytes, int size);
 template <typename Function>
 bool findExport(const platform::PermanentLibrary& library, const char* name, Function& entry) {
   platform::SystemError error;
-  entry = reinterpret_cast<Function>(library.exportedAddress(name, error));
-  if (entry == nullptr) trace("splash screen: no %s: %s", name, error.text.c_str());
-  return entry != nullptr;
+  if (library.findFunction(name, entry, error)) return true;
+  trace("splash screen: no %s: %s", name, error.text.c_str());
+  return false;
 }
 
 }  // namespace

@@ -35,6 +35,16 @@ enum class FileOrigin {
 bool readFileStart(const std::string& path, std::size_t limit, std::string& bytes,
                    SystemError& error, FileOrigin origin = FileOrigin::Anywhere);
 
+// The whole of a regular file, opened as readFileStart opens it, when it holds no more than
+// `limit` bytes: a larger file is refused rather than read in part, with fileTooLarge's error.
+bool readWholeFile(const std::string& path, std::size_t limit, std::string& bytes,
+                   SystemError& error, FileOrigin origin = FileOrigin::Anywhere);
+
+// How a reader refuses a file larger than its `limit`: the system's code for a file too
+// large, and "larger than <limit> bytes".
+SystemError fileTooLarge(std::uint64_t limit);
+bool isFileTooLarge(const SystemError& error);
+
 // The user's folder `path` below `base` (a folder the environment names as the user's, such as
 // the data or the cache folder; `path` starts with it), made where missing. POSIX makes each
 // missing folder with mode 0700, whatever the file-mode mask, and takes the folders only when
@@ -56,9 +66,10 @@ bool readFileInPieces(const std::string& path, std::size_t pieceSize,
                       const std::function<void(std::string_view)>& take, SystemError& error,
                       FileOrigin origin = FileOrigin::Anywhere);
 
-// A regular file opened to be read at any place, for readers of formats that say where their
-// parts lie (an archive's directory at its end). Opened as readFileStart opens a file: nothing
-// but a regular file, never waiting on a device or a pipe. Closed with the object.
+// A regular file opened to be read, the one way the launcher reads a file: nothing but a
+// regular file from `origin` is opened, never waiting on a device or a pipe. Readers of
+// formats that say where their parts lie (an archive's directory at its end) read it at any
+// place. Closed with the object.
 class ReadOnlyFile {
  public:
   ReadOnlyFile() = default;
@@ -66,15 +77,26 @@ class ReadOnlyFile {
   ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
   ~ReadOnlyFile();
 
-  bool open(const std::string& path, SystemError& error);
+  bool open(const std::string& path, SystemError& error, FileOrigin origin = FileOrigin::Anywhere);
   // The size when it was opened.
   std::uint64_t size() const { return size_; }
-  // Up to `length` bytes from `offset` (fewer where the file ends); false with the error.
+  // Up to `length` bytes from `offset` (fewer where the file ends, as it was when opened);
+  // false with the error.
   bool readAt(std::uint64_t offset, std::size_t length, std::string& bytes,
               SystemError& error) const;
+  // The first `limit` bytes, or all the file has now when that is less: also what it gained
+  // since it was opened, and what a file of the system holds whose size says 0 (/proc's).
+  bool readStart(std::size_t limit, std::string& bytes, SystemError& error) const;
+  // All the file has now when that is no more than `limit` bytes; refused with fileTooLarge's
+  // error otherwise, without a read when its size says so already.
+  bool readWhole(std::size_t limit, std::string& bytes, SystemError& error) const;
 
  private:
   void close();
+  // One read of the system's: up to `length` bytes at `offset` into `buffer`, whatever the
+  // size was when the file was opened; `got` is 0 where the file ends.
+  bool readSomeAt(std::uint64_t offset, char* buffer, std::size_t length, std::size_t& got,
+                  SystemError& error) const;
 
 #ifdef _WIN32
   using Handle = void*;  // a HANDLE

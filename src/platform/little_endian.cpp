@@ -13,16 +13,33 @@ bool holds(std::string_view bytes, std::size_t offset, std::size_t size) {
   return offset <= bytes.size() && size <= bytes.size() - offset;
 }
 
+std::uint16_t u16At(std::string_view bytes, std::size_t offset) {
+  std::uint64_t value = 0;
+  readLittleEndian(bytes, offset, 2, value);
+  return static_cast<std::uint16_t>(value);
+}
+
+std::uint32_t u32At(std::string_view bytes, std::size_t offset) {
+  std::uint64_t value = 0;
+  readLittleEndian(bytes, offset, 4, value);
+  return static_cast<std::uint32_t>(value);
+}
+
+std::uint64_t u64At(std::string_view bytes, std::size_t offset) {
+  std::uint64_t value = 0;
+  readLittleEndian(bytes, offset, 8, value);
+  return value;
+}
+
 bool readU16(std::string_view bytes, std::size_t offset, std::uint16_t& value) {
   if (!holds(bytes, offset, 2)) return false;
-  value = static_cast<std::uint16_t>(byteAt(bytes, offset) | byteAt(bytes, offset + 1) << 8);
+  value = u16At(bytes, offset);
   return true;
 }
 
 bool readU32(std::string_view bytes, std::size_t offset, std::uint32_t& value) {
   if (!holds(bytes, offset, 4)) return false;
-  value = byteAt(bytes, offset) | byteAt(bytes, offset + 1) << 8 | byteAt(bytes, offset + 2) << 16 |
-          byteAt(bytes, offset + 3) << 24;
+  value = u32At(bytes, offset);
   return true;
 }
 

@@ -1,5 +1,5 @@
-// The little-endian fields of binary file formats (executable images, icon files,
-// resources): read only where they lie wholly within the bytes at hand, written at the end of
+// The little-endian fields of binary file formats (executable images, icon files, resources,
+// zip archives): read only where they lie wholly within the bytes at hand, written at the end of
 // a growing buffer or over a field that is there already.
 #pragma once
 
@@ -12,6 +12,12 @@ namespace zemra {
 
 // True when `size` bytes from `offset` lie within `bytes` (no overflow on the way).
 bool holds(std::string_view bytes, std::size_t offset, std::size_t size);
+
+// The field at `offset`, for a reader that has made sure of the bytes' length (an archive's
+// record read whole); 0 when the field does not lie within `bytes` all the same.
+std::uint16_t u16At(std::string_view bytes, std::size_t offset);
+std::uint32_t u32At(std::string_view bytes, std::size_t offset);
+std::uint64_t u64At(std::string_view bytes, std::size_t offset);
 
 // False, with `value` untouched, when the field does not lie within `bytes`.
 bool readU16(std::string_view bytes, std::size_t offset, std::uint16_t& value);

@@ -170,6 +170,18 @@ std::u16string utf16FromUtf8(std::string_view text) {
   return utf16;
 }
 
+std::string dottedClassName(std::string_view name) {
+  std::string dotted(name);
+  std::replace(dotted.begin(), dotted.end(), '/', '.');
+  return dotted;
+}
+
+std::string slashedClassName(std::string_view name) {
+  std::string slashed(name);
+  std::replace(slashed.begin(), slashed.end(), '.', '/');
+  return slashed;
+}
+
 std::string textHash(std::string_view text) {
   std::uint64_t hash = 14695981039346656037ull;
   for (const char byte : text) {

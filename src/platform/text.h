@@ -36,6 +36,12 @@ std::string lowerCaseAscii(std::string_view text);
 // the only entry, even when empty.
 std::vector<std::string> splitText(std::string_view text, std::string_view separator);
 
+// A Java class name in the form `java` and Class.forName take ("com.example.Main") and in the
+// form of class files and JNI ("com/example/Main"): every "/" becomes "." and the reverse
+// (no trail byte of a double-byte character is either: they lie below 0x40).
+std::string dottedClassName(std::string_view name);
+std::string slashedClassName(std::string_view name);
+
 // 16 hexadecimal digits of the text's FNV-1a hash (64 bits): the same for a text in every
 // process and every build, so that names made of it are found again.
 std::string textHash(std::string_view text);

@@ -4,14 +4,13 @@
 #include <bit>
 
 #include "platform/little_endian.h"
+#include "platform/pe_header.h"
 
 namespace zemra::stamp {
 namespace {
 
-constexpr std::uint32_t kPeSignature = 0x00004550;  // "PE\0\0"
 constexpr std::uint16_t kPe32 = 0x10B;
 constexpr std::uint16_t kPe32Plus = 0x20B;
-constexpr std::size_t kFileHeaderSize = 20;
 constexpr std::size_t kSectionHeaderSize = 40;
 constexpr std::size_t kMostSections = 96;  // what the Windows loader takes
 constexpr std::size_t kResourceDirectory = 2;
@@ -115,7 +114,7 @@ bool roomForSectionHeader(std::string_view file, const ImageLayout& layout, std:
 
 // One more entry in the section table, for the resource section.
 void addSectionHeader(std::string& image, const ImageLayout& layout, std::size_t header) {
-  const std::size_t countField = layout.optionalHeader - kFileHeaderSize + 2;
+  const std::size_t countField = layout.optionalHeader - kPeFileHeaderSize + 2;
   std::uint16_t count = 0;
   readU16(image, countField, count);
   putU16(image, countField, static_cast<std::uint16_t>(count + 1));
@@ -127,7 +126,7 @@ void addSectionHeader(std::string& image, const ImageLayout& layout, std::size_t
 // symbol table's pointer moves with it (its names are found from the table's own start).
 void moveTail(std::string& image, const ImageLayout& layout, std::string_view tail,
               std::size_t from) {
-  const std::size_t symbolField = layout.optionalHeader - kFileHeaderSize + 8;
+  const std::size_t symbolField = layout.optionalHeader - kPeFileHeaderSize + 8;
   std::uint32_t symbols = 0;
   readU32(image, symbolField, symbols);
   if (symbols >= from) {
@@ -140,21 +139,16 @@ void moveTail(std::string& image, const ImageLayout& layout, std::string_view ta
 
 bool readImageLayout(std::string_view file, ImageLayout& layout, std::string& problem) {
   layout = {};
-  std::uint32_t peHeader = 0;
-  std::uint32_t signature = 0;
-  if (!file.starts_with("MZ") || !readU32(file, 0x3C, peHeader) ||
-      !readU32(file, peHeader, signature) || signature != kPeSignature) {
+  PeFileHeader fileHeader;
+  if (!readPeFileHeader(file, fileHeader)) {
     problem = "it is not a Windows executable";
     return false;
   }
-  const std::size_t fileHeader = std::size_t{peHeader} + 4;
-  layout.optionalHeader = fileHeader + kFileHeaderSize;
-  std::uint16_t sectionCount = 0;
-  std::uint16_t optionalSize = 0;
+  layout.optionalHeader = fileHeader.optionalHeader();
+  const std::uint16_t sectionCount = fileHeader.sectionCount;
+  const std::uint16_t optionalSize = fileHeader.optionalHeaderSize;
   std::uint16_t magic = 0;
   std::uint32_t directoryCount = 0;
-  readU16(file, fileHeader + 2, sectionCount);
-  readU16(file, fileHeader + 16, optionalSize);
   readU16(file, layout.optionalHeader, magic);
   const bool wide = magic == kPe32Plus;
   layout.directories = layout.optionalHeader + (wide ? 112 : 96);

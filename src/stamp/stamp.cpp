@@ -146,15 +146,15 @@ bool isUtf8(const std::string& text) { return utf8FromUtf16(utf16FromUtf8(text))
 bool readBoundedFile(const std::string& path, std::size_t limit, std::string& bytes,
                      std::string& problem) {
   platform::SystemError error;
-  if (!platform::readFileStart(platform::nativeTextOfArgument(path), limit + 1, bytes, error)) {
-    problem = path + ": cannot be read: " + error.text;
-    return false;
+  if (platform::readWholeFile(platform::nativeTextOfArgument(path), limit, bytes, error)) {
+    return true;
   }
-  if (bytes.size() > limit) {
+  if (platform::isFileTooLarge(error)) {
     problem = path + ": larger than " + std::to_string(limit >> 20) + " MiB";
-    return false;
+  } else {
+    problem = path + ": cannot be read: " + error.text;
   }
-  return true;
+  return false;
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // Whether two names lead to one file: what lets both standard streams share one open file.
 // A folder's names in the order the file system lists them: what a class path wildcard takes.
 // A file read in pieces through one buffer: what the startup cache's checksum reads.
+// A file read whole up to a limit: what release files, argument files and the INI files take.
 #include "platform/file_system.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -91,6 +93,68 @@ TEST(ReadFileInPieces, HandsOverTheWholeFileInOrderInPiecesOfAtMostTheSize) {
   EXPECT_FALSE(platform::readFileInPieces(
       folder.path().string(), 8, [&taken](std::string_view) { taken = true; }, error));
   EXPECT_FALSE(taken);
+}
+
+TEST(ReadWholeFile, TakesAFileUpToTheLimitAndRefusesALargerOneWhole) {
+  test::TempFolder folder;
+  const struct {
+    const char* name;
+    std::string content;
+    std::size_t limit;
+    bool taken;
+  } cases[] = {
+      {"empty", "", 0, true},
+      {"shorter than the limit", "JAVA_VERSION=\"17\"", 64, true},
+      {"as long as the limit", "0123456789", 10, true},
+      {"one byte beyond the limit", "0123456789a", 10, false},
+      {"far beyond the limit", std::string(100000, 'x'), 16, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::writeFile(folder.file("file"), c.content);
+    std::string bytes = "left over";
+    platform::SystemError error;
+    EXPECT_EQ(platform::readWholeFile(folder.file("file"), c.limit, bytes, error), c.taken);
+    EXPECT_EQ(bytes, c.taken ? c.content : "");
+    EXPECT_EQ(platform::isFileTooLarge(error), !c.taken);
+    if (!c.taken) {
+      EXPECT_EQ(error.text, "larger than " + std::to_string(c.limit) + " bytes");
+    }
+  }
+  std::string bytes;
+  platform::SystemError error;
+  EXPECT_FALSE(platform::readWholeFile(folder.file("missing"), 64, bytes, error));
+  EXPECT_FALSE(platform::isFileTooLarge(error));
+  EXPECT_FALSE(platform::readWholeFile(folder.path().string(), 64, bytes, error));
+  EXPECT_FALSE(platform::isFileTooLarge(error));
+}
+
+// What a file gains after it was opened: a read at a place ends where the file ended then; a
+// read from the start goes on, and a whole read refuses a file that grew past its limit.
+TEST(ReadOnlyFile, ReadsAtAPlaceWhatItHeldWhenOpenedAndFromTheStartWhatItHasNow) {
+  test::TempFolder folder;
+  test::writeFile(folder.file("file"), "0123456789");
+  platform::ReadOnlyFile file;
+  platform::SystemError error;
+  ASSERT_TRUE(file.open(folder.file("file"), error)) << error.text;
+  std::ofstream(folder.file("file"), std::ios::binary | std::ios::app) << "abcde";
+  EXPECT_EQ(file.size(), 10u);
+  std::string bytes;
+  ASSERT_TRUE(file.readAt(6, 64, bytes, error)) << error.text;
+  EXPECT_EQ(bytes, "6789");
+  ASSERT_TRUE(file.readAt(10, 64, bytes, error)) << error.text;
+  EXPECT_EQ(bytes, "");
+  ASSERT_TRUE(file.readStart(64, bytes, error)) << error.text;
+  EXPECT_EQ(bytes, "0123456789abcde");
+  ASSERT_TRUE(file.readWhole(15, bytes, error)) << error.text;
+  EXPECT_EQ(bytes, "0123456789abcde");
+  EXPECT_FALSE(file.readWhole(12, bytes, error));
+  EXPECT_TRUE(platform::isFileTooLarge(error));
+  EXPECT_EQ(bytes, "");
+
+  platform::ReadOnlyFile closed;
+  EXPECT_FALSE(closed.readAt(0, 4, bytes, error));
+  EXPECT_EQ(error.text, "no file open");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // UTF-16 and UTF-8, the two forms in which the Windows command line's arguments travel.
+// A class name with dots, as java takes it, and with slashes, as JNI takes it.
 #include "platform/text.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,25 @@ TEST(Utf8ToUtf16, EachByteThatIsNoUtf8BecomesOneReplacementCharacter) {
       {"no lead byte of five", "\xF8\x88\x80\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
   };
   for (const auto& c : cases) EXPECT_EQ(utf16FromUtf8(c.utf8), c.utf16) << c.name;
+}
+
+TEST(ClassName, TurnsEverySeparatorAndNothingElse) {
+  const struct {
+    const char* dotted;
+    const char* slashed;
+  } cases[] = {
+      {"Main", "Main"},
+      {"com.example.Main", "com/example/Main"},
+      {"com.example.Main$Inner", "com/example/Main$Inner"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(dottedClassName(c.slashed), c.dotted) << c.slashed;
+    EXPECT_EQ(slashedClassName(c.dotted), c.slashed) << c.dotted;
+  }
+  // A name that mixes both forms comes out whole in the one asked for.
+  EXPECT_EQ(dottedClassName("a/b.C"), "a.b.C");
+  EXPECT_EQ(slashedClassName("a/b.C"), "a/b/C");
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/posix/descriptor_io.h"
 #include "platform/posix/regular_file.h"
 #include "platform/posix/unique_fd.h"
 
@@ -124,15 +123,9 @@ bool walkUsersFolder(const std::string& base, const std::string& path, bool make
   return true;
 }
 
-}  // namespace
-
-bool pathExists(const std::string& path) {
-  struct stat info;
-  return !path.empty() && stat(path.c_str(), &info) == 0;
-}
-
-bool setCurrentDirectory(const std::string& path) { return chdir(path.c_str()) == 0; }
-
+// Opens the regular file at `path` for reading without waiting on a device or a pipe, and
+// describes it in `info`. Refused, with the reason: anything but a regular file; under
+// FileOrigin::UsersOwn also a link at the path's last part and a file of another user's.
 bool openRegularFile(const std::string& path, FileOrigin origin, UniqueFd& file, struct stat& info,
                      SystemError& error) {
   const bool followsLinks = origin == FileOrigin::Anywhere;
@@ -172,22 +165,24 @@ bool openRegularFile(const std::string& path, FileOrigin origin, UniqueFd& file,
   return true;
 }
 
+}  // namespace
+
+bool pathExists(const std::string& path) {
+  struct stat info;
+  return !path.empty() && stat(path.c_str(), &info) == 0;
+}
+
+bool setCurrentDirectory(const std::string& path) { return chdir(path.c_str()) == 0; }
+
 bool isMissingFile(const SystemError& error) {
   return error.code == ENOENT || error.code == ENOTDIR;
 }
 
-bool readFileStart(const std::string& path, std::size_t limit, std::string& bytes,
-                   SystemError& error, FileOrigin origin) {
-  bytes.clear();
-  UniqueFd file;
-  struct stat info;
-  if (!openRegularFile(path, origin, file, info, error)) return false;
-  if (!readUpTo(file.get(), limit, bytes)) {
-    error = lastSystemError();
-    return false;
-  }
-  return true;
+SystemError fileTooLarge(std::uint64_t limit) {
+  return {EFBIG, "larger than " + std::to_string(limit) + " bytes"};
 }
+
+bool isFileTooLarge(const SystemError& error) { return error.code == EFBIG; }
 
 bool makeUsersFolder(const std::string& base, const std::string& path, SystemError& error) {
   return walkUsersFolder(base, path, true, error);
@@ -195,24 +190,6 @@ bool makeUsersFolder(const std::string& base, const std::string& path, SystemErr
 
 bool checkUsersFolder(const std::string& base, const std::string& path, SystemError& error) {
   return walkUsersFolder(base, path, false, error);
-}
-
-bool readFileInPieces(const std::string& path, std::size_t pieceSize,
-                      const std::function<void(std::string_view)>& take, SystemError& error,
-                      FileOrigin origin) {
-  UniqueFd file;
-  struct stat info;
-  if (!openRegularFile(path, origin, file, info, error)) return false;
-  std::string piece;
-  for (auto left = static_cast<std::size_t>(info.st_size); left > 0; left -= piece.size()) {
-    if (!readUpTo(file.get(), std::min(left, pieceSize), piece)) {
-      error = lastSystemError();
-      return false;
-    }
-    if (piece.empty()) break;  // cut short since it was opened
-    take(piece);
-  }
-  return true;
 }
 
 bool listFolder(const std::string& folder, std::vector<std::string>& names, SystemError& error) {
@@ -332,50 +309,40 @@ LockTaking holdLockFileForProcess(const std::string& path, SystemError& error) {
 
 namespace zemra::platform {
 
-ReadOnlyFile::~ReadOnlyFile() { close(); }
-
 void ReadOnlyFile::close() {
   if (handle_ != kNoHandle) ::close(handle_);
   handle_ = kNoHandle;
   size_ = 0;
 }
 
-bool ReadOnlyFile::open(const std::string& path, SystemError& error) {
+bool ReadOnlyFile::open(const std::string& path, SystemError& error, FileOrigin origin) {
   close();
   UniqueFd file;
   struct stat info;
-  if (!openRegularFile(path, FileOrigin::Anywhere, file, info, error)) return false;
+  if (!openRegularFile(path, origin, file, info, error)) return false;
   size_ = static_cast<std::uint64_t>(info.st_size);
   handle_ = file.release();
   return true;
 }
 
-bool ReadOnlyFile::readAt(std::uint64_t offset, std::size_t length, std::string& bytes,
-                          SystemError& error) const {
-  bytes.clear();
+bool ReadOnlyFile::readSomeAt(std::uint64_t offset, char* buffer, std::size_t length,
+                              std::size_t& got, SystemError& error) const {
+  got = 0;
   if (handle_ == kNoHandle) {
     error = {EBADF, "no file open"};
     return false;
   }
-  // Never more than the file held when it was opened: a file that grows meanwhile gives no
-  // more, and the buffer is never larger than that.
-  if (offset >= size_) return true;
-  bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(length, size_ - offset)));
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t read =
-        pread(handle_, bytes.data() + got, bytes.size() - got, static_cast<off_t>(offset + got));
-    if (read < 0 && errno == EINTR) continue;
-    if (read < 0) {
+  while (true) {
+    const ssize_t read = pread(handle_, buffer, length, static_cast<off_t>(offset));
+    if (read >= 0) {
+      got = static_cast<std::size_t>(read);
+      return true;
+    }
+    if (errno != EINTR) {
       error = lastSystemError();
-      bytes.clear();
       return false;
     }
-    if (read == 0) break;  // cut short since it was opened
-    got += static_cast<std::size_t>(read);
   }
-  bytes.resize(got);
-  return true;
 }
 
 }  // namespace zemra::platform

@@ -1,61 +1,30 @@
 #include "platform/profile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdio>
-
 #include "platform/file_replacement.h"
-#include "platform/posix/descriptor_io.h"
 #include "platform/posix/ini_text.h"
 #include "platform/posix/regular_file.h"
-#include "platform/posix/unique_fd.h"
 
 namespace zemra::platform {
-namespace {
-
-SystemError tooLarge(std::uint64_t largest) {
-  return {EFBIG, "larger than " + std::to_string(largest) + " bytes"};
-}
-
-// The file `source` takes at `path`, opened; false with the reason when it is refused (a file
-// that grows beyond the limit while it is read is caught by the reader).
-bool openProfile(const std::string& path, const ProfileSource& source, UniqueFd& file,
-                 struct stat& info, SystemError& error) {
-  if (!openRegularFile(path, source.origin, file, info, error)) return false;
-  if (static_cast<std::uint64_t>(info.st_size) > source.largest) {
-    error = tooLarge(source.largest);
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 bool readProfileValues(const std::string& path, std::span<const ProfileKey> keys,
                        const ProfileSource& source, std::vector<std::string>& values,
                        SystemError& error) {
   values.assign(keys.size(), std::string());
-  UniqueFd file;
-  struct stat info;
-  if (!openProfile(path, source, file, info, error)) return isMissingFile(error);
+  ReadOnlyFile file;
+  if (!file.open(path, error, source.origin)) return isMissingFile(error);
+  if (file.size() > source.largest) {
+    error = fileTooLarge(source.largest);
+    return false;
+  }
   IniKeyScanner scanner(keys);
   // A piece at a time through one small buffer: a file of many megabytes costs its reading,
   // not a copy of it in memory.
   constexpr std::size_t kPiece = std::size_t{64} * 1024;
   std::string piece;
   std::string partLine;  // the start of a line that the next piece goes on with
-  for (std::uint64_t done = 0;; done += piece.size()) {
-    if (!readUpTo(file.get(), kPiece, piece)) {
-      error = lastSystemError();
-      return false;
-    }
-    if (piece.empty()) break;
-    if (done + piece.size() > source.largest) {
-      error = tooLarge(source.largest);
-      return false;
-    }
+  for (std::uint64_t done = 0; done < file.size(); done += piece.size()) {
+    if (!file.readAt(done, kPiece, piece, error)) return false;
+    if (piece.empty()) break;  // cut short since it was opened
     std::string_view rest = piece;
     for (std::size_t feed = rest.find('\n'); feed != std::string_view::npos;
          feed = rest.find('\n')) {
@@ -87,16 +56,10 @@ std::string readProfileString(const std::string& path, std::string_view section,
 bool writeProfileString(const std::string& path, const std::string& section, const std::string& key,
                         const std::string& value, SystemError& error, const ProfileSource& source) {
   std::string content;  // a missing file is written anew
-  UniqueFd file;
-  struct stat info;
-  if (openProfile(path, source, file, info, error)) {
-    // One byte beyond the limit tells a file that grew from one that just fits.
-    if (!readUpTo(file.get(), source.largest + 1, content)) {
-      error = withContext(path + " cannot be read", lastSystemError());
-      return false;
-    }
-    if (content.size() > source.largest) {
-      error = withContext(path, tooLarge(source.largest));
+  ReadOnlyFile file;
+  if (file.open(path, error, source.origin)) {
+    if (!file.readWhole(source.largest, content, error)) {
+      error = withContext(isFileTooLarge(error) ? path : path + " cannot be read", error);
       return false;
     }
   } else if (!isMissingFile(error)) {

@@ -72,56 +72,13 @@ UniqueHandle openDiskFile(const std::string& path, SystemError& error) {
   return file;
 }
 
-// Reads until `limit` bytes are in `bytes` or the file ends; false with the error. Through a
-// buffer of its own: a string made as long as the limit first would be filled with zeros, also
-// for a file of a few bytes.
-bool readUpTo(HANDLE file, std::size_t limit, std::string& bytes, SystemError& error) {
-  bytes.clear();
-  char piece[8192];
-  while (bytes.size() < limit) {
-    DWORD got = 0;
-    const auto wanted = static_cast<DWORD>(std::min(sizeof piece, limit - bytes.size()));
-    if (!ReadFile(file, piece, wanted, &got, nullptr)) {
-      error = lastSystemError();
-      bytes.clear();
-      return false;
-    }
-    if (got == 0) break;
-    bytes.append(piece, got);
-  }
-  return true;
-}
-
 }  // namespace
 
-bool readFileStart(const std::string& path, std::size_t limit, std::string& bytes,
-                   SystemError& error, FileOrigin /*origin*/) {
-  bytes.clear();
-  const UniqueHandle file = openDiskFile(path, error);
-  return file.valid() && readUpTo(file.get(), limit, bytes, error);
+SystemError fileTooLarge(std::uint64_t limit) {
+  return {ERROR_FILE_TOO_LARGE, "larger than " + std::to_string(limit) + " bytes"};
 }
 
-bool readFileInPieces(const std::string& path, std::size_t pieceSize,
-                      const std::function<void(std::string_view)>& take, SystemError& error,
-                      FileOrigin /*origin*/) {
-  const UniqueHandle file = openDiskFile(path, error);
-  if (!file.valid()) return false;
-  LARGE_INTEGER size;
-  if (!GetFileSizeEx(file.get(), &size)) {
-    error = lastSystemError();
-    return false;
-  }
-  std::string piece;
-  for (auto left = static_cast<std::uint64_t>(size.QuadPart); left > 0; left -= piece.size()) {
-    if (!readUpTo(file.get(), static_cast<std::size_t>(std::min<std::uint64_t>(left, pieceSize)),
-                  piece, error)) {
-      return false;
-    }
-    if (piece.empty()) break;  // cut short since it was opened
-    take(piece);
-  }
-  return true;
-}
+bool isFileTooLarge(const SystemError& error) { return error.code == ERROR_FILE_TOO_LARGE; }
 
 // The folders of the user's profile are the user's alone unless the user shares them.
 bool makeUsersFolder(const std::string& base, const std::string& path, SystemError& /*error*/) {
@@ -255,15 +212,13 @@ LockTaking holdLockFileForProcess(const std::string& path, SystemError& error) {
 
 namespace zemra::platform {
 
-ReadOnlyFile::~ReadOnlyFile() { close(); }
-
 void ReadOnlyFile::close() {
   if (handle_ != kNoHandle) CloseHandle(handle_);
   handle_ = kNoHandle;
   size_ = 0;
 }
 
-bool ReadOnlyFile::open(const std::string& path, SystemError& error) {
+bool ReadOnlyFile::open(const std::string& path, SystemError& error, FileOrigin /*origin*/) {
   close();
   UniqueHandle file = openDiskFile(path, error);
   if (!file.valid()) return false;
@@ -277,34 +232,24 @@ bool ReadOnlyFile::open(const std::string& path, SystemError& error) {
   return true;
 }
 
-bool ReadOnlyFile::readAt(std::uint64_t offset, std::size_t length, std::string& bytes,
-                          SystemError& error) const {
-  bytes.clear();
+bool ReadOnlyFile::readSomeAt(std::uint64_t offset, char* buffer, std::size_t length,
+                              std::size_t& got, SystemError& error) const {
+  got = 0;
   if (handle_ == kNoHandle) {
     error = {ERROR_INVALID_HANDLE, "no file open"};
     return false;
   }
-  // Never more than the file held when it was opened.
-  if (offset >= size_) return true;
-  bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(length, size_ - offset)));
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    const std::uint64_t at = offset + got;
-    OVERLAPPED place{};
-    place.Offset = static_cast<DWORD>(at & 0xFFFFFFFFu);
-    place.OffsetHigh = static_cast<DWORD>(at >> 32);
-    DWORD read = 0;
-    const auto wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - got, 1u << 20));
-    if (!ReadFile(handle_, bytes.data() + got, wanted, &read, &place)) {
-      if (GetLastError() == ERROR_HANDLE_EOF) break;
-      error = lastSystemError();
-      bytes.clear();
-      return false;
-    }
-    if (read == 0) break;  // cut short since it was opened
-    got += read;
+  OVERLAPPED place{};
+  place.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+  place.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  DWORD read = 0;
+  const auto wanted = static_cast<DWORD>(std::min<std::size_t>(length, 1u << 20));
+  if (!ReadFile(handle_, buffer, wanted, &read, &place)) {
+    if (GetLastError() == ERROR_HANDLE_EOF) return true;
+    error = lastSystemError();
+    return false;
   }
-  bytes.resize(got);
+  got = read;
   return true;
 }
 

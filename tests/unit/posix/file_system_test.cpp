@@ -39,6 +39,11 @@ TEST(FileReading, RefusesWhatIsNoRegularFile) {
     EXPECT_FALSE(platform::readFileStart(path, 64, bytes, error)) << path;
     EXPECT_EQ(bytes, "") << path;
     EXPECT_NE(error.text, "") << path;
+    bytes = "left over";
+    error = {};
+    EXPECT_FALSE(platform::readWholeFile(path, 64, bytes, error)) << path;
+    EXPECT_EQ(bytes, "") << path;
+    EXPECT_NE(error.text, "") << path;
     error = {};
     bool taken = false;
     EXPECT_FALSE(platform::readFileInPieces(
