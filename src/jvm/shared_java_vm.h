@@ -5,33 +5,33 @@
 
 #include <jni.h>
 
-#include <condition_variable>
-#include <mutex>
+#include "platform/mutex.h"
+#include "platform/thread_safety.h"
 
 namespace zemra {
 
 class SharedJavaVm {
  public:
   // The JVM once created, else null; never waits.
-  JavaVM* get() const;
+  JavaVM* get() const EXCLUDES(mutex_);
 
   // Called once by the Java main thread when creation succeeded.
-  void publish(JavaVM* vm);
+  void publish(JavaVM* vm) EXCLUDES(mutex_);
 
   // No JVM will come any more (creation failed, or the run has ended): waiters give up.
-  void closeForWaiters();
+  void closeForWaiters() EXCLUDES(mutex_);
 
   // The JVM has been destroyed: from now on there is none, and waiters give up.
-  void withdraw();
+  void withdraw() EXCLUDES(mutex_);
 
   // Waits until the JVM exists (returns it) or until no JVM will come (returns null).
-  JavaVM* waitForVm();
+  JavaVM* waitForVm() EXCLUDES(mutex_);
 
  private:
-  mutable std::mutex mutex_;
-  std::condition_variable changed_;
-  JavaVM* vm_ = nullptr;
-  bool closed_ = false;
+  mutable Mutex mutex_;
+  ConditionVariable changed_;
+  JavaVM* vm_ GUARDED_BY(mutex_) = nullptr;
+  bool closed_ GUARDED_BY(mutex_) = false;
 };
 
 }  // namespace zemra

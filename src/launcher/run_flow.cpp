@@ -156,7 +156,7 @@ int startAndRun(int argc, char** argv, platform::EarlyStopHold& earlyStops, Java
   if (!application.isService) return runApplication(session, launch, caption);
   // The service manager's arguments follow the command line's, unless the settings leave
   // them out.
-  prepareService(
+  serviceHost.prepare(
       session,
       [&session, &launch, &application,
        &caption](const std::vector<std::string>& serviceArguments) {
@@ -167,8 +167,8 @@ int startAndRun(int argc, char** argv, platform::EarlyStopHold& earlyStops, Java
         }
         return runApplication(session, service, caption);
       },
-      std::string(executable->fileName()), serviceHost);
-  return runServiceDispatcher(serviceHost);
+      std::string(executable->fileName()));
+  return serviceHost.runDispatcher();
 }
 
 }  // namespace

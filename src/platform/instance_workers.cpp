@@ -12,37 +12,37 @@ InstanceWorkers::~InstanceWorkers() {
 }
 
 bool InstanceWorkers::queue(std::function<void()> work, Deadline deadline) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  if (!waitForRoom(lock, deadline) || !ensureThread()) return false;
+  MutexLock lock(mutex_);
+  if (!waitForRoom(deadline) || !ensureThread()) return false;
   try {
     queued_.push_back(std::move(work));
   } catch (const std::exception&) {
     return false;
   }
-  changed_.notify_all();
+  changed_.notifyAll();
   return true;
 }
 
 std::size_t InstanceWorkers::close() {
-  std::lock_guard<std::mutex> hold(mutex_);
+  MutexLock hold(mutex_);
   const std::size_t dropped = queued_.size();
   queued_.clear();
   closed_ = true;
-  changed_.notify_all();
+  changed_.notifyAll();
   return dropped;
 }
 
 std::size_t InstanceWorkers::waiting() {
-  std::lock_guard<std::mutex> hold(mutex_);
+  MutexLock hold(mutex_);
   return queued_.size();
 }
 
-bool InstanceWorkers::waitForRoom(std::unique_lock<std::mutex>& lock, Deadline deadline) {
-  const auto roomOrClosed = [this] { return closed_ || queued_.size() < room_; };
+bool InstanceWorkers::waitForRoom(Deadline deadline) {
+  const auto roomOrClosed = [this]() REQUIRES(mutex_) { return closed_ || queued_.size() < room_; };
   if (deadline == Deadline::max()) {
-    changed_.wait(lock, roomOrClosed);
+    changed_.wait(mutex_, roomOrClosed);
   } else {
-    changed_.wait_until(lock, deadline, roomOrClosed);
+    changed_.waitUntil(mutex_, deadline, roomOrClosed);
   }
   return !closed_ && queued_.size() < room_;
 }
@@ -64,14 +64,14 @@ bool InstanceWorkers::ensureThread() {
 }
 
 void InstanceWorkers::work() {
-  std::unique_lock<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [this] { return closed_ || !queued_.empty(); });
+    changed_.wait(mutex_, [this]() REQUIRES(mutex_) { return closed_ || !queued_.empty(); });
     if (closed_) return;
     std::function<void()> next = std::move(queued_.front());
     queued_.pop_front();
     --idle_;
-    changed_.notify_all();
+    changed_.notifyAll();
     lock.unlock();
     next();
     // What the work holds goes before the next piece is taken.

@@ -3,13 +3,14 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <functional>
-#include <mutex>
 #include <thread>
 #include <vector>
+
+#include "platform/mutex.h"
+#include "platform/thread_safety.h"
 
 namespace zemra::platform {
 
@@ -30,31 +31,31 @@ class InstanceWorkers {
   // queued. Waits for room until `deadline` (Deadline::max(): as long as it takes). False,
   // and the work is not done, when there is no room by then, when the workers are closed, or
   // when no thread can be started to do it.
-  bool queue(std::function<void()> work, Deadline deadline);
+  bool queue(std::function<void()> work, Deadline deadline) EXCLUDES(mutex_);
 
   // Drops the work that waits, refuses any more and wakes a `queue` that waits for room; the
   // work being done goes on. Gives how much work was dropped.
-  std::size_t close();
+  std::size_t close() EXCLUDES(mutex_);
 
   // How much work waits for a thread.
-  std::size_t waiting();
+  std::size_t waiting() EXCLUDES(mutex_);
 
  private:
-  // Called with `mutex_` held: room for one more, or false once closed or past the deadline.
-  bool waitForRoom(std::unique_lock<std::mutex>& lock, Deadline deadline);
-  // Called with `mutex_` held: a thread for the queued work, unless one is free or the bound
-  // is reached. False when none runs and none can be started.
-  bool ensureThread();
-  void work();
+  // Room for one more, or false once closed or past the deadline.
+  bool waitForRoom(Deadline deadline) REQUIRES(mutex_);
+  // A thread for the queued work, unless one is free or the bound is reached. False when none
+  // runs and none can be started.
+  bool ensureThread() REQUIRES(mutex_);
+  void work() EXCLUDES(mutex_);
 
   const std::size_t threads_;
   const std::size_t room_;
-  std::mutex mutex_;
-  std::condition_variable changed_;  // work queued or taken, a thread free, or closed
-  std::deque<std::function<void()>> queued_;
-  std::vector<std::thread> running_;
-  std::size_t idle_ = 0;
-  bool closed_ = false;
+  Mutex mutex_;
+  ConditionVariable changed_;  // work queued or taken, a thread free, or closed
+  std::deque<std::function<void()>> queued_ GUARDED_BY(mutex_);
+  std::vector<std::thread> running_ GUARDED_BY(mutex_);
+  std::size_t idle_ GUARDED_BY(mutex_) = 0;
+  bool closed_ GUARDED_BY(mutex_) = false;
 };
 
 }  // namespace zemra::platform

@@ -15,15 +15,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 #include "platform/instance_workers.h"
+#include "platform/mutex.h"
 #include "platform/posix/descriptor_io.h"
 #include "platform/posix/instance_runtime_folder.h"
 #include "platform/posix/unique_fd.h"
+#include "platform/thread_safety.h"
 #include "platform/trace.h"
 
 namespace zemra::platform {
@@ -153,8 +154,8 @@ struct InstanceChannel::Parts {
   ExitRecorder* exitRecorder = nullptr;  // kept for the exit handler
   // Connections of unanswered requests stay open until the end: only then do their starts
   // read the recorded exit code.
-  std::mutex parkedMutex;
-  std::vector<UniqueFd> parked;
+  Mutex parkedMutex;
+  std::vector<UniqueFd> parked GUARDED_BY(parkedMutex);
   InstanceWorkers workers{kRequestsServedAtOnce, kRequestsWaiting};
 
   ~Parts();
@@ -327,7 +328,7 @@ void InstanceChannel::Parts::serveConnection(const std::string& requester, Uniqu
                    std::string_view(reinterpret_cast<const char*>(&record), sizeof record));
          }));
   if (answered) return;
-  std::lock_guard<std::mutex> hold(parkedMutex);
+  MutexLock hold(parkedMutex);
   parked.push_back(std::move(request));
 }
 

@@ -5,14 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <condition_variable>
 #include <cstdlib>
-#include <mutex>
 #include <system_error>
 #include <thread>
 
 #include "platform/environment.h"
+#include "platform/mutex.h"
 #include "platform/posix/service_notify.h"
+#include "platform/thread_safety.h"
 
 namespace zemra::platform {
 namespace {
@@ -51,21 +51,21 @@ class ServiceDispatch {
     if (notifying_) notify_.open(name, notifyError_);
   }
 
-  void setHandler(ServiceControlCallback handler) {
+  void setHandler(ServiceControlCallback handler) EXCLUDES(mutex_) {
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      MutexLock lock(mutex_);
       handler_ = handler;
     }
-    changed_.notify_all();
+    changed_.notifyAll();
   }
 
-  void report(const ServiceStatus& status, SystemError& notDelivered) {
+  void report(const ServiceStatus& status, SystemError& notDelivered) EXCLUDES(mutex_) {
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      MutexLock lock(mutex_);
       acceptsStop_ = status.currentState != kServiceStopped &&
                      (status.controlsAccepted & kServiceAcceptStop) != 0;
     }
-    changed_.notify_all();
+    changed_.notifyAll();
     notDelivered = SystemError{};
     // A state is told once: the manager knows no check points, and a repeated STOPPING=1
     // says nothing new.
@@ -80,27 +80,29 @@ class ServiceDispatch {
     }
   }
 
-  bool ended() {
-    std::lock_guard<std::mutex> lock(mutex_);
+  bool ended() EXCLUDES(mutex_) {
+    MutexLock lock(mutex_);
     return ended_;
   }
 
   // Wakes the dispatcher thread with a stop signal of this process aimed at that thread.
-  void serviceEnded() {
+  void serviceEnded() EXCLUDES(mutex_) {
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      MutexLock lock(mutex_);
       ended_ = true;
     }
-    changed_.notify_all();
+    changed_.notifyAll();
     // Not an end for that thread: it waits for this signal in sigwaitinfo.
     pthread_kill(dispatcherThread_, SIGTERM);  // NOLINT(bugprone-bad-signal-to-kill-thread)
   }
 
   // A stop request that comes before the service takes stop requests waits for it, as the
   // Windows manager holds it back; null when the service ended first.
-  ServiceControlCallback waitForStopHandler() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return (acceptsStop_ && handler_ != nullptr) || ended_; });
+  ServiceControlCallback waitForStopHandler() EXCLUDES(mutex_) {
+    MutexLock lock(mutex_);
+    changed_.wait(mutex_, [this]() REQUIRES(mutex_) {
+      return (acceptsStop_ && handler_ != nullptr) || ended_;
+    });
     return ended_ ? nullptr : handler_;
   }
 
@@ -109,12 +111,12 @@ class ServiceDispatch {
   bool notifying_ = false;
   SystemError notifyError_;
   NotifySocket notify_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  ServiceControlCallback handler_ = nullptr;
+  Mutex mutex_;
+  ConditionVariable changed_;
+  ServiceControlCallback handler_ GUARDED_BY(mutex_) = nullptr;
   std::uint32_t notifiedState_ = 0;  // reported from one thread at a time (the host's lock)
-  bool acceptsStop_ = false;
-  bool ended_ = false;
+  bool acceptsStop_ GUARDED_BY(mutex_) = false;
+  bool ended_ GUARDED_BY(mutex_) = false;
 };
 
 // The service's callbacks find the dispatcher here while it runs.
