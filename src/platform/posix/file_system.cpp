@@ -309,29 +309,21 @@ LockTaking holdLockFileForProcess(const std::string& path, SystemError& error) {
 
 namespace zemra::platform {
 
-void ReadOnlyFile::close() {
-  if (handle_ != kNoHandle) ::close(handle_);
-  handle_ = kNoHandle;
-  size_ = 0;
-}
-
-bool ReadOnlyFile::open(const std::string& path, SystemError& error, FileOrigin origin) {
-  close();
+bool ReadOnlyFile::openHandle(const std::string& path, FileOrigin origin, Handle& handle,
+                              std::uint64_t& size, SystemError& error) {
   UniqueFd file;
   struct stat info;
   if (!openRegularFile(path, origin, file, info, error)) return false;
-  size_ = static_cast<std::uint64_t>(info.st_size);
-  handle_ = file.release();
+  size = static_cast<std::uint64_t>(info.st_size);
+  handle = file.release();
   return true;
 }
+
+void ReadOnlyFile::closeHandle(Handle handle) { ::close(handle); }
 
 bool ReadOnlyFile::readSomeAt(std::uint64_t offset, char* buffer, std::size_t length,
                               std::size_t& got, SystemError& error) const {
   got = 0;
-  if (handle_ == kNoHandle) {
-    error = {EBADF, "no file open"};
-    return false;
-  }
   while (true) {
     const ssize_t read = pread(handle_, buffer, length, static_cast<off_t>(offset));
     if (read >= 0) {
