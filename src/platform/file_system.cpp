@@ -8,16 +8,32 @@ namespace zemra::platform {
 
 ReadOnlyFile::~ReadOnlyFile() { close(); }
 
+void ReadOnlyFile::close() {
+  if (handle_ != kNoHandle) closeHandle(handle_);
+  handle_ = kNoHandle;
+  size_ = 0;
+}
+
+bool ReadOnlyFile::open(const std::string& path, SystemError& error, FileOrigin origin) {
+  close();
+  return openHandle(path, origin, handle_, size_, error);
+}
+
+bool ReadOnlyFile::isOpen(SystemError& error) const {
+  if (handle_ != kNoHandle) return true;
+  error = {0, "no file open"};
+  return false;
+}
+
 bool ReadOnlyFile::readAt(std::uint64_t offset, std::size_t length, std::string& bytes,
                           SystemError& error) const {
   bytes.clear();
-  std::size_t got = 0;
-  // With no file open the read itself says so.
-  if (handle_ == kNoHandle) return readSomeAt(offset, nullptr, 0, got, error);
+  if (!isOpen(error)) return false;
   // Never more than the file held when it was opened: a file that grows meanwhile gives no
   // more, and the buffer is never larger than that.
   if (offset >= size_) return true;
   bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(length, size_ - offset)));
+  std::size_t got = 0;
   while (got < bytes.size()) {
     std::size_t read = 0;
     if (!readSomeAt(offset + got, bytes.data() + got, bytes.size() - got, read, error)) {
@@ -33,6 +49,7 @@ bool ReadOnlyFile::readAt(std::uint64_t offset, std::size_t length, std::string&
 
 bool ReadOnlyFile::readStart(std::size_t limit, std::string& bytes, SystemError& error) const {
   bytes.clear();
+  if (!isOpen(error)) return false;
   // Through a buffer of its own: a string made as long as the limit first would be filled
   // with zeros, also for a file of a few bytes.
   char piece[8192];

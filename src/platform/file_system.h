@@ -92,12 +92,6 @@ class ReadOnlyFile {
   bool readWhole(std::size_t limit, std::string& bytes, SystemError& error) const;
 
  private:
-  void close();
-  // One read of the system's: up to `length` bytes at `offset` into `buffer`, whatever the
-  // size was when the file was opened; `got` is 0 where the file ends.
-  bool readSomeAt(std::uint64_t offset, char* buffer, std::size_t length, std::size_t& got,
-                  SystemError& error) const;
-
 #ifdef _WIN32
   using Handle = void*;  // a HANDLE
   static constexpr Handle kNoHandle = nullptr;
@@ -105,6 +99,21 @@ class ReadOnlyFile {
   using Handle = int;  // a file descriptor
   static constexpr Handle kNoHandle = -1;
 #endif
+
+  void close();
+  // False, saying so, when no file is open.
+  bool isOpen(SystemError& error) const;
+
+  // The system's part, in each half. The regular file at `path`, opened as the class says,
+  // with its size; `handle` stays as it was when it is refused.
+  static bool openHandle(const std::string& path, FileOrigin origin, Handle& handle,
+                         std::uint64_t& size, SystemError& error);
+  static void closeHandle(Handle handle);
+  // One read of the system's: up to `length` bytes at `offset` into `buffer`, whatever the
+  // size was when the file was opened; `got` is 0 where the file ends.
+  bool readSomeAt(std::uint64_t offset, char* buffer, std::size_t length, std::size_t& got,
+                  SystemError& error) const;
+
   Handle handle_ = kNoHandle;
   std::uint64_t size_ = 0;
 };

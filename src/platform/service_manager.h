@@ -16,17 +16,29 @@
 
 namespace zemra::platform {
 
-// The values of the Windows service status record, which both halves speak.
+// The values of the Windows service status record, which both halves speak, each set under
+// the field that holds it.
+// serviceType: the service runs in a process of its own.
 inline constexpr std::uint32_t kServiceWin32OwnProcess = 0x10;
-inline constexpr std::uint32_t kServiceStopped = 1;
-inline constexpr std::uint32_t kServiceStopPending = 3;
-inline constexpr std::uint32_t kServiceRunning = 4;
-inline constexpr std::uint32_t kServiceAcceptStop = 1;
-inline constexpr std::uint32_t kServiceAcceptShutdown = 4;
-inline constexpr std::uint32_t kServiceControlStop = 1;
-inline constexpr std::uint32_t kServiceControlInterrogate = 4;
-inline constexpr std::uint32_t kServiceControlShutdown = 5;
+// currentState.
+enum ServiceState : std::uint32_t {
+  kServiceStopped = 1,
+  kServiceStopPending = 3,
+  kServiceRunning = 4,
+};
+// controlsAccepted: the requests that reach the handler, one bit each.
+enum ServiceAccepted : std::uint32_t {
+  kServiceAcceptStop = 1,
+  kServiceAcceptShutdown = 4,
+};
+// win32ExitCode: the run's end is in serviceSpecificExitCode.
 inline constexpr std::uint32_t kErrorServiceSpecificError = 1066;
+// What a control request asks of the service.
+enum ServiceControl : std::uint32_t {
+  kServiceControlStop = 1,
+  kServiceControlInterrogate = 4,
+  kServiceControlShutdown = 5,
+};
 
 // What the service manager is told, field by field as in the Windows record.
 struct ServiceStatus {

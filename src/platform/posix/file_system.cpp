@@ -123,6 +123,29 @@ bool walkUsersFolder(const std::string& base, const std::string& path, bool make
   return true;
 }
 
+// Hands each entry of `folder` but "." and ".." to `take`, with the listing's descriptor, in
+// the order the file system lists them; false with the error when the listing fails.
+bool forEachEntry(const std::string& folder,
+                  const std::function<void(int folderFd, const dirent& entry)>& take,
+                  SystemError& error) {
+  const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(folder.c_str()), closedir);
+  if (listing == nullptr) {
+    error = lastSystemError();
+    return false;
+  }
+  while (true) {
+    errno = 0;
+    const dirent* entry = readdir(listing.get());
+    if (entry == nullptr) break;
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") take(dirfd(listing.get()), *entry);
+  }
+  // readdir ends a listing and fails alike with null; only errno tells them apart.
+  if (errno == 0) return true;
+  error = lastSystemError();
+  return false;
+}
+
 // Opens the regular file at `path` for reading without waiting on a device or a pipe, and
 // describes it in `info`. Refused, with the reason: anything but a regular file; under
 // FileOrigin::UsersOwn also a link at the path's last part and a file of another user's.
@@ -194,65 +217,37 @@ bool checkUsersFolder(const std::string& base, const std::string& path, SystemEr
 
 bool listFolder(const std::string& folder, std::vector<std::string>& names, SystemError& error) {
   names.clear();
-  const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(folder.empty() ? "." : folder.c_str()),
-                                                    closedir);
-  if (listing == nullptr) {
-    error = lastSystemError();
-    return false;
-  }
-  while (true) {
-    errno = 0;
-    const dirent* entry = readdir(listing.get());
-    if (entry == nullptr) break;
-    const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
-  }
-  // readdir ends a listing and fails alike with null; only errno tells them apart.
-  if (errno != 0) {
-    error = lastSystemError();
-    names.clear();
-    return false;
-  }
-  return true;
+  const bool listed = forEachEntry(
+      folder.empty() ? "." : folder,
+      [&names](int /*folderFd*/, const dirent& entry) { names.emplace_back(entry.d_name); }, error);
+  if (!listed) names.clear();
+  return listed;
 }
 
 bool listSubfolders(const std::string& folder, std::vector<SubfolderEntry>& entries,
                     SystemError& error) {
   entries.clear();
-  const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(folder.c_str()), closedir);
-  if (listing == nullptr) {
-    error = lastSystemError();
-    return false;
-  }
-  const int folderFd = dirfd(listing.get());
-  while (true) {
-    errno = 0;
-    const dirent* entry = readdir(listing.get());
-    if (entry == nullptr) break;
-    const std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    // The folder type tells most entries apart without a look at them.
-    if (entry->d_type != DT_DIR && entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) continue;
-    struct stat info;
-    if (fstatat(folderFd, entry->d_name, &info, 0) != 0 || !S_ISDIR(info.st_mode)) continue;
-    bool isLink = entry->d_type == DT_LNK;
-    struct stat own;
-    if (entry->d_type == DT_UNKNOWN &&
-        fstatat(folderFd, entry->d_name, &own, AT_SYMLINK_NOFOLLOW) == 0) {
-      isLink = S_ISLNK(own.st_mode);
-    }
-    entries.push_back(
-        {std::string(name),
-         isLink,
-         {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)}});
-  }
-  // readdir ends a listing and fails alike with null; only errno tells them apart.
-  if (errno != 0) {
-    error = lastSystemError();
-    entries.clear();
-    return false;
-  }
-  return true;
+  const bool listed = forEachEntry(
+      folder,
+      [&entries](int folderFd, const dirent& entry) {
+        // The folder type tells most entries apart without a look at them.
+        if (entry.d_type != DT_DIR && entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return;
+        struct stat info;
+        if (fstatat(folderFd, entry.d_name, &info, 0) != 0 || !S_ISDIR(info.st_mode)) return;
+        bool isLink = entry.d_type == DT_LNK;
+        struct stat own;
+        if (entry.d_type == DT_UNKNOWN &&
+            fstatat(folderFd, entry.d_name, &own, AT_SYMLINK_NOFOLLOW) == 0) {
+          isLink = S_ISLNK(own.st_mode);
+        }
+        entries.push_back(
+            {entry.d_name,
+             isLink,
+             {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)}});
+      },
+      error);
+  if (!listed) entries.clear();
+  return listed;
 }
 
 bool sameFile(const std::string& first, const std::string& second) {
@@ -309,29 +304,21 @@ LockTaking holdLockFileForProcess(const std::string& path, SystemError& error) {
 
 namespace zemra::platform {
 
-void ReadOnlyFile::close() {
-  if (handle_ != kNoHandle) ::close(handle_);
-  handle_ = kNoHandle;
-  size_ = 0;
-}
-
-bool ReadOnlyFile::open(const std::string& path, SystemError& error, FileOrigin origin) {
-  close();
+bool ReadOnlyFile::openHandle(const std::string& path, FileOrigin origin, Handle& handle,
+                              std::uint64_t& size, SystemError& error) {
   UniqueFd file;
   struct stat info;
   if (!openRegularFile(path, origin, file, info, error)) return false;
-  size_ = static_cast<std::uint64_t>(info.st_size);
-  handle_ = file.release();
+  size = static_cast<std::uint64_t>(info.st_size);
+  handle = file.release();
   return true;
 }
+
+void ReadOnlyFile::closeHandle(Handle handle) { ::close(handle); }
 
 bool ReadOnlyFile::readSomeAt(std::uint64_t offset, char* buffer, std::size_t length,
                               std::size_t& got, SystemError& error) const {
   got = 0;
-  if (handle_ == kNoHandle) {
-    error = {EBADF, "no file open"};
-    return false;
-  }
   while (true) {
     const ssize_t read = pread(handle_, buffer, length, static_cast<off_t>(offset));
     if (read >= 0) {

@@ -212,33 +212,25 @@ LockTaking holdLockFileForProcess(const std::string& path, SystemError& error) {
 
 namespace zemra::platform {
 
-void ReadOnlyFile::close() {
-  if (handle_ != kNoHandle) CloseHandle(handle_);
-  handle_ = kNoHandle;
-  size_ = 0;
-}
-
-bool ReadOnlyFile::open(const std::string& path, SystemError& error, FileOrigin /*origin*/) {
-  close();
+bool ReadOnlyFile::openHandle(const std::string& path, FileOrigin /*origin*/, Handle& handle,
+                              std::uint64_t& size, SystemError& error) {
   UniqueHandle file = openDiskFile(path, error);
   if (!file.valid()) return false;
-  LARGE_INTEGER size;
-  if (!GetFileSizeEx(file.get(), &size)) {
+  LARGE_INTEGER fileSize;
+  if (!GetFileSizeEx(file.get(), &fileSize)) {
     error = lastSystemError();
     return false;
   }
-  size_ = static_cast<std::uint64_t>(size.QuadPart);
-  handle_ = file.release();
+  size = static_cast<std::uint64_t>(fileSize.QuadPart);
+  handle = file.release();
   return true;
 }
+
+void ReadOnlyFile::closeHandle(Handle handle) { CloseHandle(handle); }
 
 bool ReadOnlyFile::readSomeAt(std::uint64_t offset, char* buffer, std::size_t length,
                               std::size_t& got, SystemError& error) const {
   got = 0;
-  if (handle_ == kNoHandle) {
-    error = {ERROR_INVALID_HANDLE, "no file open"};
-    return false;
-  }
   OVERLAPPED place{};
   place.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
   place.OffsetHigh = static_cast<DWORD>(offset >> 32);
