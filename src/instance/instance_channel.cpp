@@ -50,17 +50,17 @@ Expected<InstanceMembership> joinInstanceChannel(const std::string& executablePa
                            const platform::AnswerSender& answer) {
     serveRequest(session, requester, request, answer);
   };
-  if (!platform::InstanceChannel::open(name, server, membership.channel, error)) {
+  if (!platform::InstanceTransport::open(name, server, membership.transport, error)) {
     trace("single instance: channel %s not usable (%s), this start runs on its own", name.c_str(),
           error.text.c_str());
     membership.warning = promiseNotKept(error.text);
     return membership;
   }
-  platform::InstanceChannel& channel = *membership.channel;
-  if (channel.role() == platform::InstanceRole::First) {
+  platform::InstanceTransport& transport = *membership.transport;
+  if (transport.role() == platform::InstanceRole::First) {
     trace("single instance: first instance of channel %s", name.c_str());
-    if (!channel.unkeptPromise().empty()) {
-      membership.warning = promiseNotKept(channel.unkeptPromise());
+    if (!transport.unkeptPromise().empty()) {
+      membership.warning = promiseNotKept(transport.unkeptPromise());
     }
     return membership;
   }
@@ -74,14 +74,14 @@ Expected<InstanceMembership> joinInstanceChannel(const std::string& executablePa
         Message{kMsgArgumentsTooLong, {}, static_cast<int>(platform::kArgumentBytesSize)};
     return failure;
   }
-  if (!channel.handOver(bytes)) {
-    const std::string unkept = channel.unkeptPromise();
+  if (!transport.handOver(bytes)) {
+    const std::string unkept = transport.unkeptPromise();
     if (unkept.empty()) {
       trace("single instance: the arguments cannot be handed over");
       return silentFailure();
     }
     trace("single instance: the arguments were not taken, this start runs on its own");
-    membership.channel.reset();
+    membership.transport.reset();
     membership.warning = promiseNotKept(unkept);
     return membership;
   }
@@ -91,9 +91,9 @@ Expected<InstanceMembership> joinInstanceChannel(const std::string& executablePa
 }
 
 Expected<int> waitForFirstInstance(InstanceMembership& membership) {
-  if (!membership.channel) return kFailure;
-  const int exitCode = membership.channel->waitForAnswer();
-  if (membership.channel->refused()) {
+  if (!membership.transport) return kFailure;
+  const int exitCode = membership.transport->waitForAnswer();
+  if (membership.transport->refused()) {
     trace("single instance: the first instance takes no arguments, this start ends");
     Failure failure = silentFailure();
     failure.note = Message{kMsgNoSecondaryMain, {}};

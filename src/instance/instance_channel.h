@@ -15,9 +15,9 @@ namespace zemra {
 
 // This start's part in the channel.
 struct InstanceMembership {
-  // The channel while it is in use (its mapping or folder, and the listener); null when this
-  // start runs on its own.
-  std::unique_ptr<platform::InstanceChannel> channel;
+  // The channel's transport while it is in use (its mapping or folder, and the listener);
+  // null when this start runs on its own.
+  std::unique_ptr<platform::InstanceTransport> transport;
   // A later start: its arguments are with the first instance, whose answer it waits for.
   bool later = false;
   // Why this start does not keep the promise of a single instance, for standard error.

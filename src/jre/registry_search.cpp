@@ -12,7 +12,6 @@ namespace {
 
 constexpr RuntimeKind kKit = RuntimeKind::DevelopmentKit;
 constexpr RuntimeKind kRuntime = RuntimeKind::Runtime;
-constexpr RuntimeVendor kJavaSoft = RuntimeVendor::JavaSoft;
 constexpr RuntimeVendor kJRockit = RuntimeVendor::JRockit;
 
 // How a key lists its installations.
@@ -25,35 +24,39 @@ enum class Layout {
 struct RuntimeKey {
   const char* path;
   RuntimeKind kind;  // with InstallNames: the kind of a name that does not say "jre"
-  RuntimeVendor vendor;
+  // The runtimes of the installers' own keys count as JavaSoft runtimes too.
+  RuntimeVendor vendor = RuntimeVendor::JavaSoft;
+  Layout layout = Layout::VersionSubkeys;
   // The JavaSoft runtime key tests "favor_server" as the default order: a runtime holding
   // both a client and a server library then does not rank as a server JVM.
-  bool favorServerTestedAsDefault;
-  Layout layout = Layout::VersionSubkeys;
+  bool favorServerTestedAsDefault = false;
 };
 
-// The keys in the order in which they are searched; candidates that rank equal keep it. The
-// runtimes of the installers' own keys after the first six count as JavaSoft runtimes.
+// The keys in the order in which they are searched; candidates that rank equal keep it.
 constexpr RuntimeKey kRuntimeKeys[] = {
-    {"Software\\JavaSoft\\Java Development Kit\\", kKit, kJavaSoft, false},
-    {"Software\\JavaSoft\\Java Runtime Environment\\", kRuntime, kJavaSoft, true},
-    {"Software\\JRockit\\Java Runtime Environment\\", kRuntime, kJRockit, false},
-    {"Software\\JRockit\\Java Development Kit\\", kKit, kJRockit, false},
+    {.path = "Software\\JavaSoft\\Java Development Kit\\", .kind = kKit},
+    {.path = "Software\\JavaSoft\\Java Runtime Environment\\",
+     .kind = kRuntime,
+     .favorServerTestedAsDefault = true},
+    {.path = "Software\\JRockit\\Java Runtime Environment\\", .kind = kRuntime, .vendor = kJRockit},
+    {.path = "Software\\JRockit\\Java Development Kit\\", .kind = kKit, .vendor = kJRockit},
     // From Java 11 on, installers register here instead.
-    {"Software\\JavaSoft\\JDK\\", kKit, kJavaSoft, false},
-    {"Software\\JavaSoft\\JRE\\", kRuntime, kJavaSoft, false},
+    {.path = "Software\\JavaSoft\\JDK\\", .kind = kKit},
+    {.path = "Software\\JavaSoft\\JRE\\", .kind = kRuntime},
     // Today's installers write keys of their own.
-    {"Software\\Eclipse Adoptium\\JDK\\", kKit, kJavaSoft, false, Layout::InstallerMsi},
-    {"Software\\Eclipse Adoptium\\JRE\\", kRuntime, kJavaSoft, false, Layout::InstallerMsi},
-    {"Software\\AdoptOpenJDK\\JDK\\", kKit, kJavaSoft, false, Layout::InstallerMsi},
-    {"Software\\AdoptOpenJDK\\JRE\\", kRuntime, kJavaSoft, false, Layout::InstallerMsi},
-    {"Software\\Eclipse Foundation\\JDK\\", kKit, kJavaSoft, false, Layout::InstallerMsi},
-    {"Software\\Eclipse Foundation\\JRE\\", kRuntime, kJavaSoft, false, Layout::InstallerMsi},
-    {"Software\\Microsoft\\JDK\\", kKit, kJavaSoft, false, Layout::InstallerMsi},
-    {"Software\\Semeru\\JDK\\", kKit, kJavaSoft, false, Layout::InstallerMsi},
-    {"Software\\Semeru\\JRE\\", kRuntime, kJavaSoft, false, Layout::InstallerMsi},
-    {"Software\\Azul Systems\\Zulu\\", kKit, kJavaSoft, false, Layout::InstallNames},
-    {"Software\\BellSoft\\Liberica\\", kKit, kJavaSoft, false, Layout::InstallNames},
+    {.path = "Software\\Eclipse Adoptium\\JDK\\", .kind = kKit, .layout = Layout::InstallerMsi},
+    {.path = "Software\\Eclipse Adoptium\\JRE\\", .kind = kRuntime, .layout = Layout::InstallerMsi},
+    {.path = "Software\\AdoptOpenJDK\\JDK\\", .kind = kKit, .layout = Layout::InstallerMsi},
+    {.path = "Software\\AdoptOpenJDK\\JRE\\", .kind = kRuntime, .layout = Layout::InstallerMsi},
+    {.path = "Software\\Eclipse Foundation\\JDK\\", .kind = kKit, .layout = Layout::InstallerMsi},
+    {.path = "Software\\Eclipse Foundation\\JRE\\",
+     .kind = kRuntime,
+     .layout = Layout::InstallerMsi},
+    {.path = "Software\\Microsoft\\JDK\\", .kind = kKit, .layout = Layout::InstallerMsi},
+    {.path = "Software\\Semeru\\JDK\\", .kind = kKit, .layout = Layout::InstallerMsi},
+    {.path = "Software\\Semeru\\JRE\\", .kind = kRuntime, .layout = Layout::InstallerMsi},
+    {.path = "Software\\Azul Systems\\Zulu\\", .kind = kKit, .layout = Layout::InstallNames},
+    {.path = "Software\\BellSoft\\Liberica\\", .kind = kKit, .layout = Layout::InstallNames},
 };
 
 // The virtual machines under a version of an installer's key.

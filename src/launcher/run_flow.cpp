@@ -185,13 +185,13 @@ int runLauncher(int argc, char** argv) {
   InstanceMembership instance;
   const int exitCode = startAndRun(argc, argv, earlyStops, session, instance, serviceHost);
   publishServiceHost(nullptr);
-  if (instance.channel) instance.channel->recordExitCode(exitCode);
+  if (instance.transport) instance.transport->recordExitCode(exitCode);
   // The JVM is destroyed (after the application's last non-daemon thread), the requests that
   // wait for one are told that none will come, and then the channel closes.
   session.destroy();
   session.finish(exitCode);
   session.closeForWaiters();
-  instance.channel.reset();
+  instance.transport.reset();
   return exitCode;
 }
 

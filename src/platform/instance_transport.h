@@ -59,17 +59,17 @@ enum class InstanceRole { First, Later };
 // `open` until it is destroyed, and the destruction drops the requests that wait and waits
 // for those being served; a later start hands its arguments over once and then waits for the
 // answer.
-class InstanceChannel {
+class InstanceTransport {
  public:
   // Joins the channel called `name`: the first start of the executable becomes the first
   // instance and serves each request with `server`; any other start finds the first one.
   // False when the channel cannot be used, with the reason for the trace; the start then
   // runs on its own.
   static bool open(const std::string& name, RequestServer server,
-                   std::unique_ptr<InstanceChannel>& channel, SystemError& error);
+                   std::unique_ptr<InstanceTransport>& transport, SystemError& error);
 
-  InstanceChannel(const InstanceChannel&) = delete;
-  InstanceChannel& operator=(const InstanceChannel&) = delete;
+  InstanceTransport(const InstanceTransport&) = delete;
+  InstanceTransport& operator=(const InstanceTransport&) = delete;
 
   InstanceRole role() const { return role_; }
 
@@ -106,7 +106,7 @@ class InstanceChannel {
   };
   using PartsPointer = std::unique_ptr<Parts, PartsDeleter>;
 
-  InstanceChannel(InstanceRole role, PartsPointer parts, std::string unkeptPromise = {})
+  InstanceTransport(InstanceRole role, PartsPointer parts, std::string unkeptPromise = {})
       : role_(role), parts_(std::move(parts)), unkeptPromise_(std::move(unkeptPromise)) {}
 
   InstanceRole role_;

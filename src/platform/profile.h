@@ -23,6 +23,14 @@ struct ProfileKey {
 // Which INI file a reading takes (see FileOrigin) and the largest it reads: a file beyond that is
 // refused, as is anything but a regular file. The application's INI file may be long (comments,
 // generated keys): it is read a piece at a time, never whole.
+//
+// POSIX alone applies it. The Windows half hands the path to the system's profile functions,
+// which open and read the file themselves, so neither the origin nor the size is checked there.
+// The user's own files need no origin check there: the per-user file (below APPDATA) and the
+// startup cache's record (below LOCALAPPDATA) lie in the user's profile folder, whose access
+// list admits the user, SYSTEM and the Administrators group alone, so that no other user can
+// put a file or a link there. A folder that the environment names outside the profile is
+// taken as it is.
 struct ProfileSource {
   FileOrigin origin = FileOrigin::Anywhere;
   std::uint64_t largest = std::uint64_t{64} * 1024 * 1024;

@@ -43,7 +43,7 @@ struct FirstInstance {
   std::vector<std::string> lastArguments;
 
   // Last, so that the listener has stopped before the rest goes.
-  std::unique_ptr<zemra::platform::InstanceChannel> channel;
+  std::unique_ptr<zemra::platform::InstanceTransport> channel;
 
   FirstInstance() {
     zemra::platform::SystemError error;
@@ -59,7 +59,7 @@ struct FirstInstance {
     };
     zemra::platform::UniqueFd folder;
     std::string folderPath;
-    if (!zemra::platform::InstanceChannel::open(name, server, channel, error) ||
+    if (!zemra::platform::InstanceTransport::open(name, server, channel, error) ||
         channel->role() != zemra::platform::InstanceRole::First ||
         !zemra::platform::openInstanceRuntimeFolder(folder, folderPath, error)) {
       std::abort();

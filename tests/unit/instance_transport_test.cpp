@@ -19,22 +19,23 @@ namespace {
 
 using platform::AnswerSender;
 using platform::ArgumentBytes;
-using platform::InstanceChannel;
 using platform::InstanceRole;
 using platform::RequestServer;
 
 class InstanceTransport : public testing::Test {
  protected:
-  std::unique_ptr<InstanceChannel> join(const std::string& channel, RequestServer server = {}) {
-    std::unique_ptr<InstanceChannel> joined;
+  std::unique_ptr<platform::InstanceTransport> join(const std::string& channel,
+                                                    RequestServer server = {}) {
+    std::unique_ptr<platform::InstanceTransport> joined;
     platform::SystemError error;
-    EXPECT_TRUE(InstanceChannel::open(channel, std::move(server), joined, error)) << error.text;
+    EXPECT_TRUE(platform::InstanceTransport::open(channel, std::move(server), joined, error))
+        << error.text;
     return joined;
   }
 
   // A later start: hands `arguments` over and waits for the answer.
   int startLater(const std::vector<std::string>& arguments) {
-    std::unique_ptr<InstanceChannel> later = join(name);
+    std::unique_ptr<platform::InstanceTransport> later = join(name);
     if (!later) return -1000;
     EXPECT_EQ(later->role(), InstanceRole::Later);
     ArgumentBytes bytes{};
@@ -52,7 +53,7 @@ class InstanceTransport : public testing::Test {
 TEST_F(InstanceTransport, LaterStartGetsTheAnswerToItsArguments) {
   std::mutex mutex;
   std::vector<std::vector<std::string>> received;
-  std::unique_ptr<InstanceChannel> first =
+  std::unique_ptr<platform::InstanceTransport> first =
       join(name, [&](const std::string&, const ArgumentBytes& bytes, const AnswerSender& answer) {
         std::vector<std::string> arguments = unpackArguments(bytes);
         {
@@ -91,7 +92,7 @@ TEST_F(InstanceTransport, ConcurrentLaterStartsNeverMixTheirArguments) {
   std::mutex mutex;
   std::map<int, int> servedTimes;
   std::atomic<int> mixed{0};
-  std::unique_ptr<InstanceChannel> first =
+  std::unique_ptr<platform::InstanceTransport> first =
       join(name, [&](const std::string&, const ArgumentBytes& bytes, const AnswerSender& answer) {
         const std::vector<std::string> arguments = unpackArguments(bytes);
         const int start = std::stoi(arguments.front());
@@ -124,18 +125,18 @@ TEST_F(InstanceTransport, ConcurrentLaterStartsNeverMixTheirArguments) {
 }
 
 TEST_F(InstanceTransport, ChannelsOfOtherNamesDoNotMeet) {
-  std::unique_ptr<InstanceChannel> first = join(name);
-  std::unique_ptr<InstanceChannel> other = join(channelName(folder.file("other")));
+  std::unique_ptr<platform::InstanceTransport> first = join(name);
+  std::unique_ptr<platform::InstanceTransport> other = join(channelName(folder.file("other")));
   ASSERT_TRUE(first && other);
   EXPECT_EQ(first->role(), InstanceRole::First);
   EXPECT_EQ(other->role(), InstanceRole::First);
 }
 
 TEST_F(InstanceTransport, AfterTheFirstInstanceHasGoneTheNextStartIsFirst) {
-  std::unique_ptr<InstanceChannel> first = join(name);
+  std::unique_ptr<platform::InstanceTransport> first = join(name);
   ASSERT_TRUE(first);
   first.reset();
-  std::unique_ptr<InstanceChannel> next = join(name);
+  std::unique_ptr<platform::InstanceTransport> next = join(name);
   ASSERT_TRUE(next);
   EXPECT_EQ(next->role(), InstanceRole::First);
 }
@@ -143,7 +144,7 @@ TEST_F(InstanceTransport, AfterTheFirstInstanceHasGoneTheNextStartIsFirst) {
 TEST_F(InstanceTransport, ClosingTheFirstInstanceWaitsForTheRequestsBeingServed) {
   // The workers use what the first instance owns: they must be done before it is released.
   std::atomic<bool> served{false};
-  std::unique_ptr<InstanceChannel> first =
+  std::unique_ptr<platform::InstanceTransport> first =
       join(name, [&](const std::string&, const ArgumentBytes&, const AnswerSender& answer) {
         answer(0);
         std::this_thread::sleep_for(std::chrono::milliseconds(200));

@@ -132,7 +132,7 @@ void recordExitStatus(int status, void* context) {
 
 }  // namespace
 
-struct InstanceChannel::Parts {
+struct InstanceTransport::Parts {
   InstanceRole role = InstanceRole::First;
   std::string name;
   UniqueFd folder;
@@ -176,8 +176,8 @@ struct InstanceChannel::Parts {
   int recordedExitCode() const;
 };
 
-bool InstanceChannel::Parts::openChannelFile(const char* suffix, UniqueFd& file,
-                                             SystemError& error) {
+bool InstanceTransport::Parts::openChannelFile(const char* suffix, UniqueFd& file,
+                                               SystemError& error) {
   file.reset(openat(folder.get(), fileName(suffix).c_str(),
                     O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (file.valid()) return true;
@@ -185,7 +185,7 @@ bool InstanceChannel::Parts::openChannelFile(const char* suffix, UniqueFd& file,
   return false;
 }
 
-bool InstanceChannel::Parts::socketAddress(sockaddr_un& address) const {
+bool InstanceTransport::Parts::socketAddress(sockaddr_un& address) const {
   address = {};
   address.sun_family = AF_UNIX;
   std::string path = folderPath + "/" + fileName(kSocketSuffix);
@@ -197,7 +197,7 @@ bool InstanceChannel::Parts::socketAddress(sockaddr_un& address) const {
   return true;
 }
 
-bool InstanceChannel::Parts::takeRole(SystemError& error) {
+bool InstanceTransport::Parts::takeRole(SystemError& error) {
   for (int attempt = 1;; ++attempt) {
     if (flock(lock.get(), LOCK_EX | LOCK_NB) == 0) {
       role = InstanceRole::First;
@@ -217,7 +217,7 @@ bool InstanceChannel::Parts::takeRole(SystemError& error) {
   }
 }
 
-bool InstanceChannel::Parts::startListening(SystemError& error) {
+bool InstanceTransport::Parts::startListening(SystemError& error) {
   sockaddr_un address;
   if (!socketAddress(address)) {
     error = {0, "the socket's path is too long"};
@@ -252,7 +252,7 @@ bool InstanceChannel::Parts::startListening(SystemError& error) {
   return true;
 }
 
-bool InstanceChannel::Parts::connectToFirst(SystemError& error) {
+bool InstanceTransport::Parts::connectToFirst(SystemError& error) {
   sockaddr_un address;
   if (!socketAddress(address)) {
     error = {0, "the socket's path is too long"};
@@ -274,7 +274,7 @@ bool InstanceChannel::Parts::connectToFirst(SystemError& error) {
   return true;
 }
 
-void InstanceChannel::Parts::listen() {
+void InstanceTransport::Parts::listen() {
   for (;;) {
     pollfd waits[2] = {{stopReader.get(), POLLIN, 0}, {listening.get(), POLLIN, 0}};
     if (poll(waits, 2, -1) < 0) {
@@ -287,7 +287,7 @@ void InstanceChannel::Parts::listen() {
   }
 }
 
-void InstanceChannel::Parts::acceptRequest() {
+void InstanceTransport::Parts::acceptRequest() {
   UniqueFd accepted(accept4(listening.get(), nullptr, nullptr, SOCK_CLOEXEC));
   if (!accepted.valid()) {
     if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
@@ -312,7 +312,7 @@ void InstanceChannel::Parts::acceptRequest() {
   }
 }
 
-void InstanceChannel::Parts::serveConnection(const std::string& requester, UniqueFd request) {
+void InstanceTransport::Parts::serveConnection(const std::string& requester, UniqueFd request) {
   ArgumentBytes arguments;
   if (!readRequestBefore(request.get(), arguments.data(), arguments.size(),
                          std::chrono::steady_clock::now() + kRequestTime)) {
@@ -332,7 +332,7 @@ void InstanceChannel::Parts::serveConnection(const std::string& requester, Uniqu
   parked.push_back(std::move(request));
 }
 
-void InstanceChannel::Parts::stopListening() {
+void InstanceTransport::Parts::stopListening() {
   exitRecorder->armed = false;
   // No start is between taking its role and connecting while the socket goes away.
   lockFile(gate.get(), LOCK_EX);
@@ -352,13 +352,13 @@ void InstanceChannel::Parts::stopListening() {
   lockFile(gate.get(), LOCK_UN);
 }
 
-InstanceChannel::Parts::~Parts() {
+InstanceTransport::Parts::~Parts() {
   if (listener.joinable()) stopListening();
   // Then `workers` waits for the requests being served, and `parked` closes the connections
   // of the unanswered ones.
 }
 
-int InstanceChannel::Parts::recordedExitCode() const {
+int InstanceTransport::Parts::recordedExitCode() const {
   UniqueFd file(
       openat(folder.get(), fileName(kExitSuffix).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
   char text[64] = {};
@@ -372,8 +372,8 @@ int InstanceChannel::Parts::recordedExitCode() const {
   return -1;
 }
 
-bool InstanceChannel::open(const std::string& name, RequestServer server,
-                           std::unique_ptr<InstanceChannel>& channel, SystemError& error) {
+bool InstanceTransport::open(const std::string& name, RequestServer server,
+                             std::unique_ptr<InstanceTransport>& transport, SystemError& error) {
   PartsPointer parts(new Parts);
   parts->name = name;
   parts->server = std::move(server);
@@ -390,17 +390,17 @@ bool InstanceChannel::open(const std::string& name, RequestServer server,
   lockFile(parts->gate.get(), LOCK_UN);
   if (!joined) return false;
   const InstanceRole role = parts->role;
-  channel.reset(new InstanceChannel(role, std::move(parts)));
+  transport.reset(new InstanceTransport(role, std::move(parts)));
   return true;
 }
 
-void InstanceChannel::PartsDeleter::operator()(Parts* parts) const { delete parts; }
+void InstanceTransport::PartsDeleter::operator()(Parts* parts) const { delete parts; }
 
-bool InstanceChannel::handOver(const ArgumentBytes& arguments) {
+bool InstanceTransport::handOver(const ArgumentBytes& arguments) {
   return sendAll(parts_->connection.get(), std::string_view(arguments.data(), arguments.size()));
 }
 
-int InstanceChannel::waitForAnswer() {
+int InstanceTransport::waitForAnswer() {
   AnswerRecord answer{};
   if (readExactly(parts_->connection.get(), &answer, sizeof answer)) {
     refused_ = answer.kind == static_cast<std::int32_t>(AnswerKind::NoReceiver);
@@ -412,7 +412,7 @@ int InstanceChannel::waitForAnswer() {
   return exitCode;
 }
 
-void InstanceChannel::recordExitCode(int exitCode) {
+void InstanceTransport::recordExitCode(int exitCode) {
   if (role_ != InstanceRole::First) return;
   if (!writeExitRecord(parts_->folder.get(), parts_->fileName(kExitSuffix), exitCode)) {
     trace("single instance: the exit code cannot be recorded: %s", lastSystemError().text.c_str());

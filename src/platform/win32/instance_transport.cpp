@@ -105,7 +105,7 @@ enum class Joined { First, Later, Foreign, Failed };
 
 }  // namespace
 
-struct InstanceChannel::Parts {
+struct InstanceTransport::Parts {
   InstanceRole role = InstanceRole::First;
   // Released last: everything below is set up or given up while it is held.
   HandOverLock handOverLock;
@@ -157,8 +157,8 @@ struct InstanceChannel::Parts {
 // The role is decided, and a first instance's header filled, under the hand-over lock: a
 // later start never reads a block that is not filled yet. A later start keeps the lock until
 // the hand-over; the other outcomes leave it.
-Joined InstanceChannel::Parts::join(const ChannelObjectNames& names, UserOnlySecurity& security,
-                                    SystemError& error) {
+Joined InstanceTransport::Parts::join(const ChannelObjectNames& names, UserOnlySecurity& security,
+                                      SystemError& error) {
   // A lock or a block of these names that this user cannot use was made by someone else.
   if (!handOverLock.open(names.lock, security.attributes(), lockExisted)) {
     error = withContext("the hand-over lock cannot be opened", lastSystemError());
@@ -185,7 +185,7 @@ Joined InstanceChannel::Parts::join(const ChannelObjectNames& names, UserOnlySec
   return findFirst(names.message, error) ? Joined::Later : Joined::Foreign;
 }
 
-bool InstanceChannel::Parts::becomeFirst(const std::string& messageName, SystemError& error) {
+bool InstanceTransport::Parts::becomeFirst(const std::string& messageName, SystemError& error) {
   requestMessage = RegisterWindowMessageA(messageName.c_str());
   if (requestMessage == 0) {
     error = withContext("the message cannot be registered", lastSystemError());
@@ -215,7 +215,7 @@ bool InstanceChannel::Parts::becomeFirst(const std::string& messageName, SystemE
 
 // The header is read once, checked, and only the checked values are used afterwards: another
 // program that writes the block meanwhile changes nothing for this start.
-bool InstanceChannel::Parts::findFirst(const std::string& messageName, SystemError& error) {
+bool InstanceTransport::Parts::findFirst(const std::string& messageName, SystemError& error) {
   listenerThreadId = block->listenerThreadId;
   const DWORD ownerProcessId = block->ownerProcessId;
   const UINT blockMessage = block->requestMessage;
@@ -227,7 +227,7 @@ bool InstanceChannel::Parts::findFirst(const std::string& messageName, SystemErr
   return openOwnCopy(ownerProcessId, listenerThreadId, firstProcess, error);
 }
 
-DWORD WINAPI InstanceChannel::Parts::listen(void* context) {
+DWORD WINAPI InstanceTransport::Parts::listen(void* context) {
   Parts& parts = *static_cast<Parts*>(context);
   MSG message;
   PeekMessageA(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
@@ -249,7 +249,7 @@ DWORD WINAPI InstanceChannel::Parts::listen(void* context) {
   }
 }
 
-void InstanceChannel::Parts::takeRequest(const MSG& request) {
+void InstanceTransport::Parts::takeRequest(const MSG& request) {
   // A thread id takes 32 bits: a wider value names no thread.
   if (static_cast<DWORD>(request.wParam) != request.wParam) return;
   const DWORD requester = static_cast<DWORD>(request.wParam);
@@ -302,18 +302,18 @@ void InstanceChannel::Parts::takeRequest(const MSG& request) {
 }
 
 // The start may be waiting still (it then runs on its own at once), or it has gone its way.
-void InstanceChannel::Parts::refuse(DWORD requester, const std::string& label, const char* why) {
+void InstanceTransport::Parts::refuse(DWORD requester, const std::string& label, const char* why) {
   trace("single instance: not taken: the request of %s (%s)", label.c_str(), why);
   PostThreadMessageA(requester, requestMessage, 0, kRequestNotTaken);
 }
 
 // Called by the holder of the hand-over lock, or for it: the arguments in the block are the
 // holder's, and once copied (or taken back) nothing of them may be read there any more.
-void InstanceChannel::Parts::clearArguments() {
+void InstanceTransport::Parts::clearArguments() {
   std::memset(block->argumentBytes.data(), 0, block->argumentBytes.size());
 }
 
-void InstanceChannel::Parts::stopListening() {
+void InstanceTransport::Parts::stopListening() {
   // No later start is between writing its arguments and hearing about them while the
   // listener goes; the starts after it find no block and become the first instance. A lock
   // held longer is not held by a start at work: the listener goes all the same.
@@ -334,14 +334,14 @@ void InstanceChannel::Parts::stopListening() {
   handOverLock.release();
 }
 
-InstanceChannel::Parts::~Parts() {
+InstanceTransport::Parts::~Parts() {
   if (listenerThread.valid()) stopListening();
   // Then `workers` waits for the requests being served.
 }
 
 // The notice about this start's arguments, or the first instance's end without one, or
 // silence for longer than the channel's patience (the listener answers soon either way).
-HandOver InstanceChannel::Parts::waitForTheNotice() {
+HandOver InstanceTransport::Parts::waitForTheNotice() {
   HANDLE firstEnd = firstProcess.get();
   const ULONGLONG deadline = GetTickCount64() + kChannelPatienceMs;
   for (;;) {
@@ -363,7 +363,7 @@ HandOver InstanceChannel::Parts::waitForTheNotice() {
 }
 
 // An answer, or the refusal of the arguments (which ends the start with -1).
-bool InstanceChannel::Parts::takeAnswerMessage(const MSG& message, std::int32_t& answer) {
+bool InstanceTransport::Parts::takeAnswerMessage(const MSG& message, std::int32_t& answer) {
   if (message.message != requestMessage) return false;
   if (message.lParam == kNoReceiver) {
     refused = true;
@@ -375,7 +375,7 @@ bool InstanceChannel::Parts::takeAnswerMessage(const MSG& message, std::int32_t&
   return true;
 }
 
-bool InstanceChannel::Parts::takeAnswer(std::int32_t& answer) {
+bool InstanceTransport::Parts::takeAnswer(std::int32_t& answer) {
   if (earlyAnswer) {
     answer = *earlyAnswer;
     return true;
@@ -387,8 +387,8 @@ bool InstanceChannel::Parts::takeAnswer(std::int32_t& answer) {
   return false;
 }
 
-bool InstanceChannel::open(const std::string& name, RequestServer server,
-                           std::unique_ptr<InstanceChannel>& channel, SystemError& error) {
+bool InstanceTransport::open(const std::string& name, RequestServer server,
+                             std::unique_ptr<InstanceTransport>& transport, SystemError& error) {
   UserOnlySecurity security;
   if (!security.build(error)) return false;
   // Why the usual names are not this channel's, once they turned out to be someone else's.
@@ -428,12 +428,12 @@ bool InstanceChannel::open(const std::string& name, RequestServer server,
         parts->passedOver = std::move(passedOver);
         if (attempt > 0)
           trace("single instance: this start is first under %s", names.block.c_str());
-        channel.reset(new InstanceChannel(InstanceRole::First, std::move(parts),
-                                          passedOverForGood ? std::string() : taken));
+        transport.reset(new InstanceTransport(InstanceRole::First, std::move(parts),
+                                              passedOverForGood ? std::string() : taken));
         return true;
       case Joined::Later:
         // The lock stays held until the hand-over.
-        channel.reset(new InstanceChannel(InstanceRole::Later, std::move(parts)));
+        transport.reset(new InstanceTransport(InstanceRole::Later, std::move(parts)));
         return true;
     }
   }
@@ -441,9 +441,9 @@ bool InstanceChannel::open(const std::string& name, RequestServer server,
   return false;
 }
 
-void InstanceChannel::PartsDeleter::operator()(Parts* parts) const { delete parts; }
+void InstanceTransport::PartsDeleter::operator()(Parts* parts) const { delete parts; }
 
-bool InstanceChannel::handOver(const ArgumentBytes& arguments) {
+bool InstanceTransport::handOver(const ArgumentBytes& arguments) {
   Parts& parts = *parts_;
   // The answer can only be posted to a thread that has a message queue.
   MSG message;
@@ -479,7 +479,7 @@ bool InstanceChannel::handOver(const ArgumentBytes& arguments) {
   return unkeptPromise_.empty();
 }
 
-int InstanceChannel::waitForAnswer() {
+int InstanceTransport::waitForAnswer() {
   Parts& parts = *parts_;
   // Waits as long as the first instance runs: it is a live copy of this executable, and its
   // secondaryMain may take its time to answer.
@@ -506,6 +506,6 @@ int InstanceChannel::waitForAnswer() {
 }
 
 // Windows keeps the exit code of an ended process for those that hold a handle to it.
-void InstanceChannel::recordExitCode(int) {}
+void InstanceTransport::recordExitCode(int) {}
 
 }  // namespace zemra::platform

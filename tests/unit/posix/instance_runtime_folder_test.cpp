@@ -21,8 +21,8 @@ namespace zemra {
 namespace {
 
 namespace fs = std::filesystem;
-using platform::InstanceChannel;
 using platform::InstanceRole;
+using platform::InstanceTransport;
 
 constexpr uid_t kOtherUser = 65534;
 
@@ -165,16 +165,16 @@ TEST(InstanceRuntimeFolder, ChannelsOfLongExecutablePathsCarryTheArguments) {
        {std::size_t{90}, std::size_t{250}, std::size_t{300}, std::size_t{2000}}) {
     test::ScopedEnvironment xdg("XDG_RUNTIME_DIR", base.path().string());
     const std::string name = channelName("/" + std::string(length, 'p') + "/app");
-    std::unique_ptr<InstanceChannel> first;
-    std::unique_ptr<InstanceChannel> later;
+    std::unique_ptr<InstanceTransport> first;
+    std::unique_ptr<InstanceTransport> later;
     platform::SystemError error;
-    ASSERT_TRUE(InstanceChannel::open(
+    ASSERT_TRUE(InstanceTransport::open(
         name,
         [](const std::string&, const platform::ArgumentBytes&,
            const platform::AnswerSender& answer) { answer(21); },
         first, error))
         << length << ": " << error.text;
-    ASSERT_TRUE(InstanceChannel::open(name, {}, later, error)) << length << ": " << error.text;
+    ASSERT_TRUE(InstanceTransport::open(name, {}, later, error)) << length << ": " << error.text;
     ASSERT_EQ(later->role(), InstanceRole::Later) << length;
     ASSERT_TRUE(later->handOver(platform::ArgumentBytes{})) << length;
     EXPECT_EQ(later->waitForAnswer(), 21) << length;
@@ -189,17 +189,17 @@ TEST(InstanceRuntimeFolder, AFolderTooDeepForASocketAddressStillCarriesTheChanne
   fs::create_directories(deep);
   test::ScopedEnvironment xdg("XDG_RUNTIME_DIR", deep.string());
   const std::string name = channelName(base.file("app"));
-  std::unique_ptr<InstanceChannel> first;
-  std::unique_ptr<InstanceChannel> later;
+  std::unique_ptr<InstanceTransport> first;
+  std::unique_ptr<InstanceTransport> later;
   platform::SystemError error;
-  ASSERT_TRUE(InstanceChannel::open(
+  ASSERT_TRUE(InstanceTransport::open(
       name,
       [](const std::string&, const platform::ArgumentBytes&, const platform::AnswerSender& answer) {
         answer(21);
       },
       first, error))
       << error.text;
-  ASSERT_TRUE(InstanceChannel::open(name, {}, later, error)) << error.text;
+  ASSERT_TRUE(InstanceTransport::open(name, {}, later, error)) << error.text;
   ASSERT_EQ(later->role(), InstanceRole::Later);
   ASSERT_TRUE(later->handOver(platform::ArgumentBytes{}));
   EXPECT_EQ(later->waitForAnswer(), 21);
@@ -214,9 +214,9 @@ TEST(InstanceRuntimeFolder, AClientHasOneDeadlineForItsWholeRequest) {
   test::TempFolder base;
   test::ScopedEnvironment xdg("XDG_RUNTIME_DIR", base.path().string());
   const std::string name = channelName(base.file("app"));
-  std::unique_ptr<InstanceChannel> first;
+  std::unique_ptr<InstanceTransport> first;
   platform::SystemError error;
-  ASSERT_TRUE(InstanceChannel::open(
+  ASSERT_TRUE(InstanceTransport::open(
       name,
       [](const std::string&, const platform::ArgumentBytes&, const platform::AnswerSender& answer) {
         answer(0);
@@ -265,14 +265,14 @@ TEST(InstanceExitRecord, UnansweredStartTakesTheRecordedExitCode) {
       test::writeFile(folder.path() / ownFolderName() / (platform::channelFileStem(name) + ".exit"),
                       std::to_string(getpid() + 1) + " 5\n");
     }
-    std::unique_ptr<InstanceChannel> first;
-    std::unique_ptr<InstanceChannel> later;
+    std::unique_ptr<InstanceTransport> first;
+    std::unique_ptr<InstanceTransport> later;
     platform::SystemError error;
-    ASSERT_TRUE(InstanceChannel::open(
+    ASSERT_TRUE(InstanceTransport::open(
         name,
         [](const std::string&, const platform::ArgumentBytes&, const platform::AnswerSender&) {},
         first, error));
-    ASSERT_TRUE(InstanceChannel::open(name, {}, later, error));
+    ASSERT_TRUE(InstanceTransport::open(name, {}, later, error));
     ASSERT_EQ(later->role(), InstanceRole::Later);
     platform::ArgumentBytes bytes{};
     ASSERT_TRUE(later->handOver(bytes));
