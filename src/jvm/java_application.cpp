@@ -14,16 +14,20 @@
 namespace zemra {
 namespace {
 
-// The options as runJavaApplication composes them once the library is loaded.
+// The options as runJavaApplication composes them once the library is loaded: the startup
+// cache adds its own to those of the settings.
 Expected<JvmOptions> composeJvmOptions(const JavaLaunch& launch,
                                        const std::string& libraryPathOption,
                                        std::optional<ArchiveInMaking>& archive) {
   Expected<JvmOptions> jvm = assembleJvmOptions(launch, libraryPathOption);
   if (!jvm) return jvm;
+  StartupCacheUse cache =
+      prepareStartupCache(launch, optionTexts(jvmOptionsInOrder(*jvm, OptionsFor::Jvm)));
   // Said before the JVM starts: the application's own lines come after it.
-  if (const std::optional<Message> warning = prepareStartupCache(launch, jvm->options, archive)) {
-    reportOnErrorStream(composeMessage(*warning));
-  }
+  if (cache.refusal) reportOnErrorStream(composeMessage(*cache.refusal));
+  jvm->archiveLogs = std::move(cache.quietLogs);
+  jvm->archive = std::move(cache.archive);
+  archive = std::move(cache.making);
   return jvm;
 }
 
@@ -45,12 +49,15 @@ MainResult runJavaApplication(JavaSession& session, const JavaLaunch& launch) {
   if (archive) {
     session.whenEnded([made = *archive](int status) { settleArchive(made, status); });
   }
+  // Once every end action is known: the session's hook runs them.
+  jvm->exitHook = session.jvmExitHook();
   // "-splash:" wins over the main jar's picture, as under java; naming nothing, it shows none.
-  const std::optional<std::string> option = takeSplashOption(jvm->options);
-  const SplashPicture picture = option ? SplashPicture{*option, {}, {}} : launch.jarSplash;
+  const SplashPicture picture =
+      jvm->splashPicture ? SplashPicture{*jvm->splashPicture, {}, {}} : launch.jarSplash;
   std::optional<SplashScreen> splash;
   if (!picture.name.empty()) splash.emplace(launch.runtimeHome, picture);
-  MainResult result = session.runMain(launch, std::move(jvm->options), jvm->mainThreadStackSize);
+  MainResult result =
+      session.runMain(launch, jvmOptionsInOrder(*jvm, OptionsFor::Jvm), jvm->mainThreadStackSize);
   if (splash && result.outcome != JavaMainOutcome::Failed) splash->leaveToApplication();
   return result;
 }
@@ -65,13 +72,12 @@ std::optional<Failure> printJavaCommand(const JavaLaunch& launch) {
   std::optional<ArchiveInMaking> nothingRuns;
   const Expected<JvmOptions> jvm = composeJvmOptions(launch, libraryPathOption, nothingRuns);
   if (!jvm) return jvm.failure();
-  JavaCommand command{
-      launch.runtimeHome, launch.jvmLibrary, jvm->options, launch.main.mainClass, {}, {}};
-  if (launch.main.startsAsJar) {
-    command.mainJar = launch.main.mainJar;
-    // The class path of the jar alone is the one `java -jar` sets itself.
-    std::erase(command.options, std::string(kClassPathPrefix) + command.mainJar);
-  }
+  JavaCommand command{launch.runtimeHome,
+                      launch.jvmLibrary,
+                      optionTexts(jvmOptionsInOrder(*jvm, OptionsFor::JavaCommand)),
+                      launch.main.mainClass,
+                      {},
+                      launch.main.startsAsJar ? launch.main.mainJar : std::string()};
   // In the options' encoding, so that the whole text is in one.
   for (const std::string& argument : launch.main.arguments) {
     command.arguments.push_back(platform::nativeTextOfArgument(argument));

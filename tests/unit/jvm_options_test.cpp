@@ -1,9 +1,10 @@
-// The option texts the JVM gets from "Virtual Machine Parameters", and the runtime folders
-// the environment names.
+// The options the JVM gets: their order, the texts of "Virtual Machine Parameters", and the
+// runtime folders the environment names.
 #include "jvm/jvm_options.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <string>
@@ -215,6 +216,87 @@ TEST(PhysicalShare, IsTakenOfWhatTheProcessCanUse) {
     std::int32_t stackSize = 0;
     EXPECT_EQ(processVmParameter(c.token, memory, stackSize), c.option)
         << c.physical << " bytes, " << c.addressSpace << " of address space, " << c.bits;
+  }
+}
+
+void JNICALL ignoreExit(jint /*status*/) {}
+
+// Every place filled, each by the part of the launcher that owns it.
+JvmOptions everyPlaceFilled() {
+  JvmOptions options;
+  options.archiveLogs = {"-Xlog:cds*=off", "-Xlog:aot*=off"};
+  options.libraryPath = "-Djava.library.path=native";
+  options.classPath = "-Djava.class.path=app.jar";
+  options.classPathOfJarAlone = true;
+  options.parameters = {{"-Xlog:cds=info"}, {"-splash:pic.png", true}, {"-Dlast=1"}};
+  options.javaCommand = "-Dsun.java.command=app.jar a";
+  options.archive = {"-XX:+AutoCreateSharedArchive", "-XX:SharedArchiveFile=a.jsa"};
+  options.exitHook = ignoreExit;
+  return options;
+}
+
+TEST(JvmOptionOrder, IsTheOneTheJvmGets) {
+  const std::vector<JvmOption> ordered = jvmOptionsInOrder(everyPlaceFilled(), OptionsFor::Jvm);
+  EXPECT_EQ(
+      optionTexts(ordered),
+      (std::vector<std::string>{"-Xlog:cds*=off", "-Xlog:aot*=off", "-Djava.library.path=native",
+                                "-Djava.class.path=app.jar", "-Xlog:cds=info", "-Dlast=1",
+                                "-Dsun.java.command=app.jar a", "-XX:+AutoCreateSharedArchive",
+                                "-XX:SharedArchiveFile=a.jsa", "exit"}));
+  ASSERT_FALSE(ordered.empty());
+  EXPECT_EQ(ordered.back().exitHook, &ignoreExit);
+  EXPECT_TRUE(std::none_of(ordered.begin(), ordered.end() - 1,
+                           [](const JvmOption& option) { return option.exitHook != nullptr; }));
+}
+
+// A `java -jar` command sets the jar's class path itself and takes "-splash:" where it was
+// written; it has no exit hook to give.
+TEST(JvmOptionOrder, OfAJavaCommandIsTheJvmsAsTheCommandLineHasIt) {
+  EXPECT_EQ(optionTexts(jvmOptionsInOrder(everyPlaceFilled(), OptionsFor::JavaCommand)),
+            (std::vector<std::string>{
+                "-Xlog:cds*=off", "-Xlog:aot*=off", "-Djava.library.path=native", "-Xlog:cds=info",
+                "-splash:pic.png", "-Dlast=1", "-Dsun.java.command=app.jar a",
+                "-XX:+AutoCreateSharedArchive", "-XX:SharedArchiveFile=a.jsa"}));
+}
+
+// "-splash:" is recognised among the parameters and its picture kept aside, the last one's;
+// the class path is the jar's alone only when nothing but the main jar gives it.
+TEST(AssembledJvmOptions, KeepTheSplashPictureAsideAndNameAJarsOwnClassPath) {
+  struct Case {
+    const char* name;
+    std::string classPath;
+    bool startsAsJar;
+    std::string vmParameters;
+    std::vector<std::string> splashParameters;
+    std::optional<std::string> picture;
+    bool classPathOfJarAlone;
+  };
+  const std::vector<Case> cases{
+      {"no splash", "", true, "-Xmx64m", {}, std::nullopt, true},
+      {"the last wins",
+       "",
+       true,
+       "-splash:a.png -Xmx64m -splash:b.png",
+       {"-splash:a.png", "-splash:b.png"},
+       "b.png",
+       true},
+      {"an empty one shows none", "lib.jar", true, "-splash:", {"-splash:"}, "", false},
+      {"a main class beside the jar", "", false, "-Xmx64m", {}, std::nullopt, false},
+  };
+  for (const Case& c : cases) {
+    JavaLaunch launch;
+    launch.settings.classPath = c.classPath;
+    launch.settings.vmParameters = c.vmParameters;
+    launch.main = MainCall{"App", "main.jar", c.startsAsJar, {}};
+    const Expected<JvmOptions> options = assembleJvmOptions(launch, "");
+    ASSERT_TRUE(options) << c.name;
+    std::vector<std::string> splash;
+    for (const VmParameter& parameter : options->parameters) {
+      if (parameter.splash) splash.push_back(parameter.text);
+    }
+    EXPECT_EQ(splash, c.splashParameters) << c.name;
+    EXPECT_EQ(options->splashPicture, c.picture) << c.name;
+    EXPECT_EQ(options->classPathOfJarAlone, c.classPathOfJarAlone) << c.name;
   }
 }
 
