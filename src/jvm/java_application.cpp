@@ -16,10 +16,9 @@ namespace {
 
 // The options as runJavaApplication composes them once the library is loaded: the startup
 // cache adds its own to those of the settings.
-Expected<JvmOptions> composeJvmOptions(const JavaLaunch& launch,
-                                       const std::string& libraryPathOption,
+Expected<JvmOptions> composeJvmOptions(const JavaLaunch& launch, const JvmEnvironment& environment,
                                        std::optional<ArchiveInMaking>& archive) {
-  Expected<JvmOptions> jvm = assembleJvmOptions(launch, libraryPathOption);
+  Expected<JvmOptions> jvm = assembleJvmOptions(launch, environment);
   if (!jvm) return jvm;
   StartupCacheUse cache =
       prepareStartupCache(launch, optionTexts(jvmOptionsInOrder(*jvm, OptionsFor::Jvm)));
@@ -31,6 +30,13 @@ Expected<JvmOptions> composeJvmOptions(const JavaLaunch& launch,
   return jvm;
 }
 
+// The environment of the JVM and the application's children, as the trace tells it.
+JvmEnvironment jvmEnvironmentOf(const JavaLaunch& launch) {
+  JvmEnvironment environment = computeJvmEnvironment(launch, platform::readEnvironmentVariable);
+  traceJvmEnvironment(environment);
+  return environment;
+}
+
 // The shell of the system's own command prompt.
 constexpr CommandShell kSystemShell =
     platform::kPathSeparator == '\\' ? CommandShell::Cmd : CommandShell::Posix;
@@ -38,12 +44,15 @@ constexpr CommandShell kSystemShell =
 }  // namespace
 
 MainResult runJavaApplication(JavaSession& session, const JavaLaunch& launch) {
-  const std::string libraryPathOption = prepareJvmEnvironment(launch);
+  const JvmEnvironment environment = jvmEnvironmentOf(launch);
+  // Before the library loads: on Windows the libraries it depends on are found along the
+  // search path, which now ends with the runtime's "bin" folder.
+  applyJvmEnvironment(environment);
   if (std::optional<Failure> failure = session.loadLibrary(launch.jvmLibrary)) {
     return MainResult{JavaMainOutcome::Failed, std::move(*failure)};
   }
   std::optional<ArchiveInMaking> archive;
-  Expected<JvmOptions> jvm = composeJvmOptions(launch, libraryPathOption, archive);
+  Expected<JvmOptions> jvm = composeJvmOptions(launch, environment, archive);
   if (!jvm) return MainResult{JavaMainOutcome::Failed, jvm.failure()};
   // The runtime writes the archive as the JVM ends; only a run that succeeds may leave it.
   if (archive) {
@@ -68,9 +77,10 @@ bool javaCommandRequested() {
 }
 
 std::optional<Failure> printJavaCommand(const JavaLaunch& launch) {
-  const std::string libraryPathOption = prepareJvmEnvironment(launch);
+  // Only the references of the options need the environment: the launcher's stays as it is.
+  const JvmEnvironment environment = jvmEnvironmentOf(launch);
   std::optional<ArchiveInMaking> nothingRuns;
-  const Expected<JvmOptions> jvm = composeJvmOptions(launch, libraryPathOption, nothingRuns);
+  const Expected<JvmOptions> jvm = composeJvmOptions(launch, environment, nothingRuns);
   if (!jvm) return jvm.failure();
   JavaCommand command{launch.runtimeHome,
                       launch.jvmLibrary,

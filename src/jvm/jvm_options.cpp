@@ -42,10 +42,11 @@ Failure argumentFileFailure(const UnreadArgumentFile& unread) {
 
 // The main jar first (its manifest's Class-Path entries follow it, as the runtime's class
 // loader reads them), then "Class Path" with its references expanded.
-std::string classPathOf(const std::string& setting, const std::string& mainJar) {
+std::string classPathOf(const std::string& setting, const std::string& mainJar,
+                        const JvmEnvironment& environment) {
   // The wildcards name folders only once the references are expanded.
   std::string classPath = setting;
-  platform::expandEnvironmentReferences(classPath);
+  environment.expand(classPath);
   classPath = expandClassPath(classPath);
   if (mainJar.empty()) return classPath;
   return classPath.empty() ? mainJar : mainJar + platform::kListSeparator + classPath;
@@ -82,19 +83,20 @@ std::vector<std::string> optionTexts(const std::vector<JvmOption>& options) {
 }
 
 Expected<JvmOptions> assembleJvmOptions(const JavaLaunch& launch,
-                                        const std::string& libraryPathOption) {
+                                        const JvmEnvironment& environment) {
   JvmOptions jvm;
-  jvm.libraryPath = libraryPathOption;
+  jvm.libraryPath = environment.libraryPathOption;
   const MainCall& main = launch.main;
   if (launch.settings.classPath.empty() && main.mainJar.empty()) {
     return failureOf({kMsgClassPathMissing, {}});
   }
-  const std::string classPath = classPathOf(launch.settings.classPath, main.mainJar);
+  const std::string classPath = classPathOf(launch.settings.classPath, main.mainJar, environment);
   jvm.classPath = std::string(kClassPathPrefix) + classPath;
   jvm.classPathOfJarAlone = main.startsAsJar && classPath == main.mainJar;
   std::vector<std::string> parameters;
-  const auto readReferencedFile = [](std::string name, std::string& text, std::string& reason) {
-    platform::expandEnvironmentReferences(name);
+  const auto readReferencedFile = [&environment](std::string name, std::string& text,
+                                                 std::string& reason) {
+    environment.expand(name);
     return readArgumentFile(name, text, reason);
   };
   UnreadArgumentFile unread;
@@ -104,7 +106,7 @@ Expected<JvmOptions> assembleJvmOptions(const JavaLaunch& launch,
   }
   joinTwoWordOptions(parameters);
   for (std::string& text : parameters) {
-    platform::expandEnvironmentReferences(text);
+    environment.expand(text);
     // The last "-splash:" names the picture.
     std::optional<std::string> picture = splashPictureOf(text);
     const bool splash = picture.has_value();

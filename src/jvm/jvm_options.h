@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "jvm/java_launch.h"
+#include "jvm/jvm_environment.h"
 #include "ui/failure.h"
 
 namespace zemra {
@@ -67,12 +68,13 @@ std::vector<JvmOption> jvmOptionsInOrder(const JvmOptions& options, OptionsFor r
 // The options' texts.
 std::vector<std::string> optionTexts(const std::vector<JvmOption>& options);
 
-// The library-path option (when given), the class-path option, the VM parameters and the
-// command property (unless a VM parameter sets it). The main jar, when there is one, leads the
-// class path. A failure when neither "Class Path" nor a main jar is given, or an argument file
-// cannot be read.
+// The library-path option of `environment` (when it has one), the class-path option, the VM
+// parameters and the command property (unless a VM parameter sets it), their references
+// expanded as `environment` has them. The main jar, when there is one, leads the class path.
+// A failure when neither "Class Path" nor a main jar is given, or an argument file cannot be
+// read.
 Expected<JvmOptions> assembleJvmOptions(const JavaLaunch& launch,
-                                        const std::string& libraryPathOption);
+                                        const JvmEnvironment& environment);
 
 // "-Dsun.java.command=" with the main class in its dotted form and the arguments, each after
 // one blank, as the runtime's own launcher gives it; native text, like every option.

@@ -8,6 +8,8 @@ namespace zemra::platform {
 inline constexpr char kPathSeparator = '\\';
 inline constexpr char kListSeparator = ';';
 inline constexpr const char* kPathVariable = "Path";
+// "%path%" names the variable "Path".
+inline constexpr bool kVariableNamesIgnoreCase = true;
 // Windows forms the INI file's path from the whole executable path ("app.exe" -> "app.ini").
 inline constexpr bool kIniNamedAfterFileName = false;
 // The command line comes in UTF-16; the launcher holds its arguments in UTF-8, so that a
@@ -19,6 +21,7 @@ inline constexpr bool kLibrariesFoundAlongSearchPath = true;
 inline constexpr char kPathSeparator = '/';
 inline constexpr char kListSeparator = ':';
 inline constexpr const char* kPathVariable = "PATH";
+inline constexpr bool kVariableNamesIgnoreCase = false;
 // POSIX executables have no extension: the INI file is named after the file name alone,
 // so "/home/u/.local/bin/app" reads "/home/u/.local/bin/app.ini", not "/home/u/.ini".
 inline constexpr bool kIniNamedAfterFileName = true;

@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "jvm/jvm_environment.h"
@@ -288,7 +289,7 @@ TEST(AssembledJvmOptions, KeepTheSplashPictureAsideAndNameAJarsOwnClassPath) {
     launch.settings.classPath = c.classPath;
     launch.settings.vmParameters = c.vmParameters;
     launch.main = MainCall{"App", "main.jar", c.startsAsJar, {}};
-    const Expected<JvmOptions> options = assembleJvmOptions(launch, "");
+    const Expected<JvmOptions> options = assembleJvmOptions(launch, JvmEnvironment{});
     ASSERT_TRUE(options) << c.name;
     std::vector<std::string> splash;
     for (const VmParameter& parameter : options->parameters) {
@@ -347,8 +348,84 @@ TEST(LibraryPath, JoinsItsPiecesWithOneSeparator) {
        "native" + s + "app" + f + s + "." + s + reference + "jre" + f + "lib"},
       {"native", "", "native" + s + "app" + f + s + "." + s + reference + "jre" + f + "lib"}};
   for (const Case& c : cases) {
-    test::ScopedEnvironment searchPath(test::kPathVariable, c.searchPath);
-    EXPECT_EQ(composeLibraryPath(c.libraryPath, "app" + f, "jre"), c.value) << c.libraryPath;
+    const platform::VariableLookup given = [&c](const std::string& name, std::string& value) {
+      if (name != test::kPathVariable || !c.searchPath) return false;
+      value = *c.searchPath;
+      return true;
+    };
+    EXPECT_EQ(composeLibraryPath(c.libraryPath, "app" + f, "jre", given), c.value) << c.libraryPath;
+  }
+}
+
+// What the launcher sets for the JVM, computed from the settings and the variables it was
+// given, with nothing set.
+TEST(JvmEnvironmentValue, NamesTheLaunchersVariablesAndTheSearchPath) {
+  const std::string s(1, test::kListSeparator);
+  const std::string f(1, test::kPathSeparator);
+  const std::string searchPath = "given" + s + "path";
+  const std::string bin = "jre" + f + "bin";
+  const std::string library = "jre" + f + "lib" + f + "missing";
+#ifdef _WIN32
+  const bool windows = true;
+  // Windows: the launcher's folder, the current one, the search path, the runtime's "lib".
+  const std::string libraryPathEnd =
+      s + "app" + f + s + "." + s + searchPath + s + "jre" + f + "lib";
+#else
+  const bool windows = false;
+  // Linux: LD_LIBRARY_PATH, then the runtime's default folders.
+  const std::string libraryPathEnd = s + "ld" + s + std::string(kUpstreamLibraryFolders);
+#endif
+  struct Case {
+    const char* name;
+    std::string systemPath;
+    std::string libraryPath;
+    std::optional<std::string> newSearchPath;  // none: it stays as it was
+    std::string libraryPathOption;
+  };
+  const std::string longSystemPath(40000, 's');
+  const std::vector<Case> cases{
+      {"nothing configured", "", "", searchPath + s + bin, ""},
+      {"folders that name the launcher's variables", "%ZEMRA_APP_DIR%" + f + "tools",
+       "%ZEMRA_JVM_HOME%" + f + "native", "app" + f + "tools" + s + searchPath + s + bin,
+       "-Djava.library.path=jre" + f + "native" + libraryPathEnd},
+      {"a given variable", "%TOOLS%", "", "tools" + s + searchPath + s + bin, ""},
+      {"a name in another case", "%zemra_app_dir%", "",
+       (windows ? "app" : "%zemra_app_dir%") + s + searchPath + s + bin, ""},
+      {"a search path longer than the system holds", longSystemPath, "",
+       windows ? std::nullopt : std::optional(longSystemPath + s + searchPath + s + bin), ""},
+  };
+  for (const Case& c : cases) {
+    JavaLaunch launch;
+    launch.jvmLibrary = library;
+    launch.runtimeHome = "jre";
+    launch.launcherFolder = "app" + f;
+    launch.settings.systemPath = c.systemPath;
+    launch.settings.libraryPath = c.libraryPath;
+    const std::vector<std::pair<std::string, std::string>> given{
+        {test::kPathVariable, searchPath}, {"LD_LIBRARY_PATH", "ld"}, {"TOOLS", "tools"}};
+    const JvmEnvironment environment =
+        computeJvmEnvironment(launch, [&given](const std::string& name, std::string& value) {
+          for (const auto& [givenName, givenValue] : given) {
+            if (givenName != name) continue;
+            value = givenValue;
+            return true;
+          }
+          return false;
+        });
+    std::vector<std::pair<std::string, std::string>> variables;
+    for (const EnvironmentVariable& variable : environment.variables) {
+      variables.emplace_back(variable.name, variable.value);
+    }
+    std::vector<std::pair<std::string, std::string>> expected{
+        {"ZEMRA_APP_DIR", "app"}, {"ZEMRA_JVM_PATH", library}, {"ZEMRA_JVM_HOME", "jre"}};
+    if (c.newSearchPath) expected.emplace_back(test::kPathVariable, *c.newSearchPath);
+    EXPECT_EQ(variables, expected) << c.name;
+    EXPECT_EQ(environment.unheldSearchPathLength,
+              c.newSearchPath
+                  ? 0
+                  : longSystemPath.size() + s.size() + searchPath.size() + s.size() + bin.size())
+        << c.name;
+    EXPECT_EQ(environment.libraryPathOption, c.libraryPathOption) << c.name;
   }
 }
 
