@@ -14,17 +14,27 @@
 namespace zemra {
 namespace {
 
-// The options as runJavaApplication composes them once the library is loaded.
-Expected<JvmOptions> composeJvmOptions(const JavaLaunch& launch,
-                                       const std::string& libraryPathOption,
+// The options as runJavaApplication composes them once the library is loaded: the startup
+// cache adds its own to those of the settings.
+Expected<JvmOptions> composeJvmOptions(const JavaLaunch& launch, const JvmEnvironment& environment,
                                        std::optional<ArchiveInMaking>& archive) {
-  Expected<JvmOptions> jvm = assembleJvmOptions(launch, libraryPathOption);
+  Expected<JvmOptions> jvm = assembleJvmOptions(launch, environment);
   if (!jvm) return jvm;
+  StartupCacheUse cache =
+      prepareStartupCache(launch, optionTexts(jvmOptionsInOrder(*jvm, OptionsFor::Jvm)));
   // Said before the JVM starts: the application's own lines come after it.
-  if (const std::optional<Message> warning = prepareStartupCache(launch, jvm->options, archive)) {
-    reportOnErrorStream(composeMessage(*warning));
-  }
+  if (cache.refusal) reportOnErrorStream(composeMessage(*cache.refusal));
+  jvm->archiveLogs = std::move(cache.quietLogs);
+  jvm->archive = std::move(cache.archive);
+  archive = std::move(cache.making);
   return jvm;
+}
+
+// The environment of the JVM and the application's children, as the trace tells it.
+JvmEnvironment jvmEnvironmentOf(const JavaLaunch& launch) {
+  JvmEnvironment environment = computeJvmEnvironment(launch, platform::readEnvironmentVariable);
+  traceJvmEnvironment(environment);
+  return environment;
 }
 
 // The shell of the system's own command prompt.
@@ -34,23 +44,29 @@ constexpr CommandShell kSystemShell =
 }  // namespace
 
 MainResult runJavaApplication(JavaSession& session, const JavaLaunch& launch) {
-  const std::string libraryPathOption = prepareJvmEnvironment(launch);
+  const JvmEnvironment environment = jvmEnvironmentOf(launch);
+  // Before the library loads: on Windows the libraries it depends on are found along the
+  // search path, which now ends with the runtime's "bin" folder.
+  applyJvmEnvironment(environment);
   if (std::optional<Failure> failure = session.loadLibrary(launch.runtime.jvmLibrary)) {
     return MainResult{JavaMainOutcome::Failed, std::move(*failure)};
   }
   std::optional<ArchiveInMaking> archive;
-  Expected<JvmOptions> jvm = composeJvmOptions(launch, libraryPathOption, archive);
+  Expected<JvmOptions> jvm = composeJvmOptions(launch, environment, archive);
   if (!jvm) return MainResult{JavaMainOutcome::Failed, jvm.failure()};
   // The runtime writes the archive as the JVM ends; only a run that succeeds may leave it.
   if (archive) {
     session.whenEnded([made = *archive](int status) { settleArchive(made, status); });
   }
+  // Once every end action is known: the session's hook runs them.
+  jvm->exitHook = session.jvmExitHook();
   // "-splash:" wins over the main jar's picture, as under java; naming nothing, it shows none.
-  const std::optional<std::string> option = takeSplashOption(jvm->options);
-  const SplashPicture picture = option ? SplashPicture{*option, {}, {}} : launch.jarSplash;
+  const SplashPicture picture =
+      jvm->splashPicture ? SplashPicture{*jvm->splashPicture, {}, {}} : launch.jarSplash;
   std::optional<SplashScreen> splash;
   if (!picture.name.empty()) splash.emplace(launch.runtime.home, picture);
-  MainResult result = session.runMain(launch, std::move(jvm->options), jvm->mainThreadStackSize);
+  MainResult result =
+      session.runMain(launch, jvmOptionsInOrder(*jvm, OptionsFor::Jvm), jvm->mainThreadStackSize);
   if (splash && result.outcome != JavaMainOutcome::Failed) splash->leaveToApplication();
   return result;
 }
@@ -61,17 +77,17 @@ bool javaCommandRequested() {
 }
 
 std::optional<Failure> printJavaCommand(const JavaLaunch& launch) {
-  const std::string libraryPathOption = prepareJvmEnvironment(launch);
+  // Only the references of the options need the environment: the launcher's stays as it is.
+  const JvmEnvironment environment = jvmEnvironmentOf(launch);
   std::optional<ArchiveInMaking> nothingRuns;
-  const Expected<JvmOptions> jvm = composeJvmOptions(launch, libraryPathOption, nothingRuns);
+  const Expected<JvmOptions> jvm = composeJvmOptions(launch, environment, nothingRuns);
   if (!jvm) return jvm.failure();
-  JavaCommand command{
-      launch.runtime.home, launch.runtime.jvmLibrary, jvm->options, launch.main.mainClass, {}, {}};
-  if (launch.main.startsAsJar) {
-    command.mainJar = launch.main.mainJar;
-    // The class path of the jar alone is the one `java -jar` sets itself.
-    std::erase(command.options, std::string(kClassPathPrefix) + command.mainJar);
-  }
+  JavaCommand command{launch.runtime.home,
+                      launch.runtime.jvmLibrary,
+                      optionTexts(jvmOptionsInOrder(*jvm, OptionsFor::JavaCommand)),
+                      launch.main.mainClass,
+                      {},
+                      launch.main.startsAsJar ? launch.main.mainJar : std::string()};
   // In the options' encoding, so that the whole text is in one.
   for (const std::string& argument : launch.main.arguments) {
     command.arguments.push_back(platform::nativeTextOfArgument(argument));

@@ -71,7 +71,7 @@ MainResult callMainMethod(JNIEnv* env, const JavaStrings& strings, const MainCal
 struct JavaSession::MainThreadWork {
   JavaSession& session;
   const JavaLaunch& launch;
-  std::vector<std::string>& options;
+  std::vector<JvmOption>& options;
   MainResult result;
 };
 
@@ -91,7 +91,7 @@ int JavaSession::javaMainThread(void* parameter) {
   return 0;
 }
 
-MainResult JavaSession::runMain(const JavaLaunch& launch, std::vector<std::string> options,
+MainResult JavaSession::runMain(const JavaLaunch& launch, std::vector<JvmOption> options,
                                 std::int32_t stackSize) {
   const char* source = "-Xss";
   if (stackSize == 0) {

@@ -40,7 +40,7 @@ std::string creationFailureReason(jint result) {
 }
 
 // The session whose JVM ends the process through System.exit: the JVM's exit hook takes no
-// context of its own. Set when the JVM is created with the hook.
+// context of its own. Set when the JVM is created.
 JavaSession* exitingSession = nullptr;
 
 }  // namespace
@@ -50,6 +50,11 @@ void JNICALL JavaSession::endThroughSystemExit(jint status) {
   if (session == nullptr) return;
   session->finish(status);
   if (session->exitHook_ != nullptr) session->exitHook_(status);
+}
+
+JvmExitHook JavaSession::jvmExitHook() const {
+  return exitHook_ != nullptr || !endActions_.empty() ? &JavaSession::endThroughSystemExit
+                                                      : nullptr;
 }
 
 void JavaSession::finish(int status) {
@@ -82,21 +87,15 @@ std::int32_t JavaSession::defaultStackSize() const {
 }
 
 std::optional<Failure> JavaSession::createVm(const JavaLaunch& launch,
-                                             std::vector<std::string>& options, JNIEnv*& env) {
+                                             std::vector<JvmOption>& options, JNIEnv*& env) {
   // The option texts go to the JVM byte for byte as assembled.
   std::vector<JavaVMOption> vmOptions;
-  for (std::string& text : options) {
-    trace("JVM option: %s", text.c_str());
-    vmOptions.push_back(JavaVMOption{text.data(), nullptr});
+  for (JvmOption& option : options) {
+    trace("JVM option: %s%s", option.text.c_str(),
+          option.exitHook != nullptr ? " (the launcher's exit hook)" : "");
+    vmOptions.push_back(JavaVMOption{option.text.data(), reinterpret_cast<void*>(option.exitHook)});
   }
-  // The JVM's own option for the hook: the name "exit", the function as its extra information.
-  std::string exitOption = "exit";
-  if (exitHook_ != nullptr || !endActions_.empty()) {
-    trace("JVM option: exit (the launcher's exit hook)");
-    exitingSession = this;
-    vmOptions.push_back(JavaVMOption{exitOption.data(),
-                                     reinterpret_cast<void*>(&JavaSession::endThroughSystemExit)});
-  }
+  exitingSession = this;
   JavaVMInitArgs arguments{};
   arguments.version = JNI_VERSION_1_2;
   arguments.nOptions = static_cast<jint>(vmOptions.size());

@@ -13,6 +13,7 @@
 
 #include "jvm/java_launch.h"
 #include "jvm/java_strings.h"
+#include "jvm/jvm_options.h"
 #include "jvm/shared_java_vm.h"
 #include "ui/failure.h"
 
@@ -32,12 +33,11 @@ struct MainResult {
 
 class JavaSession {
  public:
-  // Called by the JVM when it ends the process through System.exit, once its shutdown hooks
-  // have run; the process ends when it returns.
-  using ExitHook = void(JNICALL*)(jint status);
-
-  // Hands the JVM `hook` when it is created.
-  void setExitHook(ExitHook hook) { exitHook_ = hook; }
+  // Called when System.exit ends the process, after the end actions.
+  void setExitHook(JvmExitHook hook) { exitHook_ = hook; }
+  // The hook that the JVM is to be created with: the session's own, which runs the end
+  // actions and the hook set, when there is either; else none.
+  JvmExitHook jvmExitHook() const;
 
   // What must follow the JVM's end, with the run's status: when System.exit ends the
   // process (the JVM's status, before `exitHook`), else when `finish` is called.
@@ -57,7 +57,7 @@ class JavaSession {
   // default, else the platform's) and waits for it: it creates the JVM with `options`,
   // redirects its standard streams as the settings say, makes the JVM known to the waiting
   // threads, calls main and detaches.
-  MainResult runMain(const JavaLaunch& launch, std::vector<std::string> options,
+  MainResult runMain(const JavaLaunch& launch, std::vector<JvmOption> options,
                      std::int32_t stackSize);
 
   // The JVM once created, else null; never waits.
@@ -82,12 +82,12 @@ class JavaSession {
   struct MainThreadWork;
   static int javaMainThread(void* parameter);
   static void JNICALL endThroughSystemExit(jint status);
-  std::optional<Failure> createVm(const JavaLaunch& launch, std::vector<std::string>& options,
+  std::optional<Failure> createVm(const JavaLaunch& launch, std::vector<JvmOption>& options,
                                   JNIEnv*& env);
 
   CreateJavaVmFunction createJavaVm_ = nullptr;
   DefaultInitArgsFunction defaultInitArgs_ = nullptr;
-  ExitHook exitHook_ = nullptr;
+  JvmExitHook exitHook_ = nullptr;
   std::vector<EndAction> endActions_;
   SharedJavaVm vm_;
   JavaStrings strings_;

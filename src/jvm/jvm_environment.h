@@ -1,15 +1,47 @@
-// The environment the JVM and the application's children see, and the library path.
+// The environment the JVM and the application's children see, and the library path: computed
+// as a value, which changes nothing, then set in one step.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "jvm/java_launch.h"
+#include "platform/environment.h"
 
 namespace zemra {
 
-// Sets the launcher's environment variables (ZEMRA_APP_DIR, ZEMRA_JVM_PATH, ZEMRA_JVM_HOME)
-// and the new search path. The library-path option when "Library Path" is set, else empty.
-std::string prepareJvmEnvironment(const JavaLaunch& launch);
+struct EnvironmentVariable {
+  std::string name;
+  std::string value;
+};
+
+struct JvmEnvironment {
+  // In the order they are set: ZEMRA_APP_DIR, ZEMRA_JVM_PATH, ZEMRA_JVM_HOME, then the new
+  // search path, unless the system cannot hold it.
+  std::vector<EnvironmentVariable> variables;
+  std::string libraryPathOption;  // "-Djava.library.path=..." when "Library Path" is set
+  // The new search path's length when the system cannot hold it: it then stays as it was.
+  std::size_t unheldSearchPathLength = 0;
+
+  // A variable as the JVM will see it: one of `variables`, else the launcher's own.
+  bool read(const std::string& name, std::string& value) const;
+  // The %NAME% references of `text` expanded as the JVM's environment has them.
+  void expand(std::string& text) const;
+};
+
+// The launcher's variables (ZEMRA_APP_DIR, ZEMRA_JVM_PATH, ZEMRA_JVM_HOME), the new search path
+// and the library-path option of `launch`, with the variables that the launcher was `given`;
+// references in the settings name the launcher's variables already.
+JvmEnvironment computeJvmEnvironment(const JavaLaunch& launch,
+                                     const platform::VariableLookup& given);
+
+// Sets the variables in the launcher's own environment, which the JVM and every program the
+// application starts inherit.
+void applyJvmEnvironment(const JvmEnvironment& environment);
+
+// Says in the trace what the JVM's environment is.
+void traceJvmEnvironment(const JvmEnvironment& environment);
 
 // ZEMRA_APP_DIR: the executable's folder without its final separator, except for a root
 // folder, which keeps it.
@@ -17,8 +49,10 @@ std::string applicationFolderOf(const std::string& launcherFolder);
 
 // The value of the library-path option on Windows, before expansion: "Library Path", the
 // launcher's folder, the current folder, the search path and the runtime's "lib" folder, in
-// that order. (On Linux it is "Library Path" and the runtime's default folders.)
+// that order. (On Linux it is "Library Path" and the runtime's default folders.) The search
+// path is the one `lookup` gives.
 std::string composeLibraryPath(const std::string& libraryPath, const std::string& launcherFolder,
-                               const std::string& runtimeHome);
+                               const std::string& runtimeHome,
+                               const platform::VariableLookup& lookup);
 
 }  // namespace zemra

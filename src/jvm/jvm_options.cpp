@@ -7,6 +7,7 @@
 #include "jvm/argument_file.h"
 #include "jvm/class_path.h"
 #include "jvm/java_session.h"
+#include "jvm/splash_screen.h"
 #include "jvm/two_word_options.h"
 #include "jvm/vm_parameters.h"
 #include "platform/conventions.h"
@@ -17,10 +18,18 @@
 namespace zemra {
 namespace {
 
-bool setsJavaCommand(const std::vector<std::string>& options) {
-  return std::any_of(options.begin(), options.end(), [](const std::string& option) {
-    return option.starts_with(kJavaCommandPrefix);
+bool setsJavaCommand(const std::vector<VmParameter>& parameters) {
+  return std::any_of(parameters.begin(), parameters.end(), [](const VmParameter& parameter) {
+    return parameter.text.starts_with(kJavaCommandPrefix);
   });
+}
+
+void appendOption(std::vector<JvmOption>& options, const std::string& option) {
+  if (!option.empty()) options.push_back(JvmOption{option});
+}
+
+void appendOptions(std::vector<JvmOption>& options, const std::vector<std::string>& texts) {
+  for (const std::string& text : texts) options.push_back(JvmOption{text});
 }
 
 // Said as the JVM's refusal of an option it does not know, which an unread file is, with the
@@ -33,10 +42,11 @@ Failure argumentFileFailure(const UnreadArgumentFile& unread) {
 
 // The main jar first (its manifest's Class-Path entries follow it, as the runtime's class
 // loader reads them), then "Class Path" with its references expanded.
-std::string classPathOf(const std::string& setting, const std::string& mainJar) {
+std::string classPathOf(const std::string& setting, const std::string& mainJar,
+                        const JvmEnvironment& environment) {
   // The wildcards name folders only once the references are expanded.
   std::string classPath = setting;
-  platform::expandEnvironmentReferences(classPath);
+  environment.expand(classPath);
   classPath = expandClassPath(classPath);
   if (mainJar.empty()) return classPath;
   return classPath.empty() ? mainJar : mainJar + platform::kListSeparator + classPath;
@@ -44,18 +54,49 @@ std::string classPathOf(const std::string& setting, const std::string& mainJar) 
 
 }  // namespace
 
+std::vector<JvmOption> jvmOptionsInOrder(const JvmOptions& options, OptionsFor reader) {
+  std::vector<JvmOption> ordered;
+  appendOptions(ordered, options.archiveLogs);
+  appendOption(ordered, options.libraryPath);
+  if (reader == OptionsFor::Jvm || !options.classPathOfJarAlone) {
+    appendOption(ordered, options.classPath);
+  }
+  for (const VmParameter& parameter : options.parameters) {
+    if (reader == OptionsFor::JavaCommand || !parameter.splash) {
+      ordered.push_back(JvmOption{parameter.text});
+    }
+  }
+  appendOption(ordered, options.javaCommand);
+  appendOptions(ordered, options.archive);
+  // The JVM's own option, which no command line can carry.
+  if (reader == OptionsFor::Jvm && options.exitHook != nullptr) {
+    ordered.push_back(JvmOption{"exit", options.exitHook});
+  }
+  return ordered;
+}
+
+std::vector<std::string> optionTexts(const std::vector<JvmOption>& options) {
+  std::vector<std::string> texts;
+  texts.reserve(options.size());
+  for (const JvmOption& option : options) texts.push_back(option.text);
+  return texts;
+}
+
 Expected<JvmOptions> assembleJvmOptions(const JavaLaunch& launch,
-                                        const std::string& libraryPathOption) {
+                                        const JvmEnvironment& environment) {
   JvmOptions jvm;
-  if (!libraryPathOption.empty()) jvm.options.push_back(libraryPathOption);
-  const std::string& mainJar = launch.main.mainJar;
-  if (launch.settings.classPath.empty() && mainJar.empty())
+  jvm.libraryPath = environment.libraryPathOption;
+  const MainCall& main = launch.main;
+  if (launch.settings.classPath.empty() && main.mainJar.empty()) {
     return failureOf({kMsgClassPathMissing, {}});
-  jvm.options.push_back(std::string(kClassPathPrefix) +
-                        classPathOf(launch.settings.classPath, mainJar));
+  }
+  const std::string classPath = classPathOf(launch.settings.classPath, main.mainJar, environment);
+  jvm.classPath = std::string(kClassPathPrefix) + classPath;
+  jvm.classPathOfJarAlone = main.startsAsJar && classPath == main.mainJar;
   std::vector<std::string> parameters;
-  const auto readReferencedFile = [](std::string name, std::string& text, std::string& reason) {
-    platform::expandEnvironmentReferences(name);
+  const auto readReferencedFile = [&environment](std::string name, std::string& text,
+                                                 std::string& reason) {
+    environment.expand(name);
     return readArgumentFile(name, text, reason);
   };
   UnreadArgumentFile unread;
@@ -64,17 +105,20 @@ Expected<JvmOptions> assembleJvmOptions(const JavaLaunch& launch,
     return argumentFileFailure(unread);
   }
   joinTwoWordOptions(parameters);
-  for (std::string& option : parameters) {
-    platform::expandEnvironmentReferences(option);
-    jvm.options.push_back(std::move(option));
+  for (std::string& text : parameters) {
+    environment.expand(text);
+    // The last "-splash:" names the picture.
+    std::optional<std::string> picture = splashPictureOf(text);
+    const bool splash = picture.has_value();
+    if (splash) jvm.splashPicture = std::move(picture);
+    jvm.parameters.push_back(VmParameter{std::move(text), splash});
   }
   // The tools that list Java processes (jps, jconsole, jcmd) name each by this property, as
   // the runtime's own launcher sets it; the arguments are the application's and are not
   // expanded.
-  if (!setsJavaCommand(jvm.options)) {
-    const MainCall& main = launch.main;
-    jvm.options.push_back(main.startsAsJar ? jarCommandOption(main.mainJar, main.arguments)
-                                           : javaCommandOption(main.mainClass, main.arguments));
+  if (!setsJavaCommand(jvm.parameters)) {
+    jvm.javaCommand = main.startsAsJar ? jarCommandOption(main.mainJar, main.arguments)
+                                       : javaCommandOption(main.mainClass, main.arguments);
   }
   return jvm;
 }

@@ -25,14 +25,9 @@ bool findExport(const platform::PermanentLibrary& library, const char* name, Fun
 
 }  // namespace
 
-std::optional<std::string> takeSplashOption(std::vector<std::string>& options) {
-  std::optional<std::string> image;
-  std::erase_if(options, [&image](const std::string& option) {
-    if (option.rfind(kSplashOptionPrefix, 0) != 0) return false;
-    image = option.substr(kSplashOptionPrefix.size());
-    return true;
-  });
-  return image;
+std::optional<std::string> splashPictureOf(std::string_view option) {
+  if (!option.starts_with(kSplashOptionPrefix)) return std::nullopt;
+  return std::string(option.substr(kSplashOptionPrefix.size()));
 }
 
 SplashScreen::SplashScreen(const std::string& runtimeHome, const SplashPicture& picture) {

@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "jvm/java_launch.h"
 
@@ -16,10 +15,9 @@ namespace zemra {
 
 inline constexpr std::string_view kSplashOptionPrefix = "-splash:";
 
-// Takes every "-splash:" option out of `options` and returns what the last one names: a
-// picture, or the empty text (no picture at all, not even the main jar's); none when there is
-// no such option.
-std::optional<std::string> takeSplashOption(std::vector<std::string>& options);
+// What a "-splash:" option names: a picture, or the empty text (no picture at all, not even
+// the main jar's); none for any other option.
+std::optional<std::string> splashPictureOf(std::string_view option);
 
 class SplashScreen {
  public:

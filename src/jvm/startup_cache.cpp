@@ -252,8 +252,7 @@ void removeSupersededArchives(const ArchiveFiles& files) {
   }
 }
 
-// The runtime's messages about archives would be lines in the application's output; the
-// user's own -Xlog options come later and win.
+// The options that keep the runtime quiet about archives.
 std::vector<std::string> quietArchiveLogs(int featureVersion) {
   std::vector<std::string> options{"-Xlog:cds*=off"};
   // The runtimes that know an AOT cache say some of it under that name.
@@ -263,9 +262,11 @@ std::vector<std::string> quietArchiveLogs(int featureVersion) {
 
 // This start goes without the cache because a file or folder of it was refused, which the user
 // must learn of.
-Message refuseCache(const std::string& reason) {
+StartupCacheUse refuseCache(const std::string& reason) {
   trace("startup cache: none, %s", reason.c_str());
-  return Message{kMsgStartupCacheNotUsed, {reason}};
+  StartupCacheUse none;
+  none.refusal = Message{kMsgStartupCacheNotUsed, {reason}};
+  return none;
 }
 
 // The archive's files for this start; false with the reason when there can be none.
@@ -321,14 +322,13 @@ std::string archiveHeaderFault(std::string_view header, std::string_view baseHea
   return {};
 }
 
-std::optional<Message> prepareStartupCache(const JavaLaunch& launch,
-                                           std::vector<std::string>& options,
-                                           std::optional<ArchiveInMaking>& making) {
-  if (!launch.settings.startupCache) return std::nullopt;
+StartupCacheUse prepareStartupCache(const JavaLaunch& launch,
+                                    const std::vector<std::string>& options) {
+  if (!launch.settings.startupCache) return {};
   ArchiveFiles files;
   if (std::string reason; !planArchive(launch, options, files, reason)) {
     trace("startup cache: none, %s", reason.c_str());
-    return std::nullopt;
+    return {};
   }
   // Another user's archive would run another user's code in this process: a folder that
   // another user could change, and a lock file that is not the user's own, turn it off.
@@ -359,20 +359,20 @@ std::optional<Message> prepareStartupCache(const JavaLaunch& launch,
   if (!usable && creator && files.kind == ArchiveKind::AtExit) {
     usable = takeArchiveMadeAtExit(files);
   }
-  const std::vector<std::string> archive =
-      archiveOptions(files.kind, creator, usable, files.archive, files.temporary);
-  if (archive.empty()) {
+  StartupCacheUse use;
+  use.archive = archiveOptions(files.kind, creator, usable, files.archive, files.temporary);
+  if (use.archive.empty()) {
     trace("startup cache: none this time, another start is making %s", files.archive.c_str());
-    return std::nullopt;
+    return {};
   }
   const bool creating = creator && (files.kind == ArchiveKind::Automatic || !usable);
-  if (creating) making = ArchiveInMaking{files.kind, files.archive, files.temporary, files.record};
+  if (creating) {
+    use.making = ArchiveInMaking{files.kind, files.archive, files.temporary, files.record};
+  }
   trace("startup cache: %s %s%s", usable ? "using" : "creating", files.archive.c_str(),
         usable && creating ? " (the runtime renews it when it rejects it)" : "");
-  const std::vector<std::string> quiet = quietArchiveLogs(files.featureVersion);
-  options.insert(options.begin(), quiet.begin(), quiet.end());
-  options.insert(options.end(), archive.begin(), archive.end());
-  return std::nullopt;
+  use.quietLogs = quietArchiveLogs(files.featureVersion);
+  return use;
 }
 
 void settleArchive(const ArchiveInMaking& making, int status) {

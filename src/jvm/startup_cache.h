@@ -42,14 +42,24 @@ struct ArchiveInMaking {
   std::string record;
 };
 
-// When "Startup Cache" is "yes", adds to `options` those that make the runtime use or create
-// the application's archive; with the reason in the trace when there can be none. The folders
-// and files of the cache are taken only when no other user can change them; when one is
-// refused, the line for standard error that says why. `making` is set when the runtime may
-// write an archive at this start's end.
-std::optional<Message> prepareStartupCache(const JavaLaunch& launch,
-                                           std::vector<std::string>& options,
-                                           std::optional<ArchiveInMaking>& making);
+// What the cache makes of a start: its options, which go before and after all others, and
+// the archive that the runtime may write at the start's end.
+struct StartupCacheUse {
+  // The runtime's messages about archives would be lines in the application's output; the
+  // user's own -Xlog options come after these and win.
+  std::vector<std::string> quietLogs;
+  std::vector<std::string> archive;  // the options that use or create the archive
+  std::optional<ArchiveInMaking> making;
+  // The line for standard error when a folder or file of the cache was refused.
+  std::optional<Message> refusal;
+};
+
+// When "Startup Cache" is "yes", the options that make the runtime use or create the
+// application's archive for a start with `options` (every other option, in order); nothing,
+// with the reason in the trace, when there can be none. The folders and files of the cache
+// are taken only when no other user can change them.
+StartupCacheUse prepareStartupCache(const JavaLaunch& launch,
+                                    const std::vector<std::string>& options);
 
 // Once the start has ended with `status`: an archive that a failed start (any status but 0)
 // made is removed, with its record; one it found sound and left unchanged stays.

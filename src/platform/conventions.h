@@ -14,6 +14,8 @@ inline constexpr bool kWindows = false;
 inline constexpr char kPathSeparator = kWindows ? '\\' : '/';
 inline constexpr char kListSeparator = kWindows ? ';' : ':';
 inline constexpr const char* kPathVariable = kWindows ? "Path" : "PATH";
+// Windows: "%path%" names the variable "Path"; POSIX names differ by case.
+inline constexpr bool kVariableNamesIgnoreCase = kWindows;
 // Windows forms the INI file's path from the whole executable path ("app.exe" -> "app.ini").
 // POSIX executables have no extension: the INI file is named after the file name alone, so
 // "/home/u/.local/bin/app" reads "/home/u/.local/bin/app.ini", not "/home/u/.ini".

@@ -1,12 +1,14 @@
-// The option texts the JVM gets from "Virtual Machine Parameters", and the runtime folders
-// the environment names.
+// The options the JVM gets: their order, the texts of "Virtual Machine Parameters", and the
+// runtime folders the environment names.
 #include "jvm/jvm_options.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "jvm/jvm_environment.h"
@@ -218,6 +220,87 @@ TEST(PhysicalShare, IsTakenOfWhatTheProcessCanUse) {
   }
 }
 
+void JNICALL ignoreExit(jint /*status*/) {}
+
+// Every place filled, each by the part of the launcher that owns it.
+JvmOptions everyPlaceFilled() {
+  JvmOptions options;
+  options.archiveLogs = {"-Xlog:cds*=off", "-Xlog:aot*=off"};
+  options.libraryPath = "-Djava.library.path=native";
+  options.classPath = "-Djava.class.path=app.jar";
+  options.classPathOfJarAlone = true;
+  options.parameters = {{"-Xlog:cds=info"}, {"-splash:pic.png", true}, {"-Dlast=1"}};
+  options.javaCommand = "-Dsun.java.command=app.jar a";
+  options.archive = {"-XX:+AutoCreateSharedArchive", "-XX:SharedArchiveFile=a.jsa"};
+  options.exitHook = ignoreExit;
+  return options;
+}
+
+TEST(JvmOptionOrder, IsTheOneTheJvmGets) {
+  const std::vector<JvmOption> ordered = jvmOptionsInOrder(everyPlaceFilled(), OptionsFor::Jvm);
+  EXPECT_EQ(
+      optionTexts(ordered),
+      (std::vector<std::string>{"-Xlog:cds*=off", "-Xlog:aot*=off", "-Djava.library.path=native",
+                                "-Djava.class.path=app.jar", "-Xlog:cds=info", "-Dlast=1",
+                                "-Dsun.java.command=app.jar a", "-XX:+AutoCreateSharedArchive",
+                                "-XX:SharedArchiveFile=a.jsa", "exit"}));
+  ASSERT_FALSE(ordered.empty());
+  EXPECT_EQ(ordered.back().exitHook, &ignoreExit);
+  EXPECT_TRUE(std::none_of(ordered.begin(), ordered.end() - 1,
+                           [](const JvmOption& option) { return option.exitHook != nullptr; }));
+}
+
+// A `java -jar` command sets the jar's class path itself and takes "-splash:" where it was
+// written; it has no exit hook to give.
+TEST(JvmOptionOrder, OfAJavaCommandIsTheJvmsAsTheCommandLineHasIt) {
+  EXPECT_EQ(optionTexts(jvmOptionsInOrder(everyPlaceFilled(), OptionsFor::JavaCommand)),
+            (std::vector<std::string>{
+                "-Xlog:cds*=off", "-Xlog:aot*=off", "-Djava.library.path=native", "-Xlog:cds=info",
+                "-splash:pic.png", "-Dlast=1", "-Dsun.java.command=app.jar a",
+                "-XX:+AutoCreateSharedArchive", "-XX:SharedArchiveFile=a.jsa"}));
+}
+
+// "-splash:" is recognised among the parameters and its picture kept aside, the last one's;
+// the class path is the jar's alone only when nothing but the main jar gives it.
+TEST(AssembledJvmOptions, KeepTheSplashPictureAsideAndNameAJarsOwnClassPath) {
+  struct Case {
+    const char* name;
+    std::string classPath;
+    bool startsAsJar;
+    std::string vmParameters;
+    std::vector<std::string> splashParameters;
+    std::optional<std::string> picture;
+    bool classPathOfJarAlone;
+  };
+  const std::vector<Case> cases{
+      {"no splash", "", true, "-Xmx64m", {}, std::nullopt, true},
+      {"the last wins",
+       "",
+       true,
+       "-splash:a.png -Xmx64m -splash:b.png",
+       {"-splash:a.png", "-splash:b.png"},
+       "b.png",
+       true},
+      {"an empty one shows none", "lib.jar", true, "-splash:", {"-splash:"}, "", false},
+      {"a main class beside the jar", "", false, "-Xmx64m", {}, std::nullopt, false},
+  };
+  for (const Case& c : cases) {
+    JavaLaunch launch;
+    launch.settings.classPath = c.classPath;
+    launch.settings.vmParameters = c.vmParameters;
+    launch.main = MainCall{"App", "main.jar", c.startsAsJar, {}};
+    const Expected<JvmOptions> options = assembleJvmOptions(launch, JvmEnvironment{});
+    ASSERT_TRUE(options) << c.name;
+    std::vector<std::string> splash;
+    for (const VmParameter& parameter : options->parameters) {
+      if (parameter.splash) splash.push_back(parameter.text);
+    }
+    EXPECT_EQ(splash, c.splashParameters) << c.name;
+    EXPECT_EQ(options->splashPicture, c.picture) << c.name;
+    EXPECT_EQ(options->classPathOfJarAlone, c.classPathOfJarAlone) << c.name;
+  }
+}
+
 TEST(ApplicationFolder, LosesItsFinalSeparatorUnlessItIsARoot) {
 #ifdef _WIN32
   EXPECT_EQ(applicationFolderOf("C:\\Apps\\Tool\\"), "C:\\Apps\\Tool");
@@ -265,8 +348,84 @@ TEST(LibraryPath, JoinsItsPiecesWithOneSeparator) {
        "native" + s + "app" + f + s + "." + s + reference + "jre" + f + "lib"},
       {"native", "", "native" + s + "app" + f + s + "." + s + reference + "jre" + f + "lib"}};
   for (const Case& c : cases) {
-    test::ScopedEnvironment searchPath(test::kPathVariable, c.searchPath);
-    EXPECT_EQ(composeLibraryPath(c.libraryPath, "app" + f, "jre"), c.value) << c.libraryPath;
+    const platform::VariableLookup given = [&c](const std::string& name, std::string& value) {
+      if (name != test::kPathVariable || !c.searchPath) return false;
+      value = *c.searchPath;
+      return true;
+    };
+    EXPECT_EQ(composeLibraryPath(c.libraryPath, "app" + f, "jre", given), c.value) << c.libraryPath;
+  }
+}
+
+// What the launcher sets for the JVM, computed from the settings and the variables it was
+// given, with nothing set.
+TEST(JvmEnvironmentValue, NamesTheLaunchersVariablesAndTheSearchPath) {
+  const std::string s(1, test::kListSeparator);
+  const std::string f(1, test::kPathSeparator);
+  const std::string searchPath = "given" + s + "path";
+  const std::string bin = "jre" + f + "bin";
+  const std::string library = "jre" + f + "lib" + f + "missing";
+#ifdef _WIN32
+  const bool windows = true;
+  // Windows: the launcher's folder, the current one, the search path, the runtime's "lib".
+  const std::string libraryPathEnd =
+      s + "app" + f + s + "." + s + searchPath + s + "jre" + f + "lib";
+#else
+  const bool windows = false;
+  // Linux: LD_LIBRARY_PATH, then the runtime's default folders.
+  const std::string libraryPathEnd = s + "ld" + s + std::string(kUpstreamLibraryFolders);
+#endif
+  struct Case {
+    const char* name;
+    std::string systemPath;
+    std::string libraryPath;
+    std::optional<std::string> newSearchPath;  // none: it stays as it was
+    std::string libraryPathOption;
+  };
+  const std::string longSystemPath(40000, 's');
+  const std::vector<Case> cases{
+      {"nothing configured", "", "", searchPath + s + bin, ""},
+      {"folders that name the launcher's variables", "%ZEMRA_APP_DIR%" + f + "tools",
+       "%ZEMRA_JVM_HOME%" + f + "native", "app" + f + "tools" + s + searchPath + s + bin,
+       "-Djava.library.path=jre" + f + "native" + libraryPathEnd},
+      {"a given variable", "%TOOLS%", "", "tools" + s + searchPath + s + bin, ""},
+      {"a name in another case", "%zemra_app_dir%", "",
+       (windows ? "app" : "%zemra_app_dir%") + s + searchPath + s + bin, ""},
+      {"a search path longer than the system holds", longSystemPath, "",
+       windows ? std::nullopt : std::optional(longSystemPath + s + searchPath + s + bin), ""},
+  };
+  for (const Case& c : cases) {
+    JavaLaunch launch;
+    launch.jvmLibrary = library;
+    launch.runtimeHome = "jre";
+    launch.launcherFolder = "app" + f;
+    launch.settings.systemPath = c.systemPath;
+    launch.settings.libraryPath = c.libraryPath;
+    const std::vector<std::pair<std::string, std::string>> given{
+        {test::kPathVariable, searchPath}, {"LD_LIBRARY_PATH", "ld"}, {"TOOLS", "tools"}};
+    const JvmEnvironment environment =
+        computeJvmEnvironment(launch, [&given](const std::string& name, std::string& value) {
+          for (const auto& [givenName, givenValue] : given) {
+            if (givenName != name) continue;
+            value = givenValue;
+            return true;
+          }
+          return false;
+        });
+    std::vector<std::pair<std::string, std::string>> variables;
+    for (const EnvironmentVariable& variable : environment.variables) {
+      variables.emplace_back(variable.name, variable.value);
+    }
+    std::vector<std::pair<std::string, std::string>> expected{
+        {"ZEMRA_APP_DIR", "app"}, {"ZEMRA_JVM_PATH", library}, {"ZEMRA_JVM_HOME", "jre"}};
+    if (c.newSearchPath) expected.emplace_back(test::kPathVariable, *c.newSearchPath);
+    EXPECT_EQ(variables, expected) << c.name;
+    EXPECT_EQ(environment.unheldSearchPathLength,
+              c.newSearchPath
+                  ? 0
+                  : longSystemPath.size() + s.size() + searchPath.size() + s.size() + bin.size())
+        << c.name;
+    EXPECT_EQ(environment.libraryPathOption, c.libraryPathOption) << c.name;
   }
 }
 

@@ -16,4 +16,7 @@ bool setEnvironmentVariable(const std::string& name, const std::string& value) {
   return setenv(name.c_str(), value.c_str(), 1) == 0;
 }
 
+// Whatever its length.
+bool environmentHolds(const std::string& /*value*/) { return true; }
+
 }  // namespace zemra::platform

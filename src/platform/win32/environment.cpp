@@ -24,12 +24,16 @@ bool readEnvironmentVariable(const std::string& name, std::string& value) {
 }
 
 bool setEnvironmentVariable(const std::string& name, const std::string& value) {
+  if (!environmentHolds(value)) return false;
+  return SetEnvironmentVariableA(name.c_str(), value.c_str()) != 0;
+}
+
+bool environmentHolds(const std::string& value) {
   // A value is held as a counted UTF-16 text whose bytes, with the closing NUL, fit 16 bits.
   // For a longer one the system reports success all the same, and SetEnvironmentVariableA
   // removes the variable.
   constexpr std::size_t kLongestValue = 32766;
-  if (wideFromAnsi(value).size() > kLongestValue) return false;
-  return SetEnvironmentVariableA(name.c_str(), value.c_str()) != 0;
+  return wideFromAnsi(value).size() <= kLongestValue;
 }
 
 }  // namespace zemra::platform
