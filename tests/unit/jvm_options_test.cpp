@@ -396,8 +396,8 @@ TEST(JvmEnvironmentValue, NamesTheLaunchersVariablesAndTheSearchPath) {
   };
   for (const Case& c : cases) {
     JavaLaunch launch;
-    launch.jvmLibrary = library;
-    launch.runtimeHome = "jre";
+    launch.runtime.jvmLibrary = library;
+    launch.runtime.home = "jre";
     launch.launcherFolder = "app" + f;
     launch.settings.systemPath = c.systemPath;
     launch.settings.libraryPath = c.libraryPath;
