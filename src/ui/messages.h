@@ -8,7 +8,7 @@ namespace zemra {
 
 // The messages by name, made from the one list that holds each message's number and text.
 enum MessageId : unsigned {
-#define MESSAGE(name, number, text) name = number,
+#define MESSAGE(name, number, text) name = (number),
 #include "resources/messages.inc"
 #undef MESSAGE
 };
