@@ -61,7 +61,9 @@ std::optional<RuntimeChoice> findRuntime(const RuntimeRequirements& requirements
   std::optional<RuntimeCandidate> installed =
       findInstalledRuntime(requirements, *machineInstalledRuntimes());
   if (!installed) return std::nullopt;
-  return chosenRuntime(std::move(installed->library), "installed runtimes");
+  // The candidate's library answered the search's own question of its key (a runtime ranked
+  // as client is tested by the default order); the start loads the configured type's.
+  return takeJvmLibrary(requirements, "installed runtimes", installed->home);
 }
 
 std::string composeRuntimeMessage(const RuntimeRequirements& requirements) {
