@@ -9,7 +9,7 @@
 
 namespace zemra {
 
-// Prepares the environment, loads the JVM library, assembles the options, creates the JVM on
+// Sets the JVM's environment, loads the JVM library, assembles the options, creates the JVM on
 // the Java main thread and calls main. The JVM (when one was made) stays in the session.
 MainResult runJavaApplication(JavaSession& session, const JavaLaunch& launch);
 
@@ -18,7 +18,8 @@ bool javaCommandRequested();
 
 // Writes on standard output the runtime and the `java` command line that runs what
 // runJavaApplication would run, with the options composed the same way; the JVM library is
-// not loaded. The failure that composing the options met, if any.
+// not loaded, and the launcher's environment stays as it is. The failure that composing the
+// options met, if any.
 std::optional<Failure> printJavaCommand(const JavaLaunch& launch);
 
 }  // namespace zemra
