@@ -19,63 +19,61 @@ constexpr const char* kSectionProduct = "Product Information";
 constexpr const char* kSectionApplication = "Application";
 constexpr const char* kSectionClassPath = "Class Path";
 
-// The text field `Field` of the settings' group `Group`.
+// The field `Field` of the settings' group `Group`: a text or a switch.
 template <auto Group, auto Field>
-constexpr TextField textIn =
-    [](LaunchSettings& settings) -> std::string& { return (settings.*Group).*Field; };
-
-// The switch `Field` of the settings' group `Group`.
-template <auto Group, auto Field>
-constexpr SwitchFlag switchIn =
-    [](LaunchSettings& settings) -> bool& { return (settings.*Group).*Field; };
+constexpr auto fieldIn = [](LaunchSettings& settings) -> auto& {
+  return (settings.*Group).*Field;
+};
 
 // Every key the launcher reads, in the order of the file's sections: where each value lands.
 const SettingKey kSettingKeys[] = {
-    {kSectionProduct, "Product Name", textIn<&LaunchSettings::product, &ProductNames::productName>},
-    {kSectionProduct, "Product Code", textIn<&LaunchSettings::product, &ProductNames::productCode>},
+    {kSectionProduct, "Product Name",
+     fieldIn<&LaunchSettings::product, &ProductNames::productName>},
+    {kSectionProduct, "Product Code",
+     fieldIn<&LaunchSettings::product, &ProductNames::productCode>},
     {kSectionRuntime, "Minimum Version",
-     textIn<&LaunchSettings::runtime, &RuntimeSettings::minimumVersion>},
+     fieldIn<&LaunchSettings::runtime, &RuntimeSettings::minimumVersion>},
     {kSectionRuntime, "Maximum Version",
-     textIn<&LaunchSettings::runtime, &RuntimeSettings::maximumVersion>},
+     fieldIn<&LaunchSettings::runtime, &RuntimeSettings::maximumVersion>},
     {kSectionRuntime, "Preferred versions",
-     textIn<&LaunchSettings::runtime, &RuntimeSettings::preferredVersions>},
-    {kSectionRuntime, "JVM Type", textIn<&LaunchSettings::runtime, &RuntimeSettings::jvmType>},
-    {kSectionRuntime, "JVM Source", textIn<&LaunchSettings::runtime, &RuntimeSettings::jvmSource>},
+     fieldIn<&LaunchSettings::runtime, &RuntimeSettings::preferredVersions>},
+    {kSectionRuntime, "JVM Type", fieldIn<&LaunchSettings::runtime, &RuntimeSettings::jvmType>},
+    {kSectionRuntime, "JVM Source", fieldIn<&LaunchSettings::runtime, &RuntimeSettings::jvmSource>},
     {kSectionRuntime, "VM Provider",
-     textIn<&LaunchSettings::runtime, &RuntimeSettings::vmProvider>},
-    {kSectionRuntime, kKeyJrePath, textIn<&LaunchSettings::runtime, &RuntimeSettings::jrePath>},
+     fieldIn<&LaunchSettings::runtime, &RuntimeSettings::vmProvider>},
+    {kSectionRuntime, kKeyJrePath, fieldIn<&LaunchSettings::runtime, &RuntimeSettings::jrePath>},
     {kSectionRuntime, "Main Class",
-     textIn<&LaunchSettings::application, &ApplicationSettings::mainClass>},
+     fieldIn<&LaunchSettings::application, &ApplicationSettings::mainClass>},
     {kSectionRuntime, "Main Jar",
-     textIn<&LaunchSettings::application, &ApplicationSettings::mainJar>},
-    {kSectionRuntime, "System Path", textIn<&LaunchSettings::jvm, &JvmSettings::systemPath>},
-    {kSectionRuntime, "Library Path", textIn<&LaunchSettings::jvm, &JvmSettings::libraryPath>},
+     fieldIn<&LaunchSettings::application, &ApplicationSettings::mainJar>},
+    {kSectionRuntime, "System Path", fieldIn<&LaunchSettings::jvm, &JvmSettings::systemPath>},
+    {kSectionRuntime, "Library Path", fieldIn<&LaunchSettings::jvm, &JvmSettings::libraryPath>},
     {kSectionRuntime, "Virtual Machine Parameters",
-     textIn<&LaunchSettings::jvm, &JvmSettings::vmParameters>},
+     fieldIn<&LaunchSettings::jvm, &JvmSettings::vmParameters>},
     {kSectionRuntime, "Startup Cache",
-     SwitchField{switchIn<&LaunchSettings::jvm, &JvmSettings::startupCache>, "yes",
+     SwitchField{fieldIn<&LaunchSettings::jvm, &JvmSettings::startupCache>, "yes",
                  Comparison::IgnoringCase}},
-    {kSectionClassPath, "Class Path", textIn<&LaunchSettings::jvm, &JvmSettings::classPath>},
+    {kSectionClassPath, "Class Path", fieldIn<&LaunchSettings::jvm, &JvmSettings::classPath>},
     {kSectionApplication, "Application Type",
-     SwitchField{switchIn<&LaunchSettings::application, &ApplicationSettings::isService>, "service",
+     SwitchField{fieldIn<&LaunchSettings::application, &ApplicationSettings::isService>, "service",
                  Comparison::Exactly}},
     {kSectionApplication, "Service Name Argument",
      SwitchField{
-         switchIn<&LaunchSettings::application, &ApplicationSettings::withoutServiceArguments>,
-         "no", Comparison::Exactly}},
+         fieldIn<&LaunchSettings::application, &ApplicationSettings::withoutServiceArguments>, "no",
+         Comparison::Exactly}},
     {kSectionApplication, "Single Instance",
-     SwitchField{switchIn<&LaunchSettings::application, &ApplicationSettings::singleInstance>,
-                 "yes", Comparison::Exactly}},
+     SwitchField{fieldIn<&LaunchSettings::application, &ApplicationSettings::singleInstance>, "yes",
+                 Comparison::Exactly}},
     {kSectionApplication, "Failure Check",
-     SwitchField{switchIn<&LaunchSettings::jvm, &JvmSettings::failureCheck>, "Yes",
+     SwitchField{fieldIn<&LaunchSettings::jvm, &JvmSettings::failureCheck>, "Yes",
                  Comparison::IgnoringCase}},
     {kSectionApplication, "Override WorkingDir",
-     SwitchField{switchIn<&LaunchSettings::application, &ApplicationSettings::overrideWorkingDir>,
+     SwitchField{fieldIn<&LaunchSettings::application, &ApplicationSettings::overrideWorkingDir>,
                  "Yes", Comparison::IgnoringCase}},
-    {kSectionApplication, "Output File", textIn<&LaunchSettings::jvm, &JvmSettings::outputFile>},
-    {kSectionApplication, "Error File", textIn<&LaunchSettings::jvm, &JvmSettings::errorFile>},
+    {kSectionApplication, "Output File", fieldIn<&LaunchSettings::jvm, &JvmSettings::outputFile>},
+    {kSectionApplication, "Error File", fieldIn<&LaunchSettings::jvm, &JvmSettings::errorFile>},
     {kSectionApplication, "Arguments",
-     textIn<&LaunchSettings::application, &ApplicationSettings::arguments>},
+     fieldIn<&LaunchSettings::application, &ApplicationSettings::arguments>},
 };
 
 bool switchedOn(const SwitchField& key, const std::string& value) {

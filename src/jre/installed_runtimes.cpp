@@ -56,8 +56,8 @@ const RuntimeCandidate& chooseCandidate(const std::vector<RuntimeCandidate>& can
 
 }  // namespace
 
-std::optional<RuntimeCandidate> findInstalledRuntime(const RuntimeRequirements& requirements,
-                                                     const InstalledRuntimes& runtimes) {
+bool findInstalledRuntime(const RuntimeRequirements& requirements,
+                          const InstalledRuntimes& runtimes, std::string& home) {
   if (traceEnabled()) {
     trace("installed runtimes: versions %s, \"JVM Type\" %s", describeBounds(requirements).c_str(),
           jvmTypeName(requirements.jvmType));
@@ -65,13 +65,13 @@ std::optional<RuntimeCandidate> findInstalledRuntime(const RuntimeRequirements& 
   std::vector<RuntimeCandidate> candidates = runtimes.acceptedRuntimes(requirements);
   if (candidates.empty()) {
     trace("installed runtimes: no candidate accepted");
-    return std::nullopt;
+    return false;
   }
   rankCandidates(candidates, requirements);
   traceRanking(candidates, requirements);
-  RuntimeCandidate chosen = chooseCandidate(candidates, requirements);
-  trace("installed runtimes: chosen home %s", chosen.home.c_str());
-  return chosen;
+  home = chooseCandidate(candidates, requirements).home;
+  trace("installed runtimes: chosen home %s", home.c_str());
+  return true;
 }
 
 }  // namespace zemra

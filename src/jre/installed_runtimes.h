@@ -3,7 +3,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,11 +25,11 @@ class InstalledRuntimes {
 // scan on Linux. The build picks the implementation.
 std::unique_ptr<InstalledRuntimes> machineInstalledRuntimes();
 
-// The best runtime that `runtimes` accepts, with its home and JVM library: ranked by the
-// preferred mark (in a favour mode), then a server JVM (with "favor_server"), then the higher
-// version, runtimes that tie keeping their order; the first entry of "Preferred versions"
-// that matches one of them overrides the ranking. None when none is accepted.
-std::optional<RuntimeCandidate> findInstalledRuntime(const RuntimeRequirements& requirements,
-                                                     const InstalledRuntimes& runtimes);
+// The home of the best runtime that `runtimes` accepts: ranked by the preferred mark (in a
+// favour mode), then a server JVM (with "favor_server"), then the higher version, runtimes
+// that tie keeping their order; the first entry of "Preferred versions" that matches one of
+// them overrides the ranking. False when none is accepted.
+bool findInstalledRuntime(const RuntimeRequirements& requirements,
+                          const InstalledRuntimes& runtimes, std::string& home);
 
 }  // namespace zemra

@@ -1,7 +1,6 @@
 #include "jre/runtime_choice.h"
 
 #include "jre/installed_runtimes.h"
-#include "jre/release_file.h"
 #include "jre/runtime_home.h"
 #include "platform/environment.h"
 #include "platform/path.h"
@@ -39,8 +38,7 @@ std::string boundText(const JavaVersion& bound) {
 
 RuntimeChoice runtimeOf(std::string jvmLibrary) {
   std::string home = runtimeHomeOf(jvmLibrary);
-  std::string version = releaseJavaVersion(withFinalPathSeparator(home));
-  return RuntimeChoice{std::move(jvmLibrary), std::move(home), std::move(version)};
+  return RuntimeChoice{std::move(jvmLibrary), std::move(home)};
 }
 
 std::optional<RuntimeChoice> findRuntime(const RuntimeRequirements& requirements,
@@ -58,12 +56,12 @@ std::optional<RuntimeChoice> findRuntime(const RuntimeRequirements& requirements
     if (auto choice = takeJvmLibrary(requirements, "private runtime", home)) return choice;
   }
   trace("runtime source installed runtimes");
-  std::optional<RuntimeCandidate> installed =
-      findInstalledRuntime(requirements, *machineInstalledRuntimes());
-  if (!installed) return std::nullopt;
-  // The candidate's library answered the search's own question of its key (a runtime ranked
-  // as client is tested by the default order); the start loads the configured type's.
-  return takeJvmLibrary(requirements, "installed runtimes", installed->home);
+  // The search tested each key's library by its own rule (a runtime ranked as client by the
+  // default order); the start loads the configured type's of the chosen home.
+  if (findInstalledRuntime(requirements, *machineInstalledRuntimes(), home)) {
+    return takeJvmLibrary(requirements, "installed runtimes", home);
+  }
+  return std::nullopt;
 }
 
 std::string composeRuntimeMessage(const RuntimeRequirements& requirements) {

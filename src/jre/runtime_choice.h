@@ -9,15 +9,13 @@
 
 namespace zemra {
 
-// A runtime that passed the check of every source, as the later stages use it: none of them
-// searches its folder again.
+// A runtime that passed the check of every source, as the later stages use it.
 struct RuntimeChoice {
   std::string jvmLibrary;  // the JVM library's path
   std::string home;        // runtimeHomeOf(jvmLibrary): the runtime home, no final separator
-  std::string version;     // the home's release file's JAVA_VERSION; empty when it names none
 };
 
-// The runtime of an accepted JVM library: its home, and its version read once from there.
+// The runtime of an accepted JVM library: the library and its home.
 RuntimeChoice runtimeOf(std::string jvmLibrary);
 
 // The first of: "JRE Path" (`jrePath` with its %NAME% references expanded; not set when that

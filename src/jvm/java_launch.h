@@ -1,4 +1,4 @@
-// What the JVM stage is handed: the runtime chosen (never searched again), the settings' group of
+// What the JVM stage is handed: the runtime chosen, the settings' group of
 // the JVM whole, and main with its arguments. jvm/ never reads the INI file itself.
 #pragma once
 
@@ -39,7 +39,7 @@ struct SplashPicture {
 };
 
 struct JavaLaunch {
-  RuntimeChoice runtime;       // its JVM library, its home and version, as the choice found them
+  RuntimeChoice runtime;       // its JVM library and its home, as the choice found them
   std::string launcherFolder;  // the executable's folder, ending in its separator
   std::string launcherName;    // the executable's file name
   JvmSettings settings;

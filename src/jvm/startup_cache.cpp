@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "jre/java_version.h"
+#include "jre/release_file.h"
 #include "jvm/jvm_options.h"
 #include "platform/checksum.h"
 #include "platform/conventions.h"
@@ -71,7 +72,8 @@ struct ArchiveFiles {
 bool describeRuntime(const JavaLaunch& launch, ArchiveFiles& files, std::string& reason) {
   const std::string& jvmLibrary = launch.runtime.jvmLibrary;
   files.home = launch.runtime.home;
-  files.version = launch.runtime.version;
+  // Read here, where it is needed: a start without the cache reads no release file.
+  files.version = releaseJavaVersion(withFinalPathSeparator(files.home));
   files.featureVersion = featureVersionOf(files.version);
   files.kind = archiveKindFor(files.featureVersion);
   if (files.kind == ArchiveKind::None) {

@@ -382,10 +382,9 @@ TEST_P(RegistrySearch, ChoosesTheHomeTheRulesName) {
   RuntimeRequirements requirements;
   ASSERT_TRUE(test::loadRuntimeRequirements(ini, requirements));
 
-  const auto chosen =
-      findInstalledRuntime(requirements, zemra::RegistrySearch(std::move(registry)));
-  const bool found = chosen.has_value();
-  const std::string home = found ? chosen->home : "";
+  std::string home;
+  const bool found =
+      findInstalledRuntime(requirements, zemra::RegistrySearch(std::move(registry)), home);
   if (std::string(c.expected).empty()) {
     EXPECT_FALSE(found) << home;
   } else {
@@ -414,7 +413,8 @@ TEST(RegistrySearchTrace, AHomeUnderSeveralKeysCountsOnceUnderTheFirst) {
     test::ScopedEnvironment enabled("ZEMRA_TRACE", "1");
     initializeTrace();
     test::CapturedOutput errors(test::CapturedOutput::kStandardError);
-    EXPECT_TRUE(findInstalledRuntime(requirements, search));
+    std::string home;
+    EXPECT_TRUE(findInstalledRuntime(requirements, search, home));
     traced = errors.text();
   }
   initializeTrace();

@@ -132,10 +132,8 @@ TEST(RuntimeFolderScan, TheTraceNamesEachGroupOfFoldersOnce) {
     test::ScopedEnvironment enabled("ZEMRA_TRACE", "1");
     initializeTrace();
     test::CapturedOutput errors(test::CapturedOutput::kStandardError);
-    const auto found =
-        findInstalledRuntime(requirements, RuntimeFolderScan({root.path().string()}));
-    EXPECT_TRUE(found);
-    if (found) home = found->home;
+    EXPECT_TRUE(
+        findInstalledRuntime(requirements, RuntimeFolderScan({root.path().string()}), home));
     traced = errors.text();
   }
   initializeTrace();
@@ -169,9 +167,9 @@ TEST(RuntimeFolderScan, AJava8KitIsUsedThroughItsJreFolder) {
   test::ScopedEnvironment roots("ZEMRA_JVM_ROOTS", root.path().string());
   RuntimeRequirements requirements;
   ASSERT_TRUE(test::loadRuntimeRequirements(root.file("app.ini"), requirements));
-  const auto found = findInstalledRuntime(requirements, *machineInstalledRuntimes());
-  ASSERT_TRUE(found);
-  EXPECT_EQ(found->home, (kit / "jre").string() + "/");
+  std::string home;
+  ASSERT_TRUE(findInstalledRuntime(requirements, *machineInstalledRuntimes(), home));
+  EXPECT_EQ(home, (kit / "jre").string() + "/");
 }
 #endif
 
