@@ -72,6 +72,9 @@ const SettingKey kSettingKeys[] = {
                  "Yes", Comparison::IgnoringCase}},
     {kSectionApplication, "Output File", fieldIn<&LaunchSettings::jvm, &JvmSettings::outputFile>},
     {kSectionApplication, "Error File", fieldIn<&LaunchSettings::jvm, &JvmSettings::errorFile>},
+    {kSectionApplication, "Log Size Limit",
+     fieldIn<&LaunchSettings::jvm, &JvmSettings::logSizeLimit>},
+    {kSectionApplication, "Logs Kept", fieldIn<&LaunchSettings::jvm, &JvmSettings::logsKept>},
     {kSectionApplication, "Arguments",
      fieldIn<&LaunchSettings::application, &ApplicationSettings::arguments>},
 };

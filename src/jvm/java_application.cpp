@@ -44,6 +44,10 @@ constexpr CommandShell kSystemShell =
 }  // namespace
 
 MainResult runJavaApplication(JavaSession& session, const JavaLaunch& launch) {
+  // Before anything else: a key that holds no size is the settings' fault, said at once.
+  Expected<RotatingStreams> streams = openRotatingStreams(launch.settings);
+  if (!streams) return MainResult{JavaMainOutcome::Failed, streams.failure()};
+  session.rotateStreamsThrough(std::move(*streams));
   const JvmEnvironment environment = jvmEnvironmentOf(launch);
   // Before the library loads: on Windows the libraries it depends on are found along the
   // search path, which now ends with the runtime's "bin" folder.

@@ -26,8 +26,10 @@ struct JvmSettings {
   std::string libraryPath;   // "Library Path"
   std::string systemPath;    // "System Path"
   bool startupCache = false;
-  std::string outputFile;  // "Output File": System.out goes there when set
-  std::string errorFile;   // "Error File": System.err goes there when set
+  std::string outputFile;    // "Output File": System.out goes there when set
+  std::string errorFile;     // "Error File": System.err goes there when set
+  std::string logSizeLimit;  // "Log Size Limit": the two files rotate when set
+  std::string logsKept;      // "Logs Kept": how many rotated files stay
   bool failureCheck = false;
 };
 

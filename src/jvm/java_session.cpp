@@ -106,7 +106,7 @@ std::optional<Failure> JavaSession::createVm(const JavaLaunch& launch,
   if (result != JNI_OK) return jvmNotCreated(result);
   strings_ = JavaStrings::forJvm(env);
   mainClass_ = launch.main.mainClass;
-  redirectStandardStreams(env, strings_, launch.settings);
+  redirectStandardStreams(env, strings_, launch.settings, rotatingStreams_);
   // Only now may other threads call into the application: its output already goes where
   // the configuration says.
   vm_.publish(vm);

@@ -15,6 +15,7 @@
 #include "jvm/java_strings.h"
 #include "jvm/jvm_options.h"
 #include "jvm/shared_java_vm.h"
+#include "jvm/stream_redirection.h"
 #include "ui/failure.h"
 
 namespace zemra {
@@ -46,6 +47,10 @@ class JavaSession {
   // After `destroy`, or once the run has failed without a JVM: the end actions with the
   // run's result, once.
   void finish(int status);
+
+  // The files the standard streams rotate through, kept until the session ends, since the
+  // JVM writes into them until it is gone.
+  void rotateStreamsThrough(RotatingStreams streams) { rotatingStreams_ = std::move(streams); }
 
   // Loads the JVM library for good and finds its two entry points.
   std::optional<Failure> loadLibrary(const std::string& path);
@@ -92,6 +97,7 @@ class JavaSession {
   SharedJavaVm vm_;
   JavaStrings strings_;
   std::string mainClass_;
+  RotatingStreams rotatingStreams_;
 };
 
 // The failure of a JVM that refused to be created with `result`, with its reason.

@@ -118,6 +118,39 @@ class ReadOnlyFile {
   std::uint64_t size_ = 0;
 };
 
+// A regular file that the launcher appends to, made when missing (POSIX: with mode 0666 less
+// the file-mode mask, as the runtime makes its files): the application's output goes into it.
+// Anything but a regular file is refused, without waiting on a device or a pipe. Other
+// programs may read it, and on Windows also rename or delete it, while it is open. Closed with
+// the object.
+class AppendingFile {
+ public:
+  AppendingFile() = default;
+  AppendingFile(const AppendingFile&) = delete;
+  AppendingFile& operator=(const AppendingFile&) = delete;
+  ~AppendingFile() { close(); }
+
+  bool open(const std::string& path, SystemError& error);
+  bool isOpen() const { return handle_ != kNoHandle; }
+  // What it holds: its size when it was opened and what was written to it since.
+  std::uint64_t size() const { return size_; }
+  // All of `bytes` at its end; false with the error, after what could be written.
+  bool write(std::string_view bytes, SystemError& error);
+  void close();
+
+ private:
+#ifdef _WIN32
+  using Handle = void*;  // a HANDLE
+  static constexpr Handle kNoHandle = nullptr;
+#else
+  using Handle = int;  // a file descriptor
+  static constexpr Handle kNoHandle = -1;
+#endif
+
+  Handle handle_ = kNoHandle;
+  std::uint64_t size_ = 0;
+};
+
 // The names of a folder's entries (files, folders, links, named as the folder holds them,
 // without "." and ".."), in the order the file system lists them. An empty `folder` is the
 // current folder.

@@ -26,6 +26,8 @@ std::string ApplicationSettings::iniText() const {
   text += "[Application]\n";
   addLine(text, "Output File", outputFile);
   addLine(text, "Error File", errorFile);
+  addLine(text, "Log Size Limit", logSizeLimit);
+  addLine(text, "Logs Kept", logsKept);
   addLine(text, "Failure Check", failureCheck);
   addLine(text, "Arguments", arguments);
   addLine(text, "Application Type", applicationType);

@@ -22,6 +22,8 @@ struct ApplicationSettings {
   std::string systemPath;
   std::string outputFile;
   std::string errorFile;
+  std::string logSizeLimit;
+  std::string logsKept;
   std::string failureCheck;
   std::string startupCache;
   std::string productName;

@@ -35,7 +35,8 @@ enum class Kind {
   Throwable,
   FileStream,
   PrintStream,
-  ByteStream
+  ByteStream,
+  NativeStream
 };
 
 struct Object {
@@ -46,6 +47,7 @@ struct Object {
   std::vector<Object*> elements;  // Object[]
   std::FILE* file = nullptr;      // FileOutputStream
   Object* target = nullptr;       // the OutputStream under a PrintStream
+  jlong handle = 0;               // what a native stream was made with
   // Set under the lock, read without it by the method lookups of other threads.
   std::atomic<bool> throwableClass{false};
 };
@@ -58,6 +60,7 @@ enum class Builtin {
   CharsetSupported,
   OpenFileStream,
   PrintStreamOn,
+  NativeStreamOn,
   NewByteStream,
   ByteStreamText,
   PrintStackTrace,
@@ -88,6 +91,8 @@ const Method kBuiltins[] = {
     {"java/io/PrintStream", "<init>", "(Ljava/io/OutputStream;)V", false, Builtin::PrintStreamOn,
      nullptr},
     {"java/io/ByteArrayOutputStream", "<init>", "()V", false, Builtin::NewByteStream, nullptr},
+    // The launcher's own output stream, defined by it, whose writes go to its native method.
+    {"zemra/launcher/LogStream", "<init>", "(J)V", false, Builtin::NativeStreamOn, nullptr},
     {"java/io/ByteArrayOutputStream", "toString", "()Ljava/lang/String;", false,
      Builtin::ByteStreamText, nullptr},
     {"", "printStackTrace", "(Ljava/io/PrintStream;)V", false, Builtin::PrintStackTrace, nullptr},
@@ -96,11 +101,11 @@ const Method kBuiltins[] = {
     {"java/lang/System", "exit", "(I)V", true, Builtin::Exit, nullptr},
 };
 
-const char* const kPlatformClasses[] = {"java/lang/Object",        "java/lang/String",
-                                        "java/lang/System",        "java/lang/Throwable",
-                                        "java/io/OutputStream",    "java/io/FileOutputStream",
-                                        "java/io/PrintStream",     "java/io/ByteArrayOutputStream",
-                                        "java/nio/charset/Charset"};
+const char* const kPlatformClasses[] = {"java/lang/Object",     "java/lang/String",
+                                        "java/lang/System",     "java/lang/Throwable",
+                                        "java/io/OutputStream", "java/io/FileOutputStream",
+                                        "java/io/PrintStream",  "java/io/ByteArrayOutputStream",
+                                        "java/io/IOException",  "java/nio/charset/Charset"};
 
 // Everything the library knows. Made once and never destroyed, so that threads still running
 // at process exit find it intact.
@@ -117,6 +122,8 @@ struct Machine {
   std::condition_variable progressed;  // a call was counted, or destroying was set
   std::vector<std::thread> threads;
   Object* out = nullptr;  // System.out when set, else the process's standard output
+  // The native methods registered, by class, name and descriptor.
+  std::map<std::string, void*> natives;
   Object* err = nullptr;
   int stringsMade = 0;
   bool created = false;
@@ -218,11 +225,48 @@ std::string stackTraceText(const Object* exception) {
   return text + "\n\tat testjvm.Script.run(testjvm.script)\n";
 }
 
+std::string nativeKey(const std::string& className, const std::string& name,
+                      const std::string& descriptor) {
+  return className + "." + name + descriptor;
+}
+
+extern JNIEnv theEnv;  // the one JNIEnv, defined with the function table
+
+// Hands `text` to the native write(long, byte[], int, int) of the stream's class, as
+// OutputStream.write(byte[], int, int) would; a write that fails is described on the
+// process's standard error, as PrintStream only remembers it.
+void writeNatively(Object* stream, const std::string& text) {
+  using Write = void(JNICALL*)(JNIEnv*, jclass, jlong, jbyteArray, jint, jint);
+  void* function = nullptr;
+  {
+    Machine& m = machine();
+    std::lock_guard<std::mutex> lock(m.mutex);
+    function = m.natives[nativeKey(stream->type->text, "write", "(J[BII)V")];
+  }
+  if (function == nullptr) {
+    std::fprintf(stderr, "testjvm: no native write for %s\n", stream->type->text.c_str());
+    return;
+  }
+  Object* array = newObject(Kind::ByteArray);
+  array->bytes = text;
+  reinterpret_cast<Write>(function)(&theEnv, reinterpret_cast<jclass>(stream->type), stream->handle,
+                                    reinterpret_cast<jbyteArray>(array), 0,
+                                    static_cast<jint>(text.size()));
+  if (pendingException != nullptr) {
+    std::fprintf(stderr, "testjvm: write failed: %s\n", pendingException->text.c_str());
+    pendingException = nullptr;
+  }
+}
+
 // Writes to a PrintStream, or to the process's stream `fallback` when there is none.
 void writeTo(Object* printStream, std::FILE* fallback, const std::string& text) {
   Object* target = printStream == nullptr ? nullptr : printStream->target;
   if (target != nullptr && target->kind == Kind::ByteStream) {
     target->bytes += text;
+    return;
+  }
+  if (target != nullptr && target->kind == Kind::NativeStream) {
+    writeNatively(target, text);
     return;
   }
   std::FILE* file = target != nullptr ? target->file : fallback;
@@ -452,6 +496,12 @@ jvalue invoke(Object* self, const Method& method, const std::vector<jvalue>& arg
     case Builtin::PrintStreamOn: {
       Object* stream = newObject(Kind::PrintStream, classNamed("java/io/PrintStream"));
       stream->target = first;
+      result.l = asReference(stream);
+      break;
+    }
+    case Builtin::NativeStreamOn: {
+      Object* stream = newObject(Kind::NativeStream, classNamed(method.className));
+      stream->handle = arguments.at(0).j;
       result.l = asReference(stream);
       break;
     }
@@ -764,6 +814,31 @@ void JNICALL GetByteArrayRegion(JNIEnv*, jbyteArray array, jsize start, jsize le
 
 jint JNICALL GetJavaVM(JNIEnv*, JavaVM** vm);
 
+jclass JNICALL DefineClass(JNIEnv*, const char* name, jobject, const jbyte* bytes, jsize length) {
+  record(std::string("define-class ") + name + "\n");
+  // A class file begins with 0xCAFEBABE; the library reads no further.
+  if (length < 4 || std::memcmp(bytes, "\xca\xfe\xba\xbe", 4) != 0) {
+    raise("java/lang/ClassFormatError", name);
+    return nullptr;
+  }
+  return reinterpret_cast<jclass>(classNamed(name));
+}
+
+jint JNICALL RegisterNatives(JNIEnv*, jclass type, const JNINativeMethod* methods, jint count) {
+  Machine& m = machine();
+  std::lock_guard<std::mutex> lock(m.mutex);
+  for (jint i = 0; i < count; ++i) {
+    m.natives[nativeKey(asObject(type)->text, methods[i].name, methods[i].signature)] =
+        methods[i].fnPtr;
+  }
+  return JNI_OK;
+}
+
+jint JNICALL ThrowNew(JNIEnv*, jclass type, const char* message) {
+  raise(asObject(type)->text, message);
+  return 0;
+}
+
 void JNICALL FatalError(JNIEnv*, const char* message) {
   std::fprintf(stderr, "testjvm: fatal error: %s\n", message);
   std::abort();
@@ -850,6 +925,9 @@ JNINativeInterface_ makeFunctionTable() {
   table.GetByteArrayRegion = GetByteArrayRegion;
   table.SetByteArrayRegion = SetByteArrayRegion;
   table.GetJavaVM = GetJavaVM;
+  table.DefineClass = DefineClass;
+  table.RegisterNatives = RegisterNatives;
+  table.ThrowNew = ThrowNew;
   return table;
 }
 

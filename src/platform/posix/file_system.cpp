@@ -12,6 +12,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/posix/descriptor_io.h"
 #include "platform/posix/regular_file.h"
 #include "platform/posix/unique_fd.h"
 
@@ -330,6 +331,44 @@ bool ReadOnlyFile::readSomeAt(std::uint64_t offset, char* buffer, std::size_t le
       return false;
     }
   }
+}
+
+bool AppendingFile::open(const std::string& path, SystemError& error) {
+  close();
+  // Non-blocking, so that a FIFO of that name cannot hold the start: it is refused below.
+  UniqueFd opened(::open(path.c_str(),
+                         O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666));
+  struct stat info;
+  if (!opened.valid() || fstat(opened.get(), &info) != 0) {
+    error = lastSystemError();
+    return false;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    error = kNotRegularFile;
+    return false;
+  }
+  handle_ = opened.release();
+  size_ = static_cast<std::uint64_t>(info.st_size);
+  return true;
+}
+
+bool AppendingFile::write(std::string_view bytes, SystemError& error) {
+  const std::uint64_t before = size_;
+  // writeAll stops on an error: what it wrote before is in the file, but not counted here.
+  if (writeAll(handle_, bytes)) {
+    size_ = before + bytes.size();
+    return true;
+  }
+  error = lastSystemError();
+  struct stat info;
+  if (fstat(handle_, &info) == 0) size_ = static_cast<std::uint64_t>(info.st_size);
+  return false;
+}
+
+void AppendingFile::close() {
+  if (handle_ != kNoHandle) ::close(handle_);
+  handle_ = kNoHandle;
+  size_ = 0;
 }
 
 }  // namespace zemra::platform

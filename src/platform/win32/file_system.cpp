@@ -245,4 +245,49 @@ bool ReadOnlyFile::readSomeAt(std::uint64_t offset, char* buffer, std::size_t le
   return true;
 }
 
+bool AppendingFile::open(const std::string& path, SystemError& error) {
+  close();
+  // Not inherited by the application's children; others may read, rename and delete it.
+  const HANDLE opened =
+      createFile(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                 OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL);
+  if (opened == INVALID_HANDLE_VALUE) {
+    error = lastSystemError();
+    return false;
+  }
+  UniqueHandle file(opened);
+  LARGE_INTEGER size{};
+  if (GetFileType(opened) != FILE_TYPE_DISK) {
+    error = {ERROR_INVALID_PARAMETER, "not a regular file"};
+    return false;
+  }
+  if (!GetFileSizeEx(opened, &size)) {
+    error = lastSystemError();
+    return false;
+  }
+  handle_ = file.release();
+  size_ = static_cast<std::uint64_t>(size.QuadPart);
+  return true;
+}
+
+bool AppendingFile::write(std::string_view bytes, SystemError& error) {
+  while (!bytes.empty()) {
+    const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1U << 30));
+    DWORD written = 0;
+    if (!WriteFile(handle_, bytes.data(), piece, &written, nullptr)) {
+      error = lastSystemError();
+      return false;
+    }
+    size_ += written;
+    bytes.remove_prefix(written);
+  }
+  return true;
+}
+
+void AppendingFile::close() {
+  if (handle_ != kNoHandle) CloseHandle(handle_);
+  handle_ = kNoHandle;
+  size_ = 0;
+}
+
 }  // namespace zemra::platform
