@@ -594,6 +594,41 @@ TEST_F(TestJvmRun, OutputFileThatCannotBeOpenedLeavesTheStreamAndTheRun) {
   EXPECT_FALSE(hasLine(record(), "set-out"));
 }
 
+// With "Log Size Limit" both streams write through the launcher's own stream class into one
+// file that rotates between lines; a second start appends and rotates on; a limit that is no
+// size ends the start before any JVM.
+TEST_F(TestJvmRun, RotatingFilesTakeBothStreamsLineByLine) {
+  install(R"(
+class com.example.App
+method main ([Ljava/lang/String;)V
+  print out-1
+  eprint err-1
+  print out-2
+  eprint err-2
+)");
+  settings_.outputFile = "app.log";
+  settings_.errorFile = "app.log";
+  settings_.logSizeLimit = "12";
+  settings_.logsKept = "2";
+  ASSERT_EQ(run().exitCode, 0);
+  EXPECT_EQ(test::readFile(app_.folder() / "app.log.1"), "out-1\nerr-1\n");
+  EXPECT_EQ(test::readFile(app_.folder() / "app.log"), "out-2\nerr-2\n");
+  EXPECT_EQ(linesStartingWith(record(), "define-class "),
+            std::vector<std::string>{"zemra/launcher/LogStream"});
+  ASSERT_EQ(run().exitCode, 0);
+  EXPECT_EQ(test::readFile(app_.folder() / "app.log.2"), "out-2\nerr-2\n");
+  EXPECT_EQ(test::readFile(app_.folder() / "app.log"), "out-2\nerr-2\n");
+  EXPECT_FALSE(fs::exists(app_.folder() / "app.log.3"));
+
+  settings_.logSizeLimit = "10MB";
+  fs::remove(test::testJvmRecordPath(library_));
+  const ProcessResult refused = run();
+  EXPECT_EQ(refused.exitCode, kFailureExitCode);
+  EXPECT_EQ(refused.output,
+            errorLine("Log Size Limit is not a size (a number of bytes, or of K, M or G): 10MB"));
+  EXPECT_FALSE(fs::exists(test::testJvmRecordPath(library_)));
+}
+
 // "Startup Cache" on a runtime of Java 19 or later: the runtime's automatic archive, in the
 // user's cache folder (LOCALAPPDATA on Windows), with the runtime's archive messages off.
 TEST_F(TestJvmRun, StartupCacheHandsTheAutomaticArchiveOptions) {
