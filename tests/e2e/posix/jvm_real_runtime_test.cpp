@@ -268,6 +268,22 @@ TEST_P(RealRuntime, RotatedFilesKeepEveryLineOnceWholeAndInOrder) {
   EXPECT_EQ(kept.front().filename(), "app.log.3");
 }
 
+// Every line written before the JVM crashes is in the rotated files.
+TEST_P(RealRuntime, RotatedFilesKeepEveryLineBeforeACrash) {
+  settings_.outputFile = "app.log";
+  settings_.logSizeLimit = "4K";
+  settings_.vmParameters = "-XX:ErrorFile=" + app_.file("hs_err.log");
+  const ProcessResult result = run({"crash", "1000"});
+  EXPECT_NE(result.exitCode, 0);
+  EXPECT_TRUE(std::filesystem::exists(app_.folder() / "hs_err.log"));
+  std::vector<std::string> lines;
+  for (const auto& file : rotatedLogs(app_.folder())) {
+    for (const std::string& line : linesOf(test::readFile(file))) lines.push_back(line);
+  }
+  ASSERT_EQ(lines.size(), 1000u);
+  for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], "line " + std::to_string(i));
+}
+
 TEST_P(RealRuntime, UncaughtExceptionPrintsItsTraceAndTheRunFailsWithOne) {
   settings_.errorFile = "err.log";
   const ProcessResult result = run({"throw"});
