@@ -37,18 +37,33 @@ JvmEnvironment jvmEnvironmentOf(const JavaLaunch& launch) {
   return environment;
 }
 
+// The launch with "Arguments"'s references expanded as the JVM's environment has them, so that
+// they see ZEMRA_APP_DIR, ZEMRA_JVM_HOME and ZEMRA_JVM_PATH; each entry then held as the command
+// line's arguments are. An entry is expanded on its own, so that a value with blanks stays one
+// argument.
+JavaLaunch withFixedArgumentsExpanded(JavaLaunch launch, const JvmEnvironment& environment) {
+  MainCall& main = launch.main;
+  for (std::size_t i = 0; i < main.fixedArguments && i < main.arguments.size(); ++i) {
+    environment.expand(main.arguments[i]);
+    main.arguments[i] = platform::argumentOfNativeText(main.arguments[i]);
+  }
+  main.fixedArguments = 0;
+  return launch;
+}
+
 // The shell of the system's own command prompt.
 constexpr CommandShell kSystemShell =
     platform::kPathSeparator == '\\' ? CommandShell::Cmd : CommandShell::Posix;
 
 }  // namespace
 
-MainResult runJavaApplication(JavaSession& session, const JavaLaunch& launch) {
+MainResult runJavaApplication(JavaSession& session, const JavaLaunch& given) {
   // Before anything else: a key that holds no size is the settings' fault, said at once.
-  Expected<RotatingStreams> streams = openRotatingStreams(launch.settings);
+  Expected<RotatingStreams> streams = openRotatingStreams(given.settings);
   if (!streams) return MainResult{JavaMainOutcome::Failed, streams.failure()};
   session.rotateStreamsThrough(std::move(*streams));
-  const JvmEnvironment environment = jvmEnvironmentOf(launch);
+  const JvmEnvironment environment = jvmEnvironmentOf(given);
+  const JavaLaunch launch = withFixedArgumentsExpanded(given, environment);
   // Before the library loads: on Windows the libraries it depends on are found along the
   // search path, which now ends with the runtime's "bin" folder.
   applyJvmEnvironment(environment);
@@ -80,9 +95,10 @@ bool javaCommandRequested() {
   return platform::readEnvironmentVariable("ZEMRA_PRINT_COMMAND", value) && value == "1";
 }
 
-std::optional<Failure> printJavaCommand(const JavaLaunch& launch) {
-  // Only the references of the options need the environment: the launcher's stays as it is.
-  const JvmEnvironment environment = jvmEnvironmentOf(launch);
+std::optional<Failure> printJavaCommand(const JavaLaunch& given) {
+  // The references need the environment as a value: the launcher's stays as it is.
+  const JvmEnvironment environment = jvmEnvironmentOf(given);
+  const JavaLaunch launch = withFixedArgumentsExpanded(given, environment);
   std::optional<ArchiveInMaking> nothingRuns;
   const Expected<JvmOptions> jvm = composeJvmOptions(launch, environment, nothingRuns);
   if (!jvm) return jvm.failure();

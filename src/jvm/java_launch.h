@@ -16,6 +16,10 @@ struct MainCall {
   // The main class is the main jar's Main-Class: it starts as `java -jar` starts it.
   bool startsAsJar = false;
   std::vector<std::string> arguments;
+  // The first ones are "Arguments"'s entries as written, in the native encoding: the JVM
+  // stage expands their references once the launcher's variables are known. The rest came
+  // from the command line (or the service manager) and stay as given.
+  std::size_t fixedArguments = 0;
 };
 
 // The settings that build and run the JVM, as written: the group of the launch settings that

@@ -11,21 +11,6 @@
 namespace zemra {
 namespace {
 
-// "Arguments": split as a command line, then the references of each entry expanded, so that a
-// variable's value with blanks stays one argument; held as the command line's are.
-std::vector<std::string> fixedArgumentsOf(const std::string& text) {
-  std::vector<std::string> arguments = argumentsOfText(text);
-  for (std::string& argument : arguments) {
-    platform::expandEnvironmentReferences(argument);
-    argument = platform::argumentOfNativeText(argument);
-  }
-  return arguments;
-}
-
-}  // namespace
-
-namespace {
-
 // The largest picture read for the splash screen.
 constexpr std::size_t kLargestSplashPicture = std::size_t{32} * 1024 * 1024;
 
@@ -71,11 +56,13 @@ JavaLaunch javaLaunchOf(const LaunchSettings& settings, const Executable& execut
   launch.cacheBase = settings.cacheFolder.base;
   launch.cacheFolder = settings.cacheFolder.path;
   launch.jarSplash = entry.splash;
-  std::vector<std::string> mainArguments = fixedArgumentsOf(settings.application.arguments);
+  // "Arguments" split as a command line: the JVM stage expands its references.
+  std::vector<std::string> mainArguments = argumentsOfText(settings.application.arguments);
+  const std::size_t fixedArguments = mainArguments.size();
   mainArguments.insert(mainArguments.end(), std::make_move_iterator(arguments.begin()),
                        std::make_move_iterator(arguments.end()));
   launch.main = MainCall{entry.mainClass, entry.mainJar, entry.startingJar.has_value(),
-                         std::move(mainArguments)};
+                         std::move(mainArguments), fixedArguments};
   return launch;
 }
 

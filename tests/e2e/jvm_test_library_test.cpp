@@ -350,12 +350,16 @@ method main ([Ljava/lang/String;)V
   settings_.classPath = "%ZEMRA_APP_DIR%" + sep + "lib" + sep + "app.jar";
   settings_.vmParameters = "-Dapp.home=%ZEMRA_APP_DIR%";
   settings_.libraryPath = "%ZEMRA_APP_DIR%" + sep + "native";
+  settings_.arguments = "--home %ZEMRA_APP_DIR% \"%ZEMRA_JVM_HOME%\"";
   app_.configure(settings_);
   std::string folder = app_.file("");
   folder.pop_back();  // without its final separator
   const test::TempFolder elsewhere;
-  const ProcessResult result = app_.runIn(elsewhere.path().string());
+  const ProcessResult result = app_.runIn(elsewhere.path().string(), {"%ZEMRA_APP_DIR%"});
   EXPECT_EQ(result.output, "ZEMRA_APP_DIR=" + folder + "\n");
+  // "Arguments" sees the launcher's variables too; the command line's arguments stay as given.
+  EXPECT_EQ(linesStartingWith(record(), "arg "),
+            (std::vector<std::string>{"--home", folder, app_.file("jre"), "%ZEMRA_APP_DIR%"}));
   const std::vector<std::string> options = linesStartingWith(record(), "option ");
   ASSERT_EQ(options.size(), 4u);
   EXPECT_EQ(options[0].rfind("-Djava.library.path=" + folder + sep + "native", 0), 0u)
