@@ -37,8 +37,8 @@ std::uint64_t addressSpaceInUse() {
 
 // What the files of the system that describe control groups may hold: a line for each
 // hierarchy, a line for each mount (thousands on a host of many containers), a number.
-constexpr std::size_t kProcessGroupsLimit = 64 * 1024;
-constexpr std::size_t kMountInfoLimit = 4 * 1024 * 1024;
+constexpr std::size_t kProcessGroupsLimit = std::size_t{64} << 10;
+constexpr std::size_t kMountInfoLimit = std::size_t{4} << 20;
 constexpr std::size_t kLimitFileLimit = 64;
 
 std::optional<std::string> limitFileText(const std::string& path) {
