@@ -35,9 +35,9 @@ std::optional<MemoryLimitFolders> memoryLimitFolders(std::string_view processGro
 using ControlGroupFileReader = std::function<std::optional<std::string>(const std::string& path)>;
 
 // The smallest limit of the folders' limit files that is below `physicalMemory`, as the JVM
-// takes it. A file holds a limit when its text is a number of bytes (with a line end);
-// "max", any other text, a number not below the physical memory (the "no limit" of version
-// 1 is one) and a file that cannot be read hold none.
+// takes it. A file holds a limit when its text is a number of bytes, a line end after it or
+// not; "max", any other text, a number not below the physical memory (the "no limit" of
+// version 1 is one) and a file that cannot be read hold none.
 std::optional<std::uint64_t> controlGroupMemoryLimit(std::string_view processGroups,
                                                      std::string_view mountInfo,
                                                      std::uint64_t physicalMemory,
