@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/trace.h"
+
 namespace zemra {
 namespace {
 
@@ -47,24 +49,44 @@ bool endsInShareLetter(std::string_view token) {
   return !token.empty() && std::string_view("PpTt").find(token.back()) != std::string_view::npos;
 }
 
-// "-Xmx50:64:512p": 50 % of the physical memory (P) or of the free address space (T), at
-// least 64 MiB and at most 512 MiB, in kibibytes. Computed in 64 bits: a share of a 64-bit
-// address space does not fit 32.
+// What a share is taken of, in the trace.
+const char* basisName(bool usableMemory, platform::MemoryBasis basis) {
+  if (!usableMemory) return "the available address space";
+  switch (basis) {
+    case platform::MemoryBasis::PhysicalMemory:
+      return "the physical memory";
+    case platform::MemoryBasis::AddressSpace:
+      return "the address space of the 32-bit process";
+    case platform::MemoryBasis::ControlGroup:
+      return "the memory limit of the control group";
+    case platform::MemoryBasis::JobObject:
+      return "the memory limit of the job object";
+  }
+  return "";
+}
+
+// "-Xmx50:64:512p": 50 % of the memory the process can use (P) or of the free address space
+// (T), at least 64 MiB and at most 512 MiB, in kibibytes. Computed in 64 bits: a share of a
+// 64-bit address space does not fit 32.
 std::string resolveMemoryShare(const std::string& token, const platform::MemoryStatus& memory) {
   const NumberScan scan = scanNumbers(token, token.size() - 1);
   const std::uint64_t share = numberAt(scan, 0);
   const std::uint64_t minimum = numberAt(scan, 1) * 1024;
   const std::uint64_t maximum = numberAt(scan, 2) * 1024;
-  const bool physical = token.back() == 'P' || token.back() == 'p';
-  const std::uint64_t basis =
-      (physical ? memory.totalPhysical : memory.availableAddressSpace) >> 10;
+  const bool usableMemory = token.back() == 'P' || token.back() == 'p';
+  const std::uint64_t bytes = usableMemory ? memory.usableMemory : memory.availableAddressSpace;
+  const std::uint64_t basis = bytes >> 10;
   const double exact = static_cast<double>(basis) * (static_cast<double>(share) * 0.01);
   constexpr double kBeyond64Bits = 18446744073709551616.0;
   std::uint64_t size = exact >= kBeyond64Bits ? std::numeric_limits<std::uint64_t>::max()
                                               : static_cast<std::uint64_t>(exact);
   if (maximum != 0 && size > maximum) size = maximum;
   if (minimum > size) size = minimum;  // after the maximum: the minimum wins a conflict
-  return token.substr(0, scan.start) + std::to_string(size) + "K";
+  std::string resolved = token.substr(0, scan.start) + std::to_string(size) + "K";
+  trace("memory share: %s is %s, %s %% of %s (%s bytes)", token.c_str(), resolved.c_str(),
+        std::to_string(share).c_str(), basisName(usableMemory, memory.usableMemoryBasis),
+        std::to_string(bytes).c_str());
+  return resolved;
 }
 
 std::uint64_t stackSizeUnit(char letter) {

@@ -1,5 +1,6 @@
-// The sizes in "-Xms", "-Xmx" and "-Xss" options: a share of the machine's memory resolved to
-// a size, and the stack size the Java main thread is made with.
+// The sizes in "-Xms", "-Xmx" and "-Xss" options: a share of the memory the process may use
+// (or of its address space) resolved to a size, and the stack size the Java main thread is
+// made with.
 #pragma once
 
 #include <cstdint>

@@ -195,28 +195,47 @@ TEST(StackSizeShare, IsResolvedBeforeTheStackSizeIsRead) {
   EXPECT_EQ(stackSize, 104857 * 1024);
 }
 
-// A 32-bit launcher takes a share of physical memory of no more than its address space: the
-// JVM in it could never reserve more. A 64-bit one takes it of all the memory there is.
+// A share of "P" is taken of the memory the process can use: a 32-bit launcher's of no more
+// physical memory than its address space (the JVM in it could never reserve more), a 64-bit
+// one's of all there is; and no more than a job object's limit on the process's memory or on
+// all the job's processes together (Wine reports no such limit, so only this table covers
+// the Windows figures).
 TEST(PhysicalShare, IsTakenOfWhatTheProcessCanUse) {
+  using platform::MemoryBasis;
   struct Case {
     std::uint64_t physical, addressSpace;
     int bits;
-    const char* token;
+    std::optional<std::uint64_t> processLimit, jobLimit;
     const char* option;
+    MemoryBasis basis;
   };
+  constexpr std::uint64_t k64Bits = 131072 * kGiB;
   const Case cases[] = {
-      {16 * kGiB, 2 * kGiB, 32, "-Xmx50p", "-Xmx1048576K"},
-      {16 * kGiB, 4 * kGiB, 32, "-Xmx50p", "-Xmx2097152K"},  // large-address aware
-      {kGiB, 2 * kGiB, 32, "-Xmx50p", "-Xmx524288K"},
-      {16 * kGiB, 131072 * kGiB, 64, "-Xmx50p", "-Xmx8388608K"},
-      {16 * kGiB, 8 * kGiB, 64, "-Xmx50p", "-Xmx8388608K"},
+      {16 * kGiB, 2 * kGiB, 32, {}, {}, "-Xmx1048576K", MemoryBasis::AddressSpace},
+      // large-address aware
+      {16 * kGiB, 4 * kGiB, 32, {}, {}, "-Xmx2097152K", MemoryBasis::AddressSpace},
+      {kGiB, 2 * kGiB, 32, {}, {}, "-Xmx524288K", MemoryBasis::PhysicalMemory},
+      {16 * kGiB, k64Bits, 64, {}, {}, "-Xmx8388608K", MemoryBasis::PhysicalMemory},
+      {16 * kGiB, 8 * kGiB, 64, {}, {}, "-Xmx8388608K", MemoryBasis::PhysicalMemory},
+      {16 * kGiB, k64Bits, 64, kGiB, {}, "-Xmx524288K", MemoryBasis::JobObject},
+      {16 * kGiB, k64Bits, 64, {}, 2 * kGiB, "-Xmx1048576K", MemoryBasis::JobObject},
+      {16 * kGiB, k64Bits, 64, 4 * kGiB, kGiB, "-Xmx524288K", MemoryBasis::JobObject},
+      {16 * kGiB, k64Bits, 64, kGiB, 4 * kGiB, "-Xmx524288K", MemoryBasis::JobObject},
+      {16 * kGiB, 2 * kGiB, 32, kGiB, {}, "-Xmx524288K", MemoryBasis::JobObject},
+      {16 * kGiB, 2 * kGiB, 32, 4 * kGiB, {}, "-Xmx1048576K", MemoryBasis::AddressSpace},
+      {4 * kGiB, k64Bits, 64, 8 * kGiB, 8 * kGiB, "-Xmx2097152K", MemoryBasis::PhysicalMemory},
   };
   for (const Case& c : cases) {
-    const platform::MemoryStatus memory{
-        platform::usablePhysicalMemory(c.physical, c.addressSpace, c.bits), c.addressSpace};
+    const platform::MemoryStatus memory = platform::memoryStatusOf(
+        c.physical, c.addressSpace, c.addressSpace, c.bits,
+        platform::jobMemoryLimit(c.processLimit.has_value(), c.processLimit.value_or(0),
+                                 c.jobLimit.has_value(), c.jobLimit.value_or(0)),
+        MemoryBasis::JobObject);
     std::int32_t stackSize = 0;
-    EXPECT_EQ(processVmParameter(c.token, memory, stackSize), c.option)
-        << c.physical << " bytes, " << c.addressSpace << " of address space, " << c.bits;
+    EXPECT_EQ(processVmParameter("-Xmx50p", memory, stackSize), c.option)
+        << c.physical << " bytes, " << c.addressSpace << " of address space, " << c.bits
+        << " bits, limits " << c.processLimit.value_or(0) << " and " << c.jobLimit.value_or(0);
+    EXPECT_EQ(memory.usableMemoryBasis, c.basis) << c.option;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/file_system.h"
+#include "platform/posix/control_group.h"
 
 namespace zemra::platform {
 namespace {
@@ -34,22 +35,47 @@ std::uint64_t addressSpaceInUse() {
   return pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
 }
 
+// What the files of the system that describe control groups may hold: a line for each
+// hierarchy, a line for each mount (thousands on a host of many containers), a number.
+constexpr std::size_t kProcessGroupsLimit = std::size_t{64} << 10;
+constexpr std::size_t kMountInfoLimit = std::size_t{4} << 20;
+constexpr std::size_t kLimitFileLimit = 64;
+
+std::optional<std::string> limitFileText(const std::string& path) {
+  std::string text;
+  SystemError error;
+  if (!readWholeFile(path, kLimitFileLimit, text, error)) return std::nullopt;
+  return text;
+}
+
+// The smallest memory limit below the physical memory of the process's control group and
+// those above it; none where the system's files cannot be read.
+std::optional<std::uint64_t> controlGroupLimit(std::uint64_t physicalMemory) {
+  std::string processGroups;
+  std::string mountInfo;
+  SystemError error;
+  if (!readWholeFile("/proc/self/cgroup", kProcessGroupsLimit, processGroups, error) ||
+      !readWholeFile("/proc/self/mountinfo", kMountInfoLimit, mountInfo, error)) {
+    return std::nullopt;
+  }
+  return controlGroupMemoryLimit(processGroups, mountInfo, physicalMemory, limitFileText);
+}
+
 }  // namespace
 
 MemoryStatus readMemoryStatus() {
-  MemoryStatus status;
+  std::uint64_t physical = 0;
   struct sysinfo info {};
-  if (sysinfo(&info) == 0) {
-    status.totalPhysical = static_cast<std::uint64_t>(info.totalram) * info.mem_unit;
-  }
-  std::uint64_t limit = userAddressSpaceSize();
-  struct rlimit addressSpace {};
-  if (getrlimit(RLIMIT_AS, &addressSpace) == 0 && addressSpace.rlim_cur != RLIM_INFINITY) {
-    limit = static_cast<std::uint64_t>(addressSpace.rlim_cur);
+  if (sysinfo(&info) == 0) physical = static_cast<std::uint64_t>(info.totalram) * info.mem_unit;
+  std::uint64_t addressSpace = userAddressSpaceSize();
+  struct rlimit limit {};
+  if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+    addressSpace = static_cast<std::uint64_t>(limit.rlim_cur);
   }
   const std::uint64_t used = addressSpaceInUse();
-  status.availableAddressSpace = limit > used ? limit - used : 0;
-  return status;
+  constexpr int kProcessBits = static_cast<int>(sizeof(void*) * 8);
+  return memoryStatusOf(physical, addressSpace, addressSpace > used ? addressSpace - used : 0,
+                        kProcessBits, controlGroupLimit(physical), MemoryBasis::ControlGroup);
 }
 
 }  // namespace zemra::platform

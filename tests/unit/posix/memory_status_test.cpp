@@ -45,7 +45,7 @@ TEST(MemoryStatus, AddressSpaceIsTheLimitLessWhatIsInUse) {
   // The limit lies this far above what the process uses already.
   constexpr std::uint64_t kHeadroom = std::uint64_t{64} << 30;
   const platform::MemoryStatus unlimited = platform::readMemoryStatus();
-  EXPECT_GT(unlimited.totalPhysical, 0u);
+  EXPECT_GT(unlimited.usableMemory, 0u);
   EXPECT_GT(unlimited.availableAddressSpace, kHeadroom);  // a 64-bit user address space
   ScopedAddressSpaceLimit limit(addressSpaceInUse() + kHeadroom);
   ASSERT_TRUE(limit.set());
@@ -53,7 +53,7 @@ TEST(MemoryStatus, AddressSpaceIsTheLimitLessWhatIsInUse) {
   // The process may have given back a few pages between the two readings of its mappings.
   EXPECT_LE(limited.availableAddressSpace, kHeadroom + (std::uint64_t{1} << 20));
   EXPECT_GT(limited.availableAddressSpace, kHeadroom / 2);
-  EXPECT_EQ(limited.totalPhysical, unlimited.totalPhysical);
+  EXPECT_EQ(limited.usableMemory, unlimited.usableMemory);
 }
 
 }  // namespace
