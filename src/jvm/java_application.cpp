@@ -37,17 +37,9 @@ JvmEnvironment jvmEnvironmentOf(const JavaLaunch& launch) {
   return environment;
 }
 
-// The launch with "Arguments"'s references expanded as the JVM's environment has them, so that
-// they see ZEMRA_APP_DIR, ZEMRA_JVM_HOME and ZEMRA_JVM_PATH; each entry then held as the command
-// line's arguments are. An entry is expanded on its own, so that a value with blanks stays one
-// argument.
+// The launch with "Arguments"'s references expanded: they see the launcher's variables.
 JavaLaunch withFixedArgumentsExpanded(JavaLaunch launch, const JvmEnvironment& environment) {
-  MainCall& main = launch.main;
-  for (std::size_t i = 0; i < main.fixedArguments && i < main.arguments.size(); ++i) {
-    environment.expand(main.arguments[i]);
-    main.arguments[i] = platform::argumentOfNativeText(main.arguments[i]);
-  }
-  main.fixedArguments = 0;
+  expandFixedArguments(launch.main, environment);
   return launch;
 }
 

@@ -6,6 +6,7 @@
 
 #include "jvm/runtime_library_folders.h"
 #include "platform/conventions.h"
+#include "platform/process.h"
 #include "platform/text.h"
 #include "platform/trace.h"
 
@@ -143,6 +144,14 @@ void traceJvmEnvironment(const JvmEnvironment& environment) {
   environment.read(platform::kPathVariable, searchPath);
   trace("JVM environment: ZEMRA_APP_DIR=%s, ZEMRA_JVM_HOME=%s, %s=%s", applicationFolder.c_str(),
         home.c_str(), platform::kPathVariable, searchPath.c_str());
+}
+
+void expandFixedArguments(MainCall& main, const JvmEnvironment& environment) {
+  for (std::size_t i = 0; i < main.fixedArguments && i < main.arguments.size(); ++i) {
+    environment.expand(main.arguments[i]);
+    main.arguments[i] = platform::argumentOfNativeText(main.arguments[i]);
+  }
+  main.fixedArguments = 0;
 }
 
 }  // namespace zemra

@@ -36,6 +36,11 @@ struct JvmEnvironment {
 JvmEnvironment computeJvmEnvironment(const JavaLaunch& launch,
                                      const platform::VariableLookup& given);
 
+// "Arguments"'s entries of `main` with their references expanded as `environment` has them, so
+// that they see ZEMRA_APP_DIR, ZEMRA_JVM_HOME and ZEMRA_JVM_PATH: each entry on its own (a value
+// with blanks stays one argument), then held as the command line's arguments are.
+void expandFixedArguments(MainCall& main, const JvmEnvironment& environment);
+
 // Sets the variables in the launcher's own environment, which the JVM and every program the
 // application starts inherit.
 void applyJvmEnvironment(const JvmEnvironment& environment);

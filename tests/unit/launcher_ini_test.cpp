@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "config/user_ini.h"
+#include "jvm/jvm_environment.h"
 #include "launcher/stage_inputs.h"
 #include "platform/text.h"
 #include "platform/trace.h"
@@ -184,7 +185,7 @@ TEST_F(LauncherSettings, EachKeyOfTheTableLandsInItsOwnField) {
 }
 
 // Split as a command line, each entry expanded after the split (a value with blanks stays one
-// argument), and before the command line's.
+// argument) with the JVM's variables, and before the command line's.
 TEST_F(LauncherSettings, ArgumentsComeBeforeTheCommandLines) {
   const ScopedEnvironment place("ZEMRA_TEST_PLACE", "two words");
   const ScopedEnvironment unset("ZEMRA_TEST_UNSET", std::nullopt);
@@ -193,10 +194,16 @@ TEST_F(LauncherSettings, ArgumentsComeBeforeTheCommandLines) {
       load("[Java Runtime Environment]\nMain Class=App\n[Application]\n"
            "Arguments=--from \"%ZEMRA_TEST_PLACE%\" %ZEMRA_TEST_PLACE%  \"\" -Da=\"b c\" "
            "%ZEMRA_TEST_UNSET%\n"));
-  EXPECT_EQ(javaLaunchOf(settings_, executable, RuntimeChoice{}, MainEntry{}, {"given", "x y"})
-                .main.arguments,
+  MainCall main =
+      javaLaunchOf(settings_, executable, RuntimeChoice{}, MainEntry{}, {"given", "x y"}).main;
+  EXPECT_EQ(main.fixedArguments, 7u);
+  // The JVM stage expands them with the launcher's variables among the JVM's.
+  JvmEnvironment environment;
+  environment.variables = {{"ZEMRA_TEST_UNSET", "set for the JVM"}};
+  expandFixedArguments(main, environment);
+  EXPECT_EQ(main.arguments,
             (std::vector<std::string>{"--from", "two words", "two words", "", "-Da=\"b", "c\"",
-                                      "%ZEMRA_TEST_UNSET%", "given", "x y"}));
+                                      "set for the JVM", "given", "x y"}));
   ASSERT_TRUE(load("[Java Runtime Environment]\nMain Class=App\n"));
   EXPECT_EQ(
       javaLaunchOf(settings_, executable, RuntimeChoice{}, MainEntry{}, {"given"}).main.arguments,
