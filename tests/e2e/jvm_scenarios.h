@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -18,8 +19,9 @@ namespace zemra::test {
 
 // Where the launcher finds its JVM, for one test. Its main class does what the Java fixture
 // fixtures.Probe does with the same arguments: "echo ..." makes its arguments known, "exit
-// STATUS" calls System.exit, "streams" writes "to standard output" and "to standard error";
-// without arguments it only makes known that it was handed none.
+// STATUS" calls System.exit, "streams" writes "to standard output" and "to standard error",
+// "lines THREADS COUNT" writes COUNT numbered lines of 100 bytes from THREADS threads and then
+// "done" on standard error; without arguments it only makes known that it was handed none.
 class JavaSide {
  public:
   virtual ~JavaSide() = default;
@@ -35,6 +37,10 @@ class JavaSide {
   virtual std::optional<std::vector<std::string>> argumentsOfMain(
       const ProcessResult& result) const = 0;
 };
+
+// The files that "Log Size Limit" rotates "app.log" in `folder` through, oldest first:
+// "app.log.<n>" from the highest number down, then "app.log".
+std::vector<std::filesystem::path> rotatedLogs(const std::filesystem::path& folder);
 
 // A Java side by name, the scenarios' parameter; `make` makes one for each test.
 struct JavaSideCase {

@@ -685,6 +685,8 @@ class TestJvmLibrarySide : public test::JavaSide {
       script += "  exit " + arguments.at(1) + "\n";
     } else if (command == "streams") {
       script += "  print to standard output\n  eprint to standard error\n";
+    } else if (command == "lines") {
+      script += "  print-lines " + arguments.at(1) + " " + arguments.at(2) + "\n  eprint done\n";
     } else if (!command.empty() && command != "echo") {
       ADD_FAILURE() << "the test JVM library has no script for " << command;
     }

@@ -43,7 +43,8 @@ bool isWaitVerb(const std::string& verb) {
 }
 
 bool isActionVerb(const std::string& verb) {
-  for (const char* known : {"print", "eprint", "env", "throw", "exit", "return", "thread"}) {
+  for (const char* known :
+       {"print", "eprint", "print-lines", "env", "throw", "exit", "return", "thread"}) {
     if (verb == known) return true;
   }
   return isWaitVerb(verb);

@@ -277,6 +277,30 @@ void writeTo(Object* printStream, std::FILE* fallback, const std::string& text) 
 void writeOut(const std::string& text) { writeTo(machine().out, stdout, text); }
 void writeErr(const std::string& text) { writeTo(machine().err, stderr, text); }
 
+// COUNT numbered lines of 100 bytes (the line end included) on System.out from THREADS
+// threads at once, as the "lines" command of the real runtimes' fixture writes them; each
+// line is one print, and one print at a time reaches the stream, as PrintStream's lock has it.
+void printLines(const std::string& argument) {
+  const std::size_t blank = argument.find(' ');
+  const int threads = std::atoi(argument.substr(0, blank).c_str());
+  const int count = std::atoi(argument.substr(blank + 1).c_str());
+  std::mutex printStreamLock;
+  std::vector<std::thread> writers;
+  for (int writer = 0; writer < threads; ++writer) {
+    writers.emplace_back([&, writer] {
+      for (int i = writer; i < count; i += threads) {
+        char start[32];
+        std::snprintf(start, sizeof start, "%03d %09d ", writer, i);
+        std::string line = start;
+        line.resize(99, '.');
+        const std::lock_guard<std::mutex> lock(printStreamLock);
+        writeOut(line + "\n");
+      }
+    });
+  }
+  for (std::thread& writer : writers) writer.join();
+}
+
 [[noreturn]] void exitJava(int status) {
   record("exit " + std::to_string(status) + "\n");
   if (machine().exitHook != nullptr) machine().exitHook(status);
@@ -388,6 +412,8 @@ jint runScripted(const Method& method, const std::vector<jvalue>& arguments) {
       writeOut(action.argument + "\n");
     } else if (action.verb == "env") {
       writeOut(action.argument + "=" + environmentVariable(action.argument) + "\n");
+    } else if (action.verb == "print-lines") {
+      printLines(action.argument);
     } else if (action.verb == "eprint") {
       writeErr(action.argument + "\n");
     } else if (action.verb == "throw") {
