@@ -133,17 +133,15 @@ Expected<LaunchSettings> loadLaunchSettings(const Executable& executable) {
     trace("INI file: %s%s", ini.c_str(),
           platform::pathExists(ini) ? "" : " (missing: every key reads as empty)");
   }
-  return loadLaunchSettings(executable, ini);
+  return loadLaunchSettings(ini);
 }
 
-LaunchSettings loadLaunchSettings(const Executable& executable, const std::string& ini) {
+LaunchSettings loadLaunchSettings(const std::string& ini) {
   LaunchSettings settings;
   settings.iniFile = ini;
   readSettingKeys(ini, settings);
   std::string& mainClass = settings.application.mainClass;
   std::replace(mainClass.begin(), mainClass.end(), '.', '/');
-  placeUserFolders(executable, settings);
-  readPerUserFile(settings);
   return settings;
 }
 

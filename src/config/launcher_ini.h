@@ -47,12 +47,13 @@ bool iniPathFromWholePath(std::string_view executable, std::string& iniPath);
 // it has one, then ".ini" appended (POSIX, whose executables have no extension).
 std::string iniPathFromFileName(std::string_view executable);
 
-// The settings of the executable's INI file and of the per-user file. A failure (no line)
-// only when the INI path cannot be formed: a Windows path without ".".
+// The settings of the executable's INI file; the user's folders and the per-user file follow
+// (readUserSettings) once the start is known to run the application. A failure (no line) only
+// when the INI path cannot be formed: a Windows path without ".".
 Expected<LaunchSettings> loadLaunchSettings(const Executable& executable);
 
-// The settings of the INI file `ini`, the per-user file named after `executable`.
-LaunchSettings loadLaunchSettings(const Executable& executable, const std::string& ini);
+// The settings of the INI file `ini`.
+LaunchSettings loadLaunchSettings(const std::string& ini);
 
 // The failure of settings without "Main Class" or "Main Jar": its error line, and when the INI file
 // is missing altogether the line that names it (the launcher copied under another name).

@@ -25,11 +25,14 @@ void refusePerUserFile(LaunchSettings& settings, const std::string& file,
   }
 }
 
-// The product's folder below `base`; no folder when there is no base.
+// The product's folder below `base`, as the file system names it: an empty "Product Name" or
+// "Product Code" adds no part. No folder when there is no base.
 UserFolder productFolderBelow(std::string base, const ProductNames& product) {
   if (base.empty()) return {};
-  std::string path =
-      joinPath(joinPath(base, productFolderName(product.productName)), product.productCode);
+  std::string path = base;
+  for (const std::string& part : {productFolderName(product.productName), product.productCode}) {
+    if (!part.empty()) path = joinPath(path, part);
+  }
   return UserFolder{std::move(base), std::move(path)};
 }
 
@@ -114,6 +117,11 @@ void rememberRuntimeFolder(const LaunchSettings& settings, const std::string& fo
     trace("runtime dialog: \"JRE Path\" could not be written to %s: %s", file.c_str(),
           error.text.c_str());
   }
+}
+
+void readUserSettings(const Executable& executable, LaunchSettings& settings) {
+  placeUserFolders(executable, settings);
+  readPerUserFile(settings);
 }
 
 }  // namespace zemra

@@ -28,6 +28,10 @@ void placeUserFolders(const Executable& executable, LaunchSettings& settings);
 // regular file of the user's, a link, too large) is not used, and `perUserWarning` says why.
 void readPerUserFile(LaunchSettings& settings);
 
+// The user's folders of the product, then the per-user file: what a start that runs the
+// application reads after the INI file (a later start of a single instance reads neither).
+void readUserSettings(const Executable& executable, LaunchSettings& settings);
+
 // Writes the folder as "JRE Path" into the per-user file (its folders made first, the user's
 // alone), so that the next start finds the runtime without asking. A failure is only traced:
 // the choice is then simply asked for again next time.

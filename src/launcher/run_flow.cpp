@@ -117,7 +117,7 @@ int startAndRun(int argc, char** argv, platform::EarlyStopHold& earlyStops, Java
   std::vector<std::string> arguments = commandLineArguments(argc, argv);
   const Expected<Executable> executable = findExecutable();
   if (!executable) return failWith(executable.failure());
-  const Expected<LaunchSettings> settings = loadLaunchSettings(*executable);
+  Expected<LaunchSettings> settings = loadLaunchSettings(*executable);
   if (!settings) return failWith(settings.failure(), errorCaption(*executable, {}));
   const std::string caption = errorCaption(*executable, settings->product.productName);
   const ApplicationSettings& application = settings->application;
@@ -127,7 +127,6 @@ int startAndRun(int argc, char** argv, platform::EarlyStopHold& earlyStops, Java
   } else {
     earlyStops.release();
   }
-  if (settings->perUserWarning) reportOnErrorStream(composeMessage(*settings->perUserWarning));
   if (usesInstanceChannel(application)) {
     Expected<InstanceMembership> joined = joinInstanceChannel(executable->path, arguments, session);
     if (!joined) return failWith(joined.failure(), caption);
@@ -139,6 +138,9 @@ int startAndRun(int argc, char** argv, platform::EarlyStopHold& earlyStops, Java
       return answer ? *answer : failWith(answer.failure(), caption);
     }
   }
+  // Only a start that runs the application reads the user's files.
+  readUserSettings(*executable, *settings);
+  if (settings->perUserWarning) reportOnErrorStream(composeMessage(*settings->perUserWarning));
   if (std::optional<Failure> failure = missingMainClass(*settings)) {
     return failWith(*failure, caption);
   }

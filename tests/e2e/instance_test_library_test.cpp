@@ -215,6 +215,27 @@ TEST(SingleInstanceChannel, WithoutSecondaryMainALaterStartEndsAtOnceAndTheFirst
             0);
 }
 
+// A later start reads only what finds the running instance and says nothing but what concerns
+// the hand-over: a per-user file that is not used (here a folder of its name) is not looked at.
+TEST(SingleInstanceChannel, ALaterStartSaysNothingOfThePerUserFile) {
+  const test::TempFolder data;
+#ifdef _WIN32
+  const test::ScopedEnvironment dataFolder("APPDATA", data.path().string());
+#else
+  const test::ScopedEnvironment dataFolder("XDG_CONFIG_HOME", data.path().string());
+#endif
+  std::filesystem::create_directories(data.path() / "app.ini");
+  InstanceApplication app(
+      scriptWith(1, "method secondaryMain ([Ljava/lang/String;)I\n  return 0\n"));
+  auto first = app.startFirst();
+  const ProcessResult later = test::runProcessCapturingErrors(app.path(), {"x"});
+  EXPECT_EQ(later.exitCode, 0) << app.trace("first");
+  EXPECT_EQ(later.output, "");
+  EXPECT_EQ(later.errors, "");
+  EXPECT_EQ(first->exitCode(), 0) << app.trace("first");
+  EXPECT_TRUE(contains(app.trace("first"), "Per-user file not used")) << app.trace("first");
+}
+
 // Two later starts wait in secondaryMain, which does not answer before a third call; main
 // ends the first instance with System.exit(3) after the second.
 TEST(SingleInstanceEnd, WaitingLaterStartsTakeTheExitCodeOfTheFirstInstance) {

@@ -16,6 +16,7 @@
 #include "platform/trace.h"
 #include "support/captured_output.h"
 #include "support/platform_names.h"
+#include "support/runtime_settings.h"
 #include "support/test_support.h"
 
 namespace zemra {
@@ -79,8 +80,8 @@ class LauncherSettings : public testing::Test {
  protected:
   bool load(const std::string& content) {
     writeFile(folder_.path() / "app.ini", content);
-    settings_ =
-        loadLaunchSettings(executableAt(folder_.file("unit_tests.exe")), folder_.file("app.ini"));
+    settings_ = test::loadSettingsWithUserFile(executableAt(folder_.file("unit_tests.exe")),
+                                               folder_.file("app.ini"));
     requirements_ = runtimeRequirementsOf(settings_.runtime);
     return !missingMainClass(settings_);
   }

@@ -7,6 +7,7 @@
 
 #include "config/launcher_ini.h"
 #include "support/platform_names.h"
+#include "support/runtime_settings.h"
 #include "support/test_support.h"
 
 namespace zemra {
@@ -62,7 +63,10 @@ TEST(UserIni, PathJoinsDataFolderProductNameCodeAndFileName) {
   };
   const Case cases[] = {
       {"My App: Pro", "P-100", "My App Pro" + separator + "P-100" + separator + file},
-      {"", "", separator + separator + file},
+      // An empty name or code adds no part: the path as the file system names the file.
+      {"", "", file},
+      {"App", "", "App" + separator + file},
+      {"", "P-1", "P-1" + separator + file},
       {"A/B:C*D", "1", "ABCD" + separator + "1" + separator + file},
   };
   for (const Case& c : cases) {
@@ -92,13 +96,13 @@ TEST(RuntimeDialogMemory, AChoiceWrittenIsFoundAgainWhateverThePathLength) {
     test::writeFile(ini, "[Product Information]\nProduct Name=App\nProduct Code=" + code +
                              "\n[Java Runtime Environment]\nMain Class=A\nJRE Path=beside\n");
     const Executable executable = executableAt("unit_tests.exe");
-    rememberRuntimeFolder(loadLaunchSettings(executable, ini),
+    rememberRuntimeFolder(test::loadSettingsWithUserFile(executable, ini),
                           "chosen" + std::string(1, test::kPathSeparator));
     const fs::path file = data.path() / "App" / code / "unit_tests.ini";
     std::error_code error;
     const bool written = fs::exists(file, error);
     EXPECT_EQ(written, length <= 259);
-    EXPECT_EQ(loadLaunchSettings(executable, ini).runtime.jrePath,
+    EXPECT_EQ(test::loadSettingsWithUserFile(executable, ini).runtime.jrePath,
               written ? "chosen" + std::string(1, test::kPathSeparator) : "beside");
   }
 }

@@ -12,6 +12,7 @@
 #include "jvm/argument_file.h"
 #include "jvm/class_path.h"
 #include "platform/file_system.h"
+#include "support/runtime_settings.h"
 #include "support/test_support.h"
 
 namespace zemra {
@@ -42,10 +43,10 @@ TEST_F(CodePage932, RememberedJrePathIsFoundAgainInTheProductsFolder) {
                            "\nProduct Code=P-100\n"
                            "[Java Runtime Environment]\nMain Class=A\nJRE Path=beside\n");
   const Executable executable = executableAt("C:\\App\\unit_tests.exe");
-  rememberRuntimeFolder(loadLaunchSettings(executable, ini), "C:\\Java\\jre\\");
+  rememberRuntimeFolder(test::loadSettingsWithUserFile(executable, ini), "C:\\Java\\jre\\");
   EXPECT_TRUE(
       platform::pathExists(data.path().string() + "\\" + product + "\\P-100\\unit_tests.ini"));
-  EXPECT_EQ(loadLaunchSettings(executable, ini).runtime.jrePath, "C:\\Java\\jre\\");
+  EXPECT_EQ(test::loadSettingsWithUserFile(executable, ini).runtime.jrePath, "C:\\Java\\jre\\");
 }
 
 TEST_F(CodePage932, TrailByteIsNeitherAFolderSeparatorNorAnEscape) {
