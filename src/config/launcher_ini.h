@@ -15,6 +15,7 @@ namespace zemra {
 
 inline constexpr const char* kSectionRuntime = "Java Runtime Environment";
 inline constexpr const char* kKeyJrePath = "JRE Path";
+inline constexpr const char* kKeyVmParameters = "Virtual Machine Parameters";
 
 // How a switch compares its value with the word that turns it on.
 enum class Comparison { Exactly, IgnoringCase };

@@ -89,12 +89,18 @@ void readPerUserFile(LaunchSettings& settings) {
     trace("per-user file %s: missing", file.c_str());
     return;
   }
-  const platform::ProfileKey key{kSectionRuntime, kKeyJrePath};
+  const platform::ProfileKey keys[] = {{kSectionRuntime, kKeyJrePath},
+                                       {kSectionRuntime, kKeyVmParameters}};
   std::vector<std::string> values;
   platform::SystemError error;
-  if (!platform::readProfileValues(file, std::span(&key, 1), kPerUserSource, values, error)) {
+  if (!platform::readProfileValues(file, keys, kPerUserSource, values, error)) {
     refusePerUserFile(settings, file, error.text);
     return;
+  }
+  settings.jvm.userVmParameters = values[1];
+  if (!values[1].empty()) {
+    trace("per-user file %s adds \"Virtual Machine Parameters\": %s", file.c_str(),
+          values[1].c_str());
   }
   std::string& jrePath = settings.runtime.jrePath;
   jrePath = values.front();

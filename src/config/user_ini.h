@@ -24,8 +24,9 @@ std::string userIniFileName(std::string_view executable);
 // rule for reading and writing alike, so that a choice written is always found again.
 void placeUserFolders(const Executable& executable, LaunchSettings& settings);
 
-// Once the per-user file exists, its "JRE Path" decides alone. A file that is refused (no
-// regular file of the user's, a link, too large) is not used, and `perUserWarning` says why.
+// Once the per-user file exists, its "JRE Path" decides alone, and its "Virtual Machine
+// Parameters" come after the INI file's. A file that is refused (no regular file of the
+// user's, a link, too large) is not used, and `perUserWarning` says why.
 void readPerUserFile(LaunchSettings& settings);
 
 // The user's folders of the product, then the per-user file: what a start that runs the

@@ -27,8 +27,10 @@ struct MainCall {
 struct JvmSettings {
   std::string classPath;     // "Class Path"
   std::string vmParameters;  // "Virtual Machine Parameters"
-  std::string libraryPath;   // "Library Path"
-  std::string systemPath;    // "System Path"
+  // The per-user file's "Virtual Machine Parameters", which come after the INI file's.
+  std::string userVmParameters;
+  std::string libraryPath;  // "Library Path"
+  std::string systemPath;   // "System Path"
   bool startupCache = false;
   std::string outputFile;    // "Output File": System.out goes there when set
   std::string errorFile;     // "Error File": System.err goes there when set
@@ -49,6 +51,7 @@ struct JavaLaunch {
   std::string launcherFolder;  // the executable's folder, ending in its separator
   std::string launcherName;    // the executable's file name
   JvmSettings settings;
+  std::string userFile;     // the per-user file, existing or not; empty when there is none
   std::string cacheBase;    // the user's cache folder; empty when the environment names none
   std::string cacheFolder;  // the product's folder in it
   SplashPicture jarSplash;  // the main jar's "SplashScreen-Image", when it starts as a jar

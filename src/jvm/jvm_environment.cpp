@@ -31,7 +31,8 @@ bool readOver(const std::vector<EnvironmentVariable>& variables,
                                     return platform::sameVariableName(variable.name, name);
                                   });
   if (found == variables.end()) return underneath(name, value);
-  value = found->value;
+  if (!found->value) return false;
+  value = *found->value;
   return true;
 }
 
@@ -99,9 +100,12 @@ JvmEnvironment computeJvmEnvironment(const JavaLaunch& launch,
   JvmEnvironment environment;
   // Before any reference of the INI file is expanded: class path entries and options can
   // then name the application's files from whatever folder the launcher was started in.
-  environment.variables = {{"ZEMRA_APP_DIR", applicationFolderOf(launch.launcherFolder)},
-                           {"ZEMRA_JVM_PATH", launch.runtime.jvmLibrary},
-                           {"ZEMRA_JVM_HOME", home}};
+  environment.variables = {
+      {"ZEMRA_APP_DIR", applicationFolderOf(launch.launcherFolder)},
+      {"ZEMRA_JVM_PATH", launch.runtime.jvmLibrary},
+      {"ZEMRA_JVM_HOME", home},
+      {"ZEMRA_USER_FILE",
+       launch.userFile.empty() ? std::nullopt : std::optional<std::string>(launch.userFile)}};
   const platform::VariableLookup lookup = [&environment, &given](const std::string& name,
                                                                  std::string& value) {
     return readOver(environment.variables, given, name, value);
@@ -125,7 +129,11 @@ JvmEnvironment computeJvmEnvironment(const JavaLaunch& launch,
 
 void applyJvmEnvironment(const JvmEnvironment& environment) {
   for (const EnvironmentVariable& variable : environment.variables) {
-    platform::setEnvironmentVariable(variable.name, variable.value);
+    if (variable.value) {
+      platform::setEnvironmentVariable(variable.name, *variable.value);
+    } else {
+      platform::removeEnvironmentVariable(variable.name);
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,12 +14,13 @@ namespace zemra {
 
 struct EnvironmentVariable {
   std::string name;
-  std::string value;
+  std::optional<std::string> value;  // none: the variable is removed
 };
 
 struct JvmEnvironment {
-  // In the order they are set: ZEMRA_APP_DIR, ZEMRA_JVM_PATH, ZEMRA_JVM_HOME, then the new
-  // search path, unless the system cannot hold it.
+  // In the order they are set: ZEMRA_APP_DIR, ZEMRA_JVM_PATH, ZEMRA_JVM_HOME, ZEMRA_USER_FILE
+  // (removed where there is no per-user file), then the new search path, unless the system
+  // cannot hold it.
   std::vector<EnvironmentVariable> variables;
   std::string libraryPathOption;  // "-Djava.library.path=..." when "Library Path" is set
   // The new search path's length when the system cannot hold it: it then stays as it was.
@@ -30,9 +32,9 @@ struct JvmEnvironment {
   void expand(std::string& text) const;
 };
 
-// The launcher's variables (ZEMRA_APP_DIR, ZEMRA_JVM_PATH, ZEMRA_JVM_HOME), the new search path
-// and the library-path option of `launch`, with the variables that the launcher was `given`;
-// references in the settings name the launcher's variables already.
+// The launcher's variables (ZEMRA_APP_DIR, ZEMRA_JVM_PATH, ZEMRA_JVM_HOME, ZEMRA_USER_FILE), the
+// new search path and the library-path option of `launch`, with the variables that the launcher was
+// `given`; references in the settings name the launcher's variables already.
 JvmEnvironment computeJvmEnvironment(const JavaLaunch& launch,
                                      const platform::VariableLookup& given);
 

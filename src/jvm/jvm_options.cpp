@@ -100,9 +100,14 @@ Expected<JvmOptions> assembleJvmOptions(const JavaLaunch& launch,
     return readArgumentFile(name, text, reason);
   };
   UnreadArgumentFile unread;
-  if (!splitVmParameters(launch.settings.vmParameters, platform::readMemoryStatus(),
-                         jvm.mainThreadStackSize, readReferencedFile, parameters, unread)) {
-    return argumentFileFailure(unread);
+  const platform::MemoryStatus memory = platform::readMemoryStatus();
+  // The per-user file's after the INI file's, by the same rules: the user's own win.
+  for (const std::string* text :
+       {&launch.settings.vmParameters, &launch.settings.userVmParameters}) {
+    if (!splitVmParameters(*text, memory, jvm.mainThreadStackSize, readReferencedFile, parameters,
+                           unread)) {
+      return argumentFileFailure(unread);
+    }
   }
   joinTwoWordOptions(parameters);
   for (std::string& text : parameters) {

@@ -53,6 +53,7 @@ JavaLaunch javaLaunchOf(const LaunchSettings& settings, const Executable& execut
   launch.launcherFolder = executable.folder;
   launch.launcherName = executable.fileName();
   launch.settings = settings.jvm;
+  launch.userFile = settings.perUserFile;
   launch.cacheBase = settings.cacheFolder.base;
   launch.cacheFolder = settings.cacheFolder.path;
   launch.jarSplash = entry.splash;

@@ -14,6 +14,9 @@ bool readEnvironmentVariable(const std::string& name, std::string& value);
 // characters); the variable then keeps the value it had.
 bool setEnvironmentVariable(const std::string& name, const std::string& value);
 
+// Removes the variable; true also when it was not set.
+bool removeEnvironmentVariable(const std::string& name);
+
 // False when the system cannot hold `value` as a variable's.
 bool environmentHolds(const std::string& value);
 

@@ -598,6 +598,31 @@ TEST_F(TestJvmRun, OutputFileThatCannotBeOpenedLeavesTheStreamAndTheRun) {
   EXPECT_FALSE(hasLine(record(), "set-out"));
 }
 
+// The per-user file's "Virtual Machine Parameters" reach the JVM after the INI file's, and
+// ZEMRA_USER_FILE names the file for the application.
+TEST_F(TestJvmRun, PerUserParametersFollowTheIniFilesAndTheFileIsNamed) {
+  install(R"(
+class com.example.App
+method main ([Ljava/lang/String;)V
+  env ZEMRA_USER_FILE
+)");
+  const test::TempFolder data;
+#ifdef _WIN32
+  const test::ScopedEnvironment dataFolder("APPDATA", data.path().string());
+#else
+  const test::ScopedEnvironment dataFolder("XDG_CONFIG_HOME", data.path().string());
+#endif
+  test::writeFile(data.path() / "app.ini",
+                  "[Java Runtime Environment]\nVirtual Machine Parameters=-Xmx96m\n");
+  settings_.vmParameters = "-Xmx64m";
+  const ProcessResult result = run();
+  EXPECT_EQ(result.output, narrow("ZEMRA_USER_FILE=" + data.file("app.ini") + "\n"));
+  std::vector<std::string> options = linesStartingWith(record(), "option ");
+  ASSERT_GE(options.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(options.begin() + 1, options.begin() + 3),
+            (std::vector<std::string>{"-Xmx64m", "-Xmx96m"}));
+}
+
 // With "Log Size Limit" both streams write through the launcher's own stream class into one
 // file that rotates between lines; a second start appends and rotates on; a limit that is no
 // size ends the start before any JVM.

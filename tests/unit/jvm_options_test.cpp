@@ -320,6 +320,24 @@ TEST(AssembledJvmOptions, KeepTheSplashPictureAsideAndNameAJarsOwnClassPath) {
   }
 }
 
+// The per-user file's parameters follow the INI file's, by the same rules (quoting, references,
+// the last "-splash:"), so that a user's -Xmx wins over the one shipped.
+TEST(UserVmParameters, ComeAfterTheIniFilesByTheSameRules) {
+  const test::ScopedEnvironment who("ZEMRA_TEST_WHO", "the user");
+  JavaLaunch launch;
+  launch.settings.classPath = "app.jar";
+  launch.settings.vmParameters = "-Xmx1g -splash:ini.png";
+  launch.settings.userVmParameters = "-Xmx4g \"-Dwho=%ZEMRA_TEST_WHO%\" -splash:user.png";
+  launch.main = MainCall{"App", "", false, {}};
+  const Expected<JvmOptions> options = assembleJvmOptions(launch, JvmEnvironment{});
+  ASSERT_TRUE(options);
+  std::vector<std::string> texts;
+  for (const VmParameter& parameter : options->parameters) texts.push_back(parameter.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"-Xmx1g", "-splash:ini.png", "-Xmx4g",
+                                             "-Dwho=the user", "-splash:user.png"}));
+  EXPECT_EQ(options->splashPicture, "user.png");
+}
+
 TEST(ApplicationFolder, LosesItsFinalSeparatorUnlessItIsARoot) {
 #ifdef _WIN32
   EXPECT_EQ(applicationFolderOf("C:\\Apps\\Tool\\"), "C:\\Apps\\Tool");
@@ -433,10 +451,12 @@ TEST(JvmEnvironmentValue, NamesTheLaunchersVariablesAndTheSearchPath) {
         });
     std::vector<std::pair<std::string, std::string>> variables;
     for (const EnvironmentVariable& variable : environment.variables) {
-      variables.emplace_back(variable.name, variable.value);
+      variables.emplace_back(variable.name, variable.value.value_or("(removed)"));
     }
-    std::vector<std::pair<std::string, std::string>> expected{
-        {"ZEMRA_APP_DIR", "app"}, {"ZEMRA_JVM_PATH", library}, {"ZEMRA_JVM_HOME", "jre"}};
+    std::vector<std::pair<std::string, std::string>> expected{{"ZEMRA_APP_DIR", "app"},
+                                                              {"ZEMRA_JVM_PATH", library},
+                                                              {"ZEMRA_JVM_HOME", "jre"},
+                                                              {"ZEMRA_USER_FILE", "(removed)"}};
     if (c.newSearchPath) expected.emplace_back(test::kPathVariable, *c.newSearchPath);
     EXPECT_EQ(variables, expected) << c.name;
     EXPECT_EQ(environment.unheldSearchPathLength,

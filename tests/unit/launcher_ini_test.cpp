@@ -297,10 +297,15 @@ TEST_F(LauncherSettings, PerUserFileDecidesTheJrePathOnceItExists) {
   ASSERT_TRUE(load(settings));
   EXPECT_EQ(settings_.runtime.jrePath, "from-launcher-ini") << "no per-user file yet";
 
-  writeFile(userIni, "[Java Runtime Environment]\nJRE Path=from-user-ini\n");
+  writeFile(userIni,
+            "[Java Runtime Environment]\nJRE Path=from-user-ini\n"
+            "Virtual Machine Parameters=-Xmx4g \"-Dwho=the user\"\n");
   reset();
-  ASSERT_TRUE(load(settings));
+  ASSERT_TRUE(load(settings + "Virtual Machine Parameters=-Xmx1g\n"));
   EXPECT_EQ(settings_.runtime.jrePath, "from-user-ini");
+  // Both kept as written: the JVM stage puts the user's after the INI file's.
+  EXPECT_EQ(settings_.jvm.vmParameters, "-Xmx1g");
+  EXPECT_EQ(settings_.jvm.userVmParameters, "-Xmx4g \"-Dwho=the user\"");
 
   writeFile(userIni, "[Other]\nJRE Path=elsewhere\n");
   reset();

@@ -16,6 +16,8 @@ bool setEnvironmentVariable(const std::string& name, const std::string& value) {
   return setenv(name.c_str(), value.c_str(), 1) == 0;
 }
 
+bool removeEnvironmentVariable(const std::string& name) { return unsetenv(name.c_str()) == 0; }
+
 // Whatever its length.
 bool environmentHolds(const std::string& /*value*/) { return true; }
 

@@ -28,6 +28,11 @@ bool setEnvironmentVariable(const std::string& name, const std::string& value) {
   return SetEnvironmentVariableA(name.c_str(), value.c_str()) != 0;
 }
 
+bool removeEnvironmentVariable(const std::string& name) {
+  return SetEnvironmentVariableA(name.c_str(), nullptr) != 0 ||
+         GetLastError() == ERROR_ENVVAR_NOT_FOUND;
+}
+
 bool environmentHolds(const std::string& value) {
   // A value is held as a counted UTF-16 text whose bytes, with the closing NUL, fit 16 bits.
   // For a longer one the system reports success all the same, and SetEnvironmentVariableA

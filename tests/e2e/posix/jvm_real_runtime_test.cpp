@@ -147,6 +147,26 @@ TEST_P(RealRuntime, MemorySharesGiveTheHeapTheJvmReports) {
   }
 }
 
+// The per-user file's "Virtual Machine Parameters" come after the INI file's: the user's -Xmx
+// wins, in the printed command and in the JVM; ZEMRA_USER_FILE names the file, also before it
+// exists, so that the application can write it.
+TEST_P(RealRuntime, PerUserParametersWinOverTheIniFilesAndTheFileIsNamed) {
+  const test::TempFolder config;
+  const test::ScopedEnvironment configHome("XDG_CONFIG_HOME", config.path().string());
+  const test::ScopedEnvironment inherited("ZEMRA_USER_FILE", "/somewhere/else.ini");
+  const std::string userFile = config.file("app.ini");
+  settings_.vmParameters = "-Xmx64m";
+  EXPECT_EQ(run({"env", "ZEMRA_USER_FILE"}).output, "ZEMRA_USER_FILE=" + userFile + "\n");
+
+  test::writeFile(userFile, "[Java Runtime Environment]\nVirtual Machine Parameters=-Xmx96m\n");
+  const ProcessResult result = run({"heap"});
+  EXPECT_TRUE(contains(result.output, "input -Xmx64m\ninput -Xmx96m\n")) << result.output;
+  EXPECT_TRUE(contains(result.output, "maxMemory 100663296\n")) << result.output;
+  const test::ScopedEnvironment print("ZEMRA_PRINT_COMMAND", "1");
+  const std::string printed = run({}).output;
+  EXPECT_TRUE(contains(printed, "  -Xmx64m \\\n  -Xmx96m \\\n")) << printed;
+}
+
 TEST_P(RealRuntime, XssSetsTheStackOfTheJavaMainThread) {
   // 200000 calls need far more than the library's default of 1 MiB, and fit in 64 MiB.
   settings_.vmParameters = "-Xss64m";

@@ -210,6 +210,7 @@ TEST_F(OtherUsersFiles, ALinkAtTheLockFilesPlaceIsNotFollowed) {
 
 // A per-user file in a shared folder names another user's runtime: its library would be
 // loaded into the victim's process.
+// Neither its "JRE Path" nor its "Virtual Machine Parameters" are taken.
 TEST_F(OtherUsersFiles, APerUserFileInASharedFolderIsNotRead) {
   settings_.startupCache.clear();
   settings_.productName.clear();
@@ -217,11 +218,14 @@ TEST_F(OtherUsersFiles, APerUserFileInASharedFolderIsNotRead) {
   const fs::path shared = sharedFolder();
   const fs::path runtime = folderOf(*attacker_, "runtime", 0755);
   fs::create_directory_symlink(fs::path(test::kOpenJdk17.home) / "lib", runtime / "lib");
-  test::writeFile(shared / "app.ini",
-                  "[Java Runtime Environment]\nJRE Path=" + runtime.string() + "\n");
+  // Its options would print on standard output, which then would not be the plain run's.
+  test::writeFile(shared / "app.ini", "[Java Runtime Environment]\nJRE Path=" + runtime.string() +
+                                          "\nVirtual Machine Parameters=-XX:+PrintVMOptions\n");
   test::giveAllTo(shared / "app.ini", *attacker_);
   const ProcessResult result = runAsVictim(folderOf(*victim_, "cache", 0700), shared);
   expectPlainRun(result);
+  EXPECT_FALSE(test::traceHasLine(result.errors, {"JVM option: -XX:+PrintVMOptions"}))
+      << result.errors;
   EXPECT_EQ(test::chosenLibrary(result.errors),
             (fs::path(test::kOpenJdk17.home) / "lib" / "server" / "libjvm.so").string())
       << result.errors;
