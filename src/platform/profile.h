@@ -24,9 +24,10 @@ struct ProfileKey {
 // refused, as is anything but a regular file. The application's INI file may be long (comments,
 // generated keys): it is read a piece at a time, never whole.
 //
-// POSIX alone applies it. The Windows half hands the path to the system's profile functions,
-// which open and read the file themselves, so neither the origin nor the size is checked there.
-// The user's own files need no origin check there: the per-user file (below APPDATA) and the
+// Both halves refuse anything but a regular file and a file beyond the size. The Windows half
+// looks at the file first and then hands the path to the system's profile functions, which
+// open and read it themselves (a file replaced between the two is read as it then is), and it
+// checks no origin: the user's own files need none there: the per-user file (below APPDATA) and the
 // startup cache's record (below LOCALAPPDATA) lie in the user's profile folder, whose access
 // list admits the user, SYSTEM and the Administrators group alone, so that no other user can
 // put a file or a link there. A folder that the environment names outside the profile is

@@ -216,7 +216,7 @@ TEST(SingleInstanceChannel, WithoutSecondaryMainALaterStartEndsAtOnceAndTheFirst
 }
 
 // A later start reads only what finds the running instance and says nothing but what concerns
-// the hand-over: a per-user file that is not used (here a folder of its name) is not looked at.
+// the hand-over: a per-user file that is not used (here one too large) is not looked at.
 TEST(SingleInstanceChannel, ALaterStartSaysNothingOfThePerUserFile) {
   const test::TempFolder data;
 #ifdef _WIN32
@@ -224,7 +224,7 @@ TEST(SingleInstanceChannel, ALaterStartSaysNothingOfThePerUserFile) {
 #else
   const test::ScopedEnvironment dataFolder("XDG_CONFIG_HOME", data.path().string());
 #endif
-  std::filesystem::create_directories(data.path() / "app.ini");
+  test::writeFile(data.path() / "app.ini", std::string(2 << 20, ';'));  // past its 1 MiB
   InstanceApplication app(
       scriptWith(1, "method secondaryMain ([Ljava/lang/String;)I\n  return 0\n"));
   auto first = app.startFirst();

@@ -28,6 +28,39 @@ TEST(LaunchSpine, WithoutIniFileReportsTheMissingMainClassAndNamesTheFile) {
   EXPECT_EQ(result.exitCode, kFailureExitCode);
 }
 
+// An INI file is read only when it is a regular file of at most 64 MiB, on every system: a
+// folder of its name and a file past the size are named, and read as empty.
+TEST(LaunchSpine, AnIniFileThatIsNoRegularFileOrTooLargeIsNotReadAndNamed) {
+  TempFolder folder;
+  const std::string app = installLauncher(folder.path(), "app");
+  const fs::path ini = folder.path() / "app.ini";
+  struct Case {
+    const char* name;
+    void (*make)(const fs::path& ini);
+    const char* reason;  // the start of the reason, which is the system's own for a folder
+  };
+  const Case cases[] = {
+      {"a folder", [](const fs::path& path) { fs::create_directory(path); }, ""},
+      {"past 64 MiB",
+       [](const fs::path& path) {
+         test::writeFile(
+             path, "[Java Runtime Environment]\nMain Class=A\n" + std::string((64 << 20) + 1, ';'));
+       },
+       "larger than 67108864 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(ini);
+    c.make(ini);
+    const test::ProcessResult result = test::runProcessCapturingErrors(app, {});
+    EXPECT_EQ(result.exitCode, kFailureExitCode);
+    EXPECT_EQ(result.output, "Error: Main class in der INI-Datei nicht spezifiziert. \n");
+    const std::string said = "INI file not read: " + ini.string() + ": " + c.reason;
+    EXPECT_EQ(result.errors.rfind(said, 0), 0u) << result.errors;
+  }
+  fs::remove_all(ini);
+}
+
 TEST(LaunchSpine, WithMainClassAndNoRuntimeEndsSilently) {
   TempFolder folder;
   // An empty root of runtime folders keeps the machine's own runtimes out on POSIX.
