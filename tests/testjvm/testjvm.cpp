@@ -35,7 +35,8 @@ enum class Kind {
   Throwable,
   FileStream,
   PrintStream,
-  ByteStream
+  ByteStream,
+  Thread
 };
 
 struct Object {
@@ -63,7 +64,9 @@ enum class Builtin {
   PrintStackTrace,
   SetOut,
   SetErr,
-  Exit
+  Exit,
+  CurrentThread,
+  ThreadName
 };
 
 struct Method {
@@ -94,13 +97,16 @@ const Method kBuiltins[] = {
     {"java/lang/System", "setOut", "(Ljava/io/PrintStream;)V", true, Builtin::SetOut, nullptr},
     {"java/lang/System", "setErr", "(Ljava/io/PrintStream;)V", true, Builtin::SetErr, nullptr},
     {"java/lang/System", "exit", "(I)V", true, Builtin::Exit, nullptr},
+    {"java/lang/Thread", "currentThread", "()Ljava/lang/Thread;", true, Builtin::CurrentThread,
+     nullptr},
+    {"java/lang/Thread", "getName", "()Ljava/lang/String;", false, Builtin::ThreadName, nullptr},
 };
 
-const char* const kPlatformClasses[] = {"java/lang/Object",        "java/lang/String",
-                                        "java/lang/System",        "java/lang/Throwable",
-                                        "java/io/OutputStream",    "java/io/FileOutputStream",
-                                        "java/io/PrintStream",     "java/io/ByteArrayOutputStream",
-                                        "java/nio/charset/Charset"};
+const char* const kPlatformClasses[] = {"java/lang/Object",         "java/lang/String",
+                                        "java/lang/System",         "java/lang/Throwable",
+                                        "java/io/OutputStream",     "java/io/FileOutputStream",
+                                        "java/io/PrintStream",      "java/io/ByteArrayOutputStream",
+                                        "java/nio/charset/Charset", "java/lang/Thread"};
 
 // Everything the library knows. Made once and never destroyed, so that threads still running
 // at process exit find it intact.
@@ -475,6 +481,16 @@ jvalue invoke(Object* self, const Method& method, const std::vector<jvalue>& arg
       break;
     case Builtin::Exit:
       exitJava(arguments.empty() ? 0 : static_cast<int>(arguments[0].i));
+    case Builtin::CurrentThread: {
+      // Only the thread that created the JVM asks, as a JVM names it.
+      Object* thread = newObject(Kind::Thread, classNamed("java/lang/Thread"));
+      thread->text = "main";
+      result.l = asReference(thread);
+      break;
+    }
+    case Builtin::ThreadName:
+      result.l = asReference(newString(self->text));
+      break;
   }
   return result;
 }
