@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <string_view>
 
 #include "platform/win32/wide_text.h"
@@ -27,12 +28,22 @@ class EventSource {
   HANDLE handle_;
 };
 
-// The text in UTF-16 with the system's line ends, as Event Viewer shows text.
+// The most characters that one string of an event may have; ReportEventW refuses a longer
+// one, and the whole event with it.
+constexpr std::size_t kLongestEventString = 31839;
+
+// The text in UTF-16 with the system's line ends, as Event Viewer shows text; a text too long
+// for an event is cut (an exception's message may be of any length), never inside a
+// character.
 std::wstring eventText(std::string_view text) {
   std::wstring event;
   for (const wchar_t character : wideFromAnsi(text)) {
     if (character == L'\n') event += L'\r';
     event += character;
+  }
+  if (event.size() > kLongestEventString) {
+    event.resize(kLongestEventString);
+    if (IS_HIGH_SURROGATE(event.back())) event.pop_back();
   }
   return event;
 }
