@@ -39,7 +39,8 @@ jclass findMainClass(JNIEnv* env, const JavaStrings& strings, const MainCall& ca
     return nullptr;
   }
   describePendingException(env);
-  failure = failureOf({kMsgMainClassNotFound, {javaName}});
+  // Said in native text, as every text of the line (the Java name's bytes are UTF-8).
+  failure = failureOf({kMsgMainClassNotFound, {name}});
   return nullptr;
 }
 
@@ -62,8 +63,9 @@ MainResult callMainMethod(JNIEnv* env, const JavaStrings& strings, const MainCal
   jthrowable exception = env->ExceptionOccurred();
   if (exception == nullptr) return MainResult{JavaMainOutcome::Returned, {}};
   trace("Java main thread: main ended with an uncaught exception");
-  handleUncaughtException(env, exception, failureCheck);
-  return MainResult{JavaMainOutcome::Threw, {}};
+  MainResult threw{JavaMainOutcome::Threw, silentFailure()};
+  threw.failure.saidOnErrorStream = handleUncaughtException(env, exception, failureCheck);
+  return threw;
 }
 
 }  // namespace

@@ -29,7 +29,9 @@ enum class JavaMainOutcome {
 
 struct MainResult {
   JavaMainOutcome outcome = JavaMainOutcome::Failed;
-  Failure failure;  // with Failed: what to say (often nothing more: the JVM has said it)
+  // With Failed: what to say (often nothing more: the JVM has said it). With Threw: the first
+  // line of the JVM's description, for a service's log.
+  Failure failure;
 };
 
 class JavaSession {

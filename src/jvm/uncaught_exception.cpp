@@ -4,6 +4,7 @@
 
 #include "jvm/java_strings.h"
 #include "jvm/jni_calls.h"
+#include "platform/process.h"
 
 namespace zemra {
 namespace {
@@ -45,13 +46,42 @@ std::string captureExceptionText(JNIEnv* env, jthrowable exception) {
   return chars.get() != nullptr ? std::string(chars.get()) : std::string();
 }
 
+// The name of the calling Java thread (modified UTF-8); empty when it cannot be had.
+std::string currentThreadName(JNIEnv* env) {
+  jclass type = env->FindClass("java/lang/Thread");
+  jmethodID current = type == nullptr
+                          ? nullptr
+                          : env->GetStaticMethodID(type, "currentThread", "()Ljava/lang/Thread;");
+  jobject thread = current == nullptr ? nullptr : env->CallStaticObjectMethod(type, current);
+  jstring name =
+      thread == nullptr
+          ? nullptr
+          : static_cast<jstring>(callObjectMethod(env, thread, "getName", "()Ljava/lang/String;"));
+  // Only the line for the log is missing then: nothing to describe.
+  env->ExceptionClear();
+  if (name == nullptr) return {};
+  const JavaStringChars chars(env, name);
+  return chars.get() != nullptr ? std::string(chars.get()) : std::string();
+}
+
+// The line with which the JVM's description of an exception begins: the thread's name, then
+// the first line of the stack trace, which is the exception's class and message.
+std::string describedFirstLine(JNIEnv* env, const std::string& stackTrace) {
+  const std::string exceptionLine = stackTrace.substr(0, stackTrace.find_first_of("\r\n"));
+  if (exceptionLine.empty()) return {};
+  return platform::nativeTextOfArgument("Exception in thread \"" + currentThreadName(env) + "\" " +
+                                        exceptionLine);
+}
+
 }  // namespace
 
-void handleUncaughtException(JNIEnv* env, jthrowable exception, bool failureCheck) {
+std::string handleUncaughtException(JNIEnv* env, jthrowable exception, bool failureCheck) {
   describePendingException(env);
-  if (!failureCheck) return;
   const std::string text = captureExceptionText(env, exception);
-  if (decideOnException(text) == ExceptionDecision::Stop) exitThroughSystemExit(env, -1);
+  if (failureCheck && decideOnException(text) == ExceptionDecision::Stop) {
+    exitThroughSystemExit(env, -1);
+  }
+  return describedFirstLine(env, text);
 }
 
 }  // namespace zemra

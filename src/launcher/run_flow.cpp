@@ -28,16 +28,15 @@ constexpr int kFailure = -1;
 // gives it: scripts and service managers must not take a crash for success.
 constexpr int kMainThrew = 1;
 
-// `caption` captions the error's window of the window launcher; empty before the executable
-// is known.
-int failWith(const Failure& failure, const std::string& caption = {}) {
-  reportFailure(failure, caption);
+// `audience` is empty before the executable and the settings are known.
+int failWith(const Failure& failure, const FailureAudience& audience = {}) {
+  reportFailure(failure, audience);
   return kFailure;
 }
 
 // 0 once a text is printed, else the failure's result.
-int printed(const std::optional<Failure>& failure, const std::string& caption) {
-  return failure ? failWith(*failure, caption) : 0;
+int printed(const std::optional<Failure>& failure, const FailureAudience& audience) {
+  return failure ? failWith(*failure, audience) : 0;
 }
 
 // The caption of the window launcher's error window: "Product Name", else the executable's
@@ -45,6 +44,15 @@ int printed(const std::optional<Failure>& failure, const std::string& caption) {
 std::string errorCaption(const Executable& executable, const std::string& productName) {
   if (!productName.empty()) return productName;
   return std::string(withoutExtension(executable.fileName()));
+}
+
+// Who reads a failure once the settings are known: the window launcher's error window, and a
+// service's log, under the executable's name where the settings make the start a service's
+// and the service manager names no service.
+FailureAudience failureAudience(const Executable& executable, const LaunchSettings& settings) {
+  const bool service = settings.application.isService;
+  return FailureAudience{errorCaption(executable, settings.product.productName),
+                         service ? std::string(executable.fileName()) : std::string()};
 }
 
 Expected<Executable> findExecutable() {
@@ -85,10 +93,10 @@ Expected<RuntimeChoice> chooseRuntime(const LaunchSettings& settings,
     if (library.empty()) trace("runtime dialog: %s", reason.c_str());
     return library;
   });
-  const std::string serviceName =
-      settings.application.isService ? std::string(executable.fileName()) : "";
-  if (!askUserForRuntime(composeRuntimeMessage(requirements), serviceName, choice)) {
-    return silentFailure();
+  Failure unanswered = silentFailure();
+  if (!askUserForRuntime(composeRuntimeMessage(requirements), settings.application.isService,
+                         choice, unanswered.saidOnErrorStream)) {
+    return unanswered;
   }
   trace("JVM library chosen: %s (from the runtime dialog)", choice.jvmLibrary().c_str());
   rememberRuntimeFolder(settings, choice.jreFolder());
@@ -97,7 +105,8 @@ Expected<RuntimeChoice> chooseRuntime(const LaunchSettings& settings,
 
 // The run's result: 0 when main returned, 1 when it ended with an uncaught exception, -1
 // when the launcher failed on the way.
-int runApplication(JavaSession& session, const JavaLaunch& launch, const std::string& caption) {
+int runApplication(JavaSession& session, const JavaLaunch& launch,
+                   const FailureAudience& audience) {
   const MainResult result = runJavaApplication(session, launch);
   // A JVM that exists keeps serving until it is destroyed; without one nobody need wait.
   if (session.vm() == nullptr) session.closeForWaiters();
@@ -105,11 +114,13 @@ int runApplication(JavaSession& session, const JavaLaunch& launch, const std::st
     case JavaMainOutcome::Returned:
       return 0;
     case JavaMainOutcome::Threw:
+      // The JVM has described the exception; a service's log takes its first line too.
+      reportFailure(result.failure, audience);
       return kMainThrew;
     case JavaMainOutcome::Failed:
       break;
   }
-  return failWith(result.failure, caption);
+  return failWith(result.failure, audience);
 }
 
 int startAndRun(int argc, char** argv, platform::EarlyStopHold& earlyStops, JavaSession& session,
@@ -118,8 +129,8 @@ int startAndRun(int argc, char** argv, platform::EarlyStopHold& earlyStops, Java
   const Expected<Executable> executable = findExecutable();
   if (!executable) return failWith(executable.failure());
   Expected<LaunchSettings> settings = loadLaunchSettings(*executable);
-  if (!settings) return failWith(settings.failure(), errorCaption(*executable, {}));
-  const std::string caption = errorCaption(*executable, settings->product.productName);
+  if (!settings) return failWith(settings.failure(), {errorCaption(*executable, {}), {}});
+  const FailureAudience audience = failureAudience(*executable, *settings);
   const ApplicationSettings& application = settings->application;
   // A service's stop requests wait for its dispatcher; any other start stops as asked.
   if (application.isService) {
@@ -129,45 +140,45 @@ int startAndRun(int argc, char** argv, platform::EarlyStopHold& earlyStops, Java
   }
   if (usesInstanceChannel(application)) {
     Expected<InstanceMembership> joined = joinInstanceChannel(executable->path, arguments, session);
-    if (!joined) return failWith(joined.failure(), caption);
+    if (!joined) return failWith(joined.failure(), audience);
     instance = std::move(*joined);
     if (instance.warning) reportOnErrorStream(composeMessage(*instance.warning));
     // A later start has handed its arguments over: no runtime, no JVM.
     if (instance.later) {
       const Expected<int> answer = waitForFirstInstance(instance);
-      return answer ? *answer : failWith(answer.failure(), caption);
+      return answer ? *answer : failWith(answer.failure(), audience);
     }
   }
   // Only a start that runs the application reads the user's files.
   readUserSettings(*executable, *settings);
   if (settings->perUserWarning) reportOnErrorStream(composeMessage(*settings->perUserWarning));
   if (std::optional<Failure> failure = missingMainClass(*settings)) {
-    return failWith(*failure, caption);
+    return failWith(*failure, audience);
   }
   // The main jar is read before anything else starts: a jar that cannot start ends the start.
   const Expected<MainEntry> entry = mainEntryOf(application, *executable);
-  if (!entry) return failWith(entry.failure(), caption);
+  if (!entry) return failWith(entry.failure(), audience);
   // Before the runtime choice, so that a relative "JRE Path" starts at the executable.
   if (application.overrideWorkingDir) enterExecutableFolder(*executable);
   const Expected<RuntimeChoice> runtime = chooseRuntime(*settings, *executable);
-  if (!runtime) return failWith(runtime.failure(), caption);
+  if (!runtime) return failWith(runtime.failure(), audience);
   const JavaLaunch launch =
       javaLaunchOf(*settings, *executable, *runtime, *entry, std::move(arguments));
   // Asked what would run: it is said, and nothing runs, not even a service.
-  if (javaCommandRequested()) return printed(printJavaCommand(launch), caption);
-  if (!application.isService) return runApplication(session, launch, caption);
+  if (javaCommandRequested()) return printed(printJavaCommand(launch), audience);
+  if (!application.isService) return runApplication(session, launch, audience);
   // The service manager's arguments follow the command line's, unless the settings leave
   // them out.
   serviceHost.prepare(
       session,
       [&session, &launch, &application,
-       &caption](const std::vector<std::string>& serviceArguments) {
+       &audience](const std::vector<std::string>& serviceArguments) {
         JavaLaunch service = launch;
         if (!application.withoutServiceArguments) {
           service.main.arguments.insert(service.main.arguments.end(), serviceArguments.begin(),
                                         serviceArguments.end());
         }
-        return runApplication(session, service, caption);
+        return runApplication(session, service, audience);
       },
       std::string(executable->fileName()));
   return serviceHost.runDispatcher();

@@ -77,6 +77,14 @@ bool registerServiceControlHandler(const std::string& serviceName, ServiceContro
 // `notDelivered` says why a status did not reach the manager; its code is 0 when it did.
 bool reportServiceStatus(const ServiceStatus& status, SystemError& notDelivered);
 
+// The name of the service that the service manager started this process as; false when it
+// started none. Windows: the service control manager's list of running services names this
+// process (a start from a console, or from any other program, is in no entry); it is known
+// from the process's start on, before the dispatcher runs, also to a start whose INI file
+// cannot say "Application Type=service". POSIX: always false, since a manager starts a
+// service as any other process (systemd, a container runtime) and nothing tells it apart.
+bool serviceOfThisProcess(std::string& name);
+
 // Whether the manager learns how the run ended from the process's exit code (POSIX) or
 // from the reported status alone (Windows, where a service process ends with 0).
 bool managerReadsExitCode();

@@ -29,17 +29,34 @@ struct Failure {
   std::optional<Message> errorLine;
   // A line on standard error beside it.
   std::optional<Message> note;
+  // What was said on standard error where the failure happened (the first line of the JVM's
+  // description of an uncaught exception, the question that nobody could be asked): a
+  // service's log takes it too.
+  std::string saidOnErrorStream;
+};
+
+// Who reads a failure beside the standard streams.
+struct FailureAudience {
+  // The caption of the error's window, where the launcher shows one; empty before the
+  // executable is known.
+  std::string caption;
+  // For a start whose settings make it a service's: the executable's name, under which the
+  // service's log takes the failure when the service manager names no service (a start from
+  // a console). Empty for any other start.
+  std::string serviceBySettings;
 };
 
 // A failure that writes nothing.
 inline Failure silentFailure() { return Failure{}; }
 
 // A failure that writes one error line.
-inline Failure failureOf(Message message) { return Failure{std::move(message), std::nullopt}; }
+inline Failure failureOf(Message message) { return Failure{std::move(message), std::nullopt, {}}; }
 
-// Writes the error line, then the note. `caption` captions the error's window where the
-// launcher shows one.
-void reportFailure(const Failure& failure, const std::string& caption = {});
+// Writes the error line, then the note. A service's failure also goes to the service's log
+// (platform/service_log.h), as one entry of the error line, the note and what was said on
+// standard error, under the name of the service that the service manager started the process
+// as, else under `audience.serviceBySettings`.
+void reportFailure(const Failure& failure, const FailureAudience& audience = {});
 
 // A value, or the failure that prevented it.
 template <typename Value>

@@ -1,7 +1,6 @@
 #include "ui/runtime_dialog.h"
 
 #include "platform/runtime_dialog_view.h"
-#include "platform/service_log.h"
 #include "platform/text.h"
 #include "platform/trace.h"
 #include "resources/runtime_dialog_resources.h"
@@ -16,27 +15,22 @@ std::string unaskedQuestion(const std::string& message) {
   return ZEMRA_RUNTIME_DIALOG_CAPTION "\n" + message + "\n" ZEMRA_RUNTIME_DOWNLOAD_PAGE;
 }
 
-// A service's question goes to the service's log under the service's name; where that
-// cannot be written, to standard error.
-void tellServiceLog(const std::string& serviceName, const std::string& question) {
-  platform::SystemError error;
-  if (platform::writeServiceLog(serviceName, question, error)) {
-    trace("runtime dialog: the question is in the service log of %s", serviceName.c_str());
-    return;
-  }
-  trace("runtime dialog: the service log cannot be written (error %d: %s)", error.code,
-        error.text.c_str());
-  reportOnErrorStream(question);
+// Nobody can be asked: the user still learns what is missing.
+void tellUnasked(const std::string& message, std::string& unasked) {
+  unasked = unaskedQuestion(message);
+  reportOnErrorStream(unasked);
 }
 
 }  // namespace
 
-bool askUserForRuntime(const std::string& message, const std::string& serviceName,
-                       RuntimeFolderChoice& choice) {
+bool askUserForRuntime(const std::string& message, bool forService, RuntimeFolderChoice& choice,
+                       std::string& unasked) {
   // A service runs where nobody sees a window or a terminal: a dialog would wait for ever.
-  if (!serviceName.empty()) {
-    trace("runtime dialog: not shown, a service cannot ask anybody; the question goes to its log");
-    tellServiceLog(serviceName, unaskedQuestion(message));
+  if (forService) {
+    trace(
+        "runtime dialog: not shown, a service cannot ask anybody; the question goes to "
+        "standard error and the service's log");
+    tellUnasked(message, unasked);
     return false;
   }
   const platform::RuntimeDialogRequest request{
@@ -48,9 +42,8 @@ bool askUserForRuntime(const std::string& message, const std::string& serviceNam
       }};
   const int result = platform::showRuntimeDialog(request);
   if (result == platform::kDialogNotShown) {
-    // Nobody to ask (no terminal, no display): the user still learns what is missing.
     trace("runtime dialog: cannot be shown; the question goes to standard error");
-    reportOnErrorStream(unaskedQuestion(message));
+    tellUnasked(message, unasked);
     return false;
   }
   if (result != platform::kDialogOk || !choice.canConfirm()) {

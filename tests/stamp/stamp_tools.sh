@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # stamp_tools.sh ZEMRA-STAMP.EXE LAUNCHER64.EXE LAUNCHER32.EXE: the stamped launchers as the
-# tools of another system see them. wrestool (icoutils) extracts the icon file's images again,
-# and osslsigncode signs each stamped launcher with a throw-away certificate and verifies the
-# signature, as docs/packaging.md shows (code_signing.sh). Quiet on success; the first failure
-# says what failed.
+# tools of another system see them. wrestool (icoutils) extracts the icon file's images again
+# and finds the message table, and osslsigncode signs each stamped launcher with a throw-away
+# certificate and verifies the signature, as docs/packaging.md shows (code_signing.sh). Quiet
+# on success; the first failure says what failed.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 stamp_tool=$1
@@ -34,5 +34,8 @@ for launcher in "${launchers[@]}"; do
   wrestool -x --type=14 --name=1 -o extracted.ico app.exe
   cmp -s -n "$(stat -c %s app.ico)" extracted.ico app.ico ||
     fail "$launcher: wrestool extracts other icon images than app.ico's"
+  # The message table (one message, "%1") by which Event Viewer shows a service's events: the
+  # launcher carries it, and the stamped copy keeps it.
+  [[ -n $(wrestool -l --type=11 app.exe) ]] || fail "$launcher: the stamped copy has no message table"
   sign_and_verify app.exe signed.exe "Stamp test" || fail "$launcher: signing the stamped copy"
 done

@@ -36,7 +36,8 @@ enum class Kind {
   FileStream,
   PrintStream,
   ByteStream,
-  NativeStream
+  NativeStream,
+  Thread
 };
 
 struct Object {
@@ -66,7 +67,9 @@ enum class Builtin {
   PrintStackTrace,
   SetOut,
   SetErr,
-  Exit
+  Exit,
+  CurrentThread,
+  ThreadName
 };
 
 struct Method {
@@ -99,13 +102,17 @@ const Method kBuiltins[] = {
     {"java/lang/System", "setOut", "(Ljava/io/PrintStream;)V", true, Builtin::SetOut, nullptr},
     {"java/lang/System", "setErr", "(Ljava/io/PrintStream;)V", true, Builtin::SetErr, nullptr},
     {"java/lang/System", "exit", "(I)V", true, Builtin::Exit, nullptr},
+    {"java/lang/Thread", "currentThread", "()Ljava/lang/Thread;", true, Builtin::CurrentThread,
+     nullptr},
+    {"java/lang/Thread", "getName", "()Ljava/lang/String;", false, Builtin::ThreadName, nullptr},
 };
 
 const char* const kPlatformClasses[] = {"java/lang/Object",     "java/lang/String",
                                         "java/lang/System",     "java/lang/Throwable",
                                         "java/io/OutputStream", "java/io/FileOutputStream",
                                         "java/io/PrintStream",  "java/io/ByteArrayOutputStream",
-                                        "java/io/IOException",  "java/nio/charset/Charset"};
+                                        "java/io/IOException",  "java/nio/charset/Charset",
+                                        "java/lang/Thread"};
 
 // Everything the library knows. Made once and never destroyed, so that threads still running
 // at process exit find it intact.
@@ -551,6 +558,16 @@ jvalue invoke(Object* self, const Method& method, const std::vector<jvalue>& arg
       break;
     case Builtin::Exit:
       exitJava(arguments.empty() ? 0 : static_cast<int>(arguments[0].i));
+    case Builtin::CurrentThread: {
+      // Only the thread that created the JVM asks, as a JVM names it.
+      Object* thread = newObject(Kind::Thread, classNamed("java/lang/Thread"));
+      thread->text = "main";
+      result.l = asReference(thread);
+      break;
+    }
+    case Builtin::ThreadName:
+      result.l = asReference(newString(self->text));
+      break;
   }
   return result;
 }

@@ -206,6 +206,8 @@ bool reportServiceStatus(const ServiceStatus& status, SystemError& notDelivered)
   return true;
 }
 
+bool serviceOfThisProcess(std::string&) { return false; }
+
 bool managerReadsExitCode() { return true; }
 
 // Blocked, a stop signal that comes stays pending; ignored as well, from before it can come,

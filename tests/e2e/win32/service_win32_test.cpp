@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,15 +74,22 @@ ServiceApplication installServiceApplication(const test::TempFolder& folder,
 // argument "a1", a runtime of the test JVM library, the service deleted at the end.
 class InstalledService {
  public:
+  // Lays the application out in the service's own folder.
+  using Installer = std::function<ServiceApplication(const test::TempFolder& folder)>;
+
   // `applicationKeys`: more lines of the INI file's [Application] section.
   InstalledService(const std::string& script, test::TestJvmVariant variant,
                    const std::string& applicationKeys = {},
                    LauncherKind kind = LauncherKind::Console)
+      : InstalledService([&](const test::TempFolder& folder) {
+          return installServiceApplication(folder, script, variant, applicationKeys, kind);
+        }) {}
+
+  explicit InstalledService(const Installer& install)
       : manager_(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS)),
         name_("zemra-test-" + std::to_string(test::processId()) + "-" +
               folder_.path().filename().string()) {
-    const ServiceApplication application =
-        installServiceApplication(folder_, script, variant, applicationKeys, kind);
+    const ServiceApplication application = install(folder_);
     library_ = application.jvmLibrary;
     const std::string command = "\"" + application.launcher + "\" a1";
     service_ = CreateServiceA(manager_.get(), name_.c_str(), name_.c_str(), SERVICE_ALL_ACCESS,
@@ -389,13 +401,154 @@ TEST(WindowsService, FailedRunReportsTheServiceSpecificError) {
   }
 }
 
-TEST(WindowsService, WithoutARuntimeTheQuestionGoesToTheEventLogNotToTheStreams) {
+// What Wine's event log stub printed for the services of this session: its
+// RegisterEventSourceW names the source among the fixmes of "advapi", its ReportEventW writes
+// each string of an error event on the "eventlog" debug channel, both on the Linux standard
+// error of the service, which the service inherits from the service manager; and
+// scripts/wine-prefix starts the manager with that stream going to the prefix's "event-log"
+// file. Only what comes after the reader was made counts.
+class WineEventLog {
+ public:
+  WineEventLog() : start_(read().size()) {}
+
+  // Whether an error event whose one text is `text` has come from the source `source`.
+  bool hasEvent(const std::string& source, const std::u16string& text) const {
+    const std::string written = read().substr(start_);
+    const std::size_t registered =
+        written.find(":fixme:advapi:RegisterEventSourceW ((null),L\"" + source + "\"): stub\n");
+    return registered != std::string::npos &&
+           written.find(":err:eventlog:ReportEventW " + quoted(text) + "\n", registered) !=
+               std::string::npos;
+  }
+
+  static std::string path() {
+    const char* prefix = std::getenv("WINEPREFIX");
+    std::string file = "Z:" + std::string(prefix != nullptr ? prefix : "") + "/event-log";
+    std::replace(file.begin(), file.end(), '/', '\\');
+    return file;
+  }
+
+ private:
+  static std::string read() {
+    std::ifstream file(path(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+
+  // The text as Wine's debug output quotes a wide string: L"...", with \n, \r, \t, \" and \\,
+  // and every other character outside printable ASCII as \ and four hexadecimal digits.
+  static std::string quoted(const std::u16string& text) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string quoted = "L\"";
+    for (const char16_t unit : text) {
+      switch (unit) {
+        case u'\n':
+          quoted += "\\n";
+          break;
+        case u'\r':
+          quoted += "\\r";
+          break;
+        case u'\t':
+          quoted += "\\t";
+          break;
+        case u'"':
+          quoted += "\\\"";
+          break;
+        case u'\\':
+          quoted += "\\\\";
+          break;
+        default:
+          if (unit < u' ' || unit >= 127) {
+            quoted += '\\';
+            for (int shift = 12; shift >= 0; shift -= 4) quoted += kHex[(unit >> shift) & 0xF];
+          } else {
+            quoted += static_cast<char>(unit);
+          }
+      }
+    }
+    return quoted + "\"";
+  }
+
+  std::size_t start_;
+};
+
+// Native text (the ANSI code page) in UTF-16, as the event log takes it.
+std::u16string wideOfNative(const std::string& native) {
+  std::wstring wide(native.size(), L'\0');
+  const int length = MultiByteToWideChar(CP_ACP, 0, native.data(), static_cast<int>(native.size()),
+                                         wide.data(), static_cast<int>(wide.size()));
+  return std::u16string(wide.begin(), wide.begin() + std::max(length, 0));
+}
+
+struct FailedServiceStart {
+  const char* name;
+  // The INI file's [Java Runtime Environment] lines; none: no INI file at all.
+  std::optional<std::string> runtimeKeys;
+  const char* script;
+  // The event's text in UTF-8; "{folder}" stands for the launcher's folder.
+  const char* event;
+};
+
+const FailedServiceStart kFailedServiceStarts[] = {
+    {"MainClassNotFound", "Main Class=M\xC3\xBCllerDienst", "",
+     "Konnte die Hauptklasse M\xC3\xBCllerDienst nicht finden."},
+    {"IniFileMissing", std::nullopt, "",
+     "Main class in der INI-Datei nicht spezifiziert.\r\nINI file not found: {folder}\\svcapp.ini"},
+    {"MainThrows", "Main Class=ServiceApp",
+     "class ServiceApp\nmethod main ([Ljava/lang/String;)V\n"
+     "  throw java/lang/IllegalStateException kaputt-\xC3\xBC\n",
+     "Exception in thread \"main\" java.lang.IllegalStateException: kaputt-\xC3\xBC"},
+};
+
+TEST(WindowsService, FailedStartPutsItsLinesIntoTheEventLog) {
+  ASSERT_TRUE(fs::exists(fs::path(WineEventLog::path())))
+      << WineEventLog::path()
+      << " is missing: the prefix's service manager was started without it (restart the prefix "
+         "with scripts/wine-prefix stop and start)";
+  // The application lies in the folder "Dienst-ü", whose name each event must keep.
+  const std::string folderName = test::narrow("Dienst-\xC3\xBC");
+  if (folderName != "Dienst-\xFC") GTEST_SKIP() << "the ANSI code page has no 0xFC";
+  for (const FailedServiceStart& start : kFailedServiceStarts) {
+    SCOPED_TRACE(start.name);
+    std::string launcherFolder;
+    const InstalledService service([&](const test::TempFolder& folder) {
+      // The application in a folder named beyond ASCII; its runtime beside that folder.
+      const fs::path umlautFolder = folder.path() / fs::path(u8"Dienst-\u00FC");
+      test::installLauncher(umlautFolder, "svcapp");
+      launcherFolder = folder.path().string() + "\\" + folderName;
+      ServiceApplication application;
+      application.launcher = launcherFolder + "\\svcapp.exe";
+      application.jvmLibrary = test::installTestRuntime(folder.path() / "jre", start.script,
+                                                        test::TestJvmVariant::Complete);
+      if (start.runtimeKeys) {
+        test::writeFile(umlautFolder / "svcapp.ini",
+                        test::narrow("[Java Runtime Environment]\r\n" + *start.runtimeKeys +
+                                     "\r\nJRE Path=" + folder.file("jre") +
+                                     "\r\n[Class Path]\r\nClass Path=app.jar\r\n"
+                                     "[Application]\r\nApplication Type=service\r\n"));
+      }
+      return application;
+    });
+    ASSERT_TRUE(service.installed()) << GetLastError();
+    const WineEventLog eventLog;
+    service.start({});
+    std::string event = test::narrow(start.event);
+    const std::size_t place = event.find("{folder}");
+    if (place != std::string::npos) event.replace(place, 8, launcherFolder);
+    // Under the service's name, which the service manager knows, not the executable's.
+    EXPECT_TRUE(test::eventually([&] {
+      return eventLog.hasEvent(service.name(), wideOfNative(event));
+    })) << "no event of "
+        << service.name() << ": " << start.event << " in " << WineEventLog::path();
+    EXPECT_TRUE(service.stoppedInTime());
+  }
+}
+
+TEST(WindowsService, WithoutARuntimeTheQuestionGoesToTheEventLogAndStandardError) {
   // The start from a console takes the service's way up to the dispatcher, which comes after
-  // the runtime choice. Wine keeps no event log to read back (ReadEventLog is a stub): its
-  // ReportEventA prints an error event's strings on the "eventlog" debug channel, on the
-  // Linux standard error of the process, which no Windows pipe of this test receives (with
-  // WINEDEBUG=err+eventlog it shows in the test's own output). What the test can see: the
-  // trace says the event was written, the question is on neither stream, the start fails.
+  // the runtime choice, and its settings name it a service: the event's source is the
+  // executable's name. A child of this test prints Wine's event log stub on the test's own
+  // Linux standard error, which no Windows pipe of the test receives: what the test can see
+  // is the trace that says the event was written, and the question on standard error.
   test::TempFolder folder;
   const std::string launcher = test::installLauncher(folder.path(), "svcapp");
   test::writeFile(
@@ -407,10 +560,10 @@ TEST(WindowsService, WithoutARuntimeTheQuestionGoesToTheEventLogNotToTheStreams)
   const test::ProcessResult result = test::runProcessCapturingErrors(launcher, {});
   EXPECT_EQ(result.exitCode, -1);
   EXPECT_EQ(result.output, "");
-  EXPECT_TRUE(test::traceHasLine(
-      result.errors, {"runtime dialog: the question is in the service log of svcapp.exe"}))
+  EXPECT_TRUE(
+      test::traceHasLine(result.errors, {"service log: the failure is in the log of svcapp.exe"}))
       << result.errors;
-  EXPECT_FALSE(test::contains(result.errors, "JRE nicht gefunden")) << result.errors;
+  EXPECT_TRUE(test::contains(result.errors, "JRE nicht gefunden")) << result.errors;
 }
 
 TEST(WindowsService, ConsoleStartExitsWithZeroAndRunsNothing) {
