@@ -66,6 +66,15 @@ bool readFileInPieces(const std::string& path, std::size_t pieceSize,
                       const std::function<void(std::string_view)>& take, SystemError& error,
                       FileOrigin origin = FileOrigin::Anywhere);
 
+// An open file as the system names it, in the classes below.
+#ifdef _WIN32
+using FileHandle = void*;  // a HANDLE
+inline constexpr FileHandle kNoFileHandle = nullptr;
+#else
+using FileHandle = int;  // a file descriptor
+inline constexpr FileHandle kNoFileHandle = -1;
+#endif
+
 // A regular file opened to be read, the one way the launcher reads a file: nothing but a
 // regular file from `origin` is opened, never waiting on a device or a pipe. Readers of
 // formats that say where their parts lie (an archive's directory at its end) read it at any
@@ -92,13 +101,8 @@ class ReadOnlyFile {
   bool readWhole(std::size_t limit, std::string& bytes, SystemError& error) const;
 
  private:
-#ifdef _WIN32
-  using Handle = void*;  // a HANDLE
-  static constexpr Handle kNoHandle = nullptr;
-#else
-  using Handle = int;  // a file descriptor
-  static constexpr Handle kNoHandle = -1;
-#endif
+  using Handle = FileHandle;
+  static constexpr Handle kNoHandle = kNoFileHandle;
 
   void close();
   // False, saying so, when no file is open.
@@ -139,13 +143,8 @@ class AppendingFile {
   void close();
 
  private:
-#ifdef _WIN32
-  using Handle = void*;  // a HANDLE
-  static constexpr Handle kNoHandle = nullptr;
-#else
-  using Handle = int;  // a file descriptor
-  static constexpr Handle kNoHandle = -1;
-#endif
+  using Handle = FileHandle;
+  static constexpr Handle kNoHandle = kNoFileHandle;
 
   Handle handle_ = kNoHandle;
   std::uint64_t size_ = 0;

@@ -15,6 +15,7 @@
 #include "e2e/instance_process.h"
 #include "e2e/launch_support.h"
 #include "platform/instance_transport.h"
+#include "support/platform_names.h"
 #include "support/test_support.h"
 #include "testjvm/test_runtime.h"
 
@@ -219,11 +220,7 @@ TEST(SingleInstanceChannel, WithoutSecondaryMainALaterStartEndsAtOnceAndTheFirst
 // the hand-over: a per-user file that is not used (here one too large) is not looked at.
 TEST(SingleInstanceChannel, ALaterStartSaysNothingOfThePerUserFile) {
   const test::TempFolder data;
-#ifdef _WIN32
-  const test::ScopedEnvironment dataFolder("APPDATA", data.path().string());
-#else
-  const test::ScopedEnvironment dataFolder("XDG_CONFIG_HOME", data.path().string());
-#endif
+  const test::ScopedEnvironment dataFolder(test::kUserDataVariable, data.path().string());
   test::writeFile(data.path() / "app.ini", std::string(2 << 20, ';'));  // past its 1 MiB
   InstanceApplication app(
       scriptWith(1, "method secondaryMain ([Ljava/lang/String;)I\n  return 0\n"));

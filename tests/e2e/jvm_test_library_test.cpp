@@ -607,11 +607,7 @@ method main ([Ljava/lang/String;)V
   env ZEMRA_USER_FILE
 )");
   const test::TempFolder data;
-#ifdef _WIN32
-  const test::ScopedEnvironment dataFolder("APPDATA", data.path().string());
-#else
-  const test::ScopedEnvironment dataFolder("XDG_CONFIG_HOME", data.path().string());
-#endif
+  const test::ScopedEnvironment dataFolder(test::kUserDataVariable, data.path().string());
   test::writeFile(data.path() / "app.ini",
                   "[Java Runtime Environment]\nVirtual Machine Parameters=-Xmx96m\n");
   settings_.vmParameters = "-Xmx64m";

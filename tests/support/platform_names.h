@@ -10,11 +10,13 @@ inline constexpr char kPathSeparator = '\\';
 inline constexpr char kListSeparator = ';';
 inline constexpr const char* kPathVariable = "Path";
 inline constexpr const char* kExecutableSuffix = ".exe";
+inline constexpr const char* kUserDataVariable = "APPDATA";  // names the per-user file's folder
 #else
 inline constexpr char kPathSeparator = '/';
 inline constexpr char kListSeparator = ':';
 inline constexpr const char* kPathVariable = "PATH";
 inline constexpr const char* kExecutableSuffix = "";
+inline constexpr const char* kUserDataVariable = "XDG_CONFIG_HOME";
 #endif
 
 }  // namespace zemra::test
