@@ -152,6 +152,8 @@ struct InstanceTransport::Parts {
   UniqueFd stopWriter;
   std::thread listener;
   ExitRecorder* exitRecorder = nullptr;  // kept for the exit handler
+  // The socket and the lock were given up before the end (`leave`).
+  bool left = false;
   // Connections of unanswered requests stay open until the end: only then do their starts
   // read the recorded exit code.
   Mutex parkedMutex;
@@ -172,6 +174,7 @@ struct InstanceTransport::Parts {
   void listen();
   void acceptRequest();
   void serveConnection(const std::string& requester, UniqueFd connection);
+  void leave();
   void stopListening();
   int recordedExitCode() const;
 };
@@ -332,6 +335,15 @@ void InstanceTransport::Parts::serveConnection(const std::string& requester, Uni
   parked.push_back(std::move(request));
 }
 
+void InstanceTransport::Parts::leave() {
+  // No start is between taking its role and connecting while the socket goes away.
+  lockFile(gate.get(), LOCK_EX);
+  unlinkat(folder.get(), fileName(kSocketSuffix).c_str(), 0);
+  lock.reset();
+  left = true;
+  lockFile(gate.get(), LOCK_UN);
+}
+
 void InstanceTransport::Parts::stopListening() {
   exitRecorder->armed = false;
   // No start is between taking its role and connecting while the socket goes away.
@@ -345,7 +357,8 @@ void InstanceTransport::Parts::stopListening() {
   }
   stopWriter.reset();
   listener.join();
-  unlinkat(folder.get(), fileName(kSocketSuffix).c_str(), 0);
+  // The socket of a first instance that came after `leave` is that one's.
+  if (!left) unlinkat(folder.get(), fileName(kSocketSuffix).c_str(), 0);
   listening.reset();
   // The next start becomes the first instance.
   lock.reset();
@@ -410,6 +423,10 @@ int InstanceTransport::waitForAnswer() {
   trace("single instance: the first instance (process %ld) ended without an answer, exit code %d",
         static_cast<long>(parts_->firstProcessId), exitCode);
   return exitCode;
+}
+
+void InstanceTransport::leave() {
+  if (role_ == InstanceRole::First) parts_->leave();
 }
 
 void InstanceTransport::recordExitCode(int exitCode) {
