@@ -152,8 +152,6 @@ struct InstanceTransport::Parts {
   UniqueFd stopWriter;
   std::thread listener;
   ExitRecorder* exitRecorder = nullptr;  // kept for the exit handler
-  // The socket and the lock were given up before the end (`leave`).
-  bool left = false;
   // Connections of unanswered requests stay open until the end: only then do their starts
   // read the recorded exit code.
   Mutex parkedMutex;
@@ -174,7 +172,6 @@ struct InstanceTransport::Parts {
   void listen();
   void acceptRequest();
   void serveConnection(const std::string& requester, UniqueFd connection);
-  void leave();
   void stopListening();
   int recordedExitCode() const;
 };
@@ -335,15 +332,6 @@ void InstanceTransport::Parts::serveConnection(const std::string& requester, Uni
   parked.push_back(std::move(request));
 }
 
-void InstanceTransport::Parts::leave() {
-  // No start is between taking its role and connecting while the socket goes away.
-  lockFile(gate.get(), LOCK_EX);
-  unlinkat(folder.get(), fileName(kSocketSuffix).c_str(), 0);
-  lock.reset();
-  left = true;
-  lockFile(gate.get(), LOCK_UN);
-}
-
 void InstanceTransport::Parts::stopListening() {
   exitRecorder->armed = false;
   // No start is between taking its role and connecting while the socket goes away.
@@ -357,8 +345,7 @@ void InstanceTransport::Parts::stopListening() {
   }
   stopWriter.reset();
   listener.join();
-  // The socket of a first instance that came after `leave` is that one's.
-  if (!left) unlinkat(folder.get(), fileName(kSocketSuffix).c_str(), 0);
+  unlinkat(folder.get(), fileName(kSocketSuffix).c_str(), 0);
   listening.reset();
   // The next start becomes the first instance.
   lock.reset();
@@ -426,7 +413,7 @@ int InstanceTransport::waitForAnswer() {
 }
 
 void InstanceTransport::leave() {
-  if (role_ == InstanceRole::First) parts_->leave();
+  if (role_ == InstanceRole::First && parts_->listener.joinable()) parts_->stopListening();
 }
 
 void InstanceTransport::recordExitCode(int exitCode) {

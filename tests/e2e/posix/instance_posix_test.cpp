@@ -264,6 +264,19 @@ TEST_F(SingleInstance, LaterStartTakesTheExitCodeOfAFirstInstanceThatEnds) {
   }
 }
 
+TEST_F(SingleInstance, ARestartedFirstInstanceIsTheRunningInstance) {
+  install("IntAnswer", kOpenJdk17Home, "Restart Exit Code=5\n");
+  auto first = startRunningFirst(5);
+  EXPECT_EQ(later({"before", "8"}).exitCode, 8);
+  // main ends with the restart code: the same process runs main again, as the first instance.
+  release(firstRecord());
+  ASSERT_TRUE(eventually([&] { return calls().size() == 4; })) << trace(firstRecord());
+  EXPECT_EQ(calls(), (std::vector<std::string>{"main", "int [before] [8]", "main ends", "main"}));
+  EXPECT_TRUE(first->running());
+  EXPECT_EQ(later({"after", "9"}).exitCode, 9);
+  EXPECT_EQ(calls().back(), "int [after] [9]");
+}
+
 TEST_F(SingleInstance, AKilledFirstInstanceLeavesTheRoleToTheNextStart) {
   install("IntAnswer");
   auto first = startRunningFirst();
