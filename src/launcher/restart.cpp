@@ -48,7 +48,8 @@ Expected<std::string> nextRestartRecord(std::string_view recorded, std::int64_t 
       continue;
     }
     recent.push_back(time);
-    if (recent.size() == static_cast<std::size_t>(kMostRestarts)) return failureOf({kMsgTooManyRestarts, {}, kMostRestarts});
+    if (recent.size() == static_cast<std::size_t>(kMostRestarts))
+      return failureOf({kMsgTooManyRestarts, {}, kMostRestarts});
   }
   std::string record;
   for (const std::int64_t time : recent) record += std::to_string(time) + " ";

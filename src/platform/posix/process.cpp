@@ -115,8 +115,7 @@ bool OriginalStart::startAgain(const std::string& value, SystemError& error) con
   pthread_sigmask(SIG_SETMASK, &native_->blockedSignals, nullptr);
   // What the launcher has written so far must not be lost with the process image.
   std::fflush(nullptr);
-  execve(native_->executable.c_str(), execVector(arguments).data(),
-         execVector(environment).data());
+  execve(native_->executable.c_str(), execVector(arguments).data(), execVector(environment).data());
   error = withContext(native_->executable + " cannot be started", lastSystemError());
   return false;
 }

@@ -128,7 +128,8 @@ OriginalStart OriginalStart::capture(int, char**, const std::string& ownVariable
   OriginalStart start;
   const std::wstring own = wideFromAnsi(ownVariable);
   if (wchar_t* block = GetEnvironmentStringsW()) {
-    for (const wchar_t* entry = block; *entry != L'\0'; entry += std::wstring_view(entry).size() + 1) {
+    for (const wchar_t* entry = block; *entry != L'\0';
+         entry += std::wstring_view(entry).size() + 1) {
       const std::wstring_view text(entry);
       if (sameName(nameOf(text), own)) {
         start.ownValue_ = ansiFromWide(text.substr(own.size() + 1));
@@ -157,8 +158,8 @@ bool OriginalStart::startAgain(const std::string& value, SystemError& error) con
                       CREATE_UNICODE_ENVIRONMENT, environment.data(),
                       native_->folder.empty() ? nullptr : native_->folder.c_str(), &startup,
                       &process)) {
-    error = withContext(ansiFromWide(native_->executable) + " cannot be started",
-                        lastSystemError());
+    error =
+        withContext(ansiFromWide(native_->executable) + " cannot be started", lastSystemError());
     return false;
   }
   UniqueHandle processHandle(process.hProcess);
