@@ -603,9 +603,10 @@ method main ([Ljava/lang/String;)V
   settings_.restartExitCode = "1";
   const ProcessResult result = run();
 #ifdef _WIN32
-  // Each launcher starts the next one; the sixth says why there is no seventh.
+  // Each launcher starts the next one; whether the next ones write into this start's standard
+  // output is the system's choice (Wine passes its pipe on).
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.output, "run\n");
+  EXPECT_EQ(result.output.substr(0, 4), "run\n");
   EXPECT_TRUE(test::eventually([&] { return countOf(record(), "destroy") == 6; }));
 #else
   EXPECT_EQ(result.exitCode, 1);

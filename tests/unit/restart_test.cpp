@@ -15,7 +15,8 @@ TEST(RestartRecord, KeepsTheLastMinutesRestartsAndRefusesASixth) {
     const char* next;  // null: refused
   } cases[] = {
       {"the first restart", "", "1000000"},
-      {"four within the minute", "950000 960000 970000 980000", "950000 960000 970000 980000 1000000"},
+      {"four within the minute", "950000 960000 970000 980000",
+       "950000 960000 970000 980000 1000000"},
       {"five within the minute", "950000 960000 970000 980000 990000", nullptr},
       {"older ones count for nothing", "1 900000 940000 950000 960000 970000 980000",
        "950000 960000 970000 980000 1000000"},

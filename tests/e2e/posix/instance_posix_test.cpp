@@ -375,7 +375,6 @@ TEST_F(SingleInstance, AnotherUserCannotReachTheChannel) {
   const fs::path otherRecord = folder_.path() / "other";
   fs::create_directories(otherRecord);
   fs::permissions(otherRecord, fs::perms::all);
-  release(otherRecord);
 
   const struct {
     const char* name;
@@ -391,6 +390,7 @@ TEST_F(SingleInstance, AnotherUserCannotReachTheChannel) {
     const test::ScopedEnvironment tmp("TMPDIR", otherRecord.string());
     const test::ScopedEnvironment state("XDG_STATE_HOME", (otherRecord / "state").string());
     const test::ScopedEnvironment record("ZEMRA_INSTANCE_RECORD", otherRecord.string());
+    release(otherRecord);
     const ProcessResult result = test::runAsUser(kOtherUser, app_, {"42"});
     EXPECT_EQ(result.exitCode, 42) << c.name << "\n" << result.errors;
     EXPECT_TRUE(contains(result.errors, c.traced)) << c.name << "\n" << result.errors;
