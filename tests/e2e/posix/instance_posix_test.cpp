@@ -469,11 +469,11 @@ TEST_F(SingleInstance, AStartThatCannotSetUpTheChannelRunsOnItsOwnAndSaysWhy) {
   };
   const fs::path alone = folder_.path() / "alone";
   fs::create_directories(alone);
-  release(alone);
   for (const auto& c : cases) {
     fs::remove_all(channelFolder());
     if (!c.take(channelFolder())) continue;
     fs::remove(alone / "calls");
+    release(alone);
     const test::ScopedEnvironment noTrace("ZEMRA_TRACE", std::nullopt);
     const test::ScopedEnvironment record("ZEMRA_INSTANCE_RECORD", alone.string());
     const ProcessResult result = test::runProcessCapturingErrors(app_, {"42"});
