@@ -32,6 +32,8 @@ struct ApplicationSettings {
   bool withoutServiceArguments = false;
   bool singleInstance = false;
   bool overrideWorkingDir = false;
+  // The exit status on which the application is started again, as written; empty: none.
+  std::string restartExitCode;
 };
 
 // A folder of the user's below a base folder (the data or the cache folder), made part by part.

@@ -76,6 +76,8 @@ const SettingKey kSettingKeys[] = {
     {kSectionApplication, "Logs Kept", fieldIn<&LaunchSettings::jvm, &JvmSettings::logsKept>},
     {kSectionApplication, "Arguments",
      fieldIn<&LaunchSettings::application, &ApplicationSettings::arguments>},
+    {kSectionApplication, "Restart Exit Code",
+     fieldIn<&LaunchSettings::application, &ApplicationSettings::restartExitCode>},
 };
 
 bool switchedOn(const SwitchField& key, const std::string& value) {

@@ -60,7 +60,7 @@ JvmExitHook JavaSession::jvmExitHook() const {
 void JavaSession::finish(int status) {
   std::vector<EndAction> actions;
   actions.swap(endActions_);
-  for (const EndAction& action : actions) action(status);
+  for (auto action = actions.rbegin(); action != actions.rend(); ++action) (*action)(status);
 }
 
 std::optional<Failure> JavaSession::loadLibrary(const std::string& path) {

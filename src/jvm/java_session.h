@@ -43,7 +43,9 @@ class JavaSession {
   JvmExitHook jvmExitHook() const;
 
   // What must follow the JVM's end, with the run's status: when System.exit ends the
-  // process (the JVM's status, before `exitHook`), else when `finish` is called.
+  // process (the JVM's status, before `exitHook`), else when `finish` is called. The actions
+  // run in the reverse order of their setting: what was set first, around the whole run
+  // (a restart of the launcher), comes last.
   using EndAction = std::function<void(int status)>;
   void whenEnded(EndAction action) { endActions_.push_back(std::move(action)); }
   // After `destroy`, or once the run has failed without a JVM: the end actions with the

@@ -10,6 +10,7 @@
 #include "jvm/java_application.h"
 #include "jvm/java_session.h"
 #include "launcher/command_line.h"
+#include "launcher/restart.h"
 #include "launcher/stage_inputs.h"
 #include "launcher/version.h"
 #include "platform/file_system.h"
@@ -123,7 +124,21 @@ int runApplication(JavaSession& session, const JavaLaunch& launch,
   return failWith(result.failure, audience);
 }
 
-int startAndRun(int argc, char** argv, platform::EarlyStopHold& earlyStops, JavaSession& session,
+// When the application ends with `code`, through System.exit or at main's end, the launcher
+// starts again as it was started. Set before anything else that follows the JVM's end, so
+// that it runs last.
+void restartOnExitCode(int code, JavaSession& session, const platform::OriginalStart& start,
+                       InstanceMembership& instance, const FailureAudience& audience) {
+  session.whenEnded([code, &start, &instance, audience](int status) {
+    if (status != code) return;
+    if (std::optional<Failure> failure = restartLauncher(start, instance.transport.get())) {
+      failWith(*failure, audience);
+    }
+  });
+}
+
+int startAndRun(int argc, char** argv, const platform::OriginalStart& start,
+                platform::EarlyStopHold& earlyStops, JavaSession& session,
                 InstanceMembership& instance, ServiceHost& serviceHost) {
   std::vector<std::string> arguments = commandLineArguments(argc, argv);
   const Expected<Executable> executable = findExecutable();
@@ -132,6 +147,8 @@ int startAndRun(int argc, char** argv, platform::EarlyStopHold& earlyStops, Java
   if (!settings) return failWith(settings.failure(), {errorCaption(*executable, {}), {}});
   const FailureAudience audience = failureAudience(*executable, *settings);
   const ApplicationSettings& application = settings->application;
+  const Expected<std::optional<int>> restartCode = restartExitCodeOf(application);
+  if (!restartCode) return failWith(restartCode.failure(), audience);
   // A service's stop requests wait for its dispatcher; any other start stops as asked.
   if (application.isService) {
     earlyStops.handOverToService();
@@ -166,7 +183,10 @@ int startAndRun(int argc, char** argv, platform::EarlyStopHold& earlyStops, Java
       javaLaunchOf(*settings, *executable, *runtime, *entry, std::move(arguments));
   // Asked what would run: it is said, and nothing runs, not even a service.
   if (javaCommandRequested()) return printed(printJavaCommand(launch), audience);
-  if (!application.isService) return runApplication(session, launch, audience);
+  if (!application.isService) {
+    if (*restartCode) restartOnExitCode(**restartCode, session, start, instance, audience);
+    return runApplication(session, launch, audience);
+  }
   // The service manager's arguments follow the command line's, unless the settings leave
   // them out.
   serviceHost.prepare(
@@ -187,6 +207,9 @@ int startAndRun(int argc, char** argv, platform::EarlyStopHold& earlyStops, Java
 }  // namespace
 
 int runLauncher(int argc, char** argv) {
+  // Before the launcher changes its environment, its folder or its signals.
+  const platform::OriginalStart start =
+      platform::OriginalStart::capture(argc, argv, kRestartsVariable);
   platform::EarlyStopHold earlyStops;
   initializeTrace();
   trace("Zemra %s", ZEMRA_VERSION);
@@ -196,7 +219,7 @@ int runLauncher(int argc, char** argv) {
   // Declared before the channel: the requests the channel serves call into the session.
   JavaSession session;
   InstanceMembership instance;
-  const int exitCode = startAndRun(argc, argv, earlyStops, session, instance, serviceHost);
+  const int exitCode = startAndRun(argc, argv, start, earlyStops, session, instance, serviceHost);
   publishServiceHost(nullptr);
   if (instance.transport) instance.transport->recordExitCode(exitCode);
   // The JVM is destroyed (after the application's last non-daemon thread), the requests that

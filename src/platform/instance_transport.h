@@ -93,6 +93,12 @@ class InstanceTransport {
   // After `waitForAnswer`: the first instance has nothing that takes the arguments.
   bool refused() const { return refused_; }
 
+  // The first instance, before its process is replaced or starts its successor: the channel
+  // comes free at once, without waiting for the requests being served (they may wait for a
+  // JVM that is ending), so that the next start becomes the first instance and no start
+  // reaches this one any more.
+  void leave();
+
   // The first instance: the exit code that waiting starts take when their request stays
   // unanswered. Call it before the channel is destroyed.
   void recordExitCode(int exitCode);

@@ -1,6 +1,7 @@
 // The running process: its executable, its command line, its locale.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/system_error.h"
@@ -23,5 +24,32 @@ std::string argumentOfNativeText(const std::string& nativeText);
 
 // Makes the calling thread use the system's default locale for its texts.
 void useSystemDefaultLocale();
+
+// How this process was started, kept from before the launcher changes any of it: its
+// executable, its arguments, its current folder and its environment (POSIX: and the signals
+// it had blocked), so that it can be started once more in the same way.
+class OriginalStart {
+ public:
+  // Takes them now. `argv` are the arguments as main received them (Windows takes the whole
+  // command line from the system instead). `ownVariable` names a variable of the launcher's
+  // own: its value is kept apart, and it is removed from the environment kept and from the
+  // process's, so that nothing the process starts sees it.
+  static OriginalStart capture(int argc, char** argv, const std::string& ownVariable);
+
+  // The value that `ownVariable` had; empty when it was not set.
+  const std::string& ownValue() const { return ownValue_; }
+
+  // Starts the executable once more as this process was started, with `ownVariable` set to
+  // `value`, and with nothing that this process opened. POSIX replaces this process, which
+  // keeps its id and its parent, and returns only when it cannot; Windows starts a new
+  // process and returns true once it runs. False with the system's error.
+  bool startAgain(const std::string& value, SystemError& error) const;
+
+ private:
+  struct Native;
+  std::shared_ptr<const Native> native_;
+  std::string ownVariable_;
+  std::string ownValue_;
+};
 
 }  // namespace zemra::platform

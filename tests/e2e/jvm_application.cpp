@@ -31,6 +31,7 @@ std::string ApplicationSettings::iniText() const {
   addLine(text, "Failure Check", failureCheck);
   addLine(text, "Arguments", arguments);
   addLine(text, "Application Type", applicationType);
+  addLine(text, "Restart Exit Code", restartExitCode);
   text += "[Product Information]\n";
   addLine(text, "Product Name", productName);
   addLine(text, "Product Code", productCode);

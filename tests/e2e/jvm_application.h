@@ -30,6 +30,7 @@ struct ApplicationSettings {
   std::string productCode;
   std::string arguments;
   std::string applicationType;
+  std::string restartExitCode;
 
   std::string iniText() const;
 };

@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 
+#include "e2e/instance_process.h"
 #include "e2e/jvm_application.h"
 #include "e2e/jvm_scenarios.h"
 #include "e2e/launch_support.h"
@@ -564,6 +565,78 @@ method main ([Ljava/lang/String;)V
   EXPECT_EQ(linesStartingWith(record(), "describe "),
             (std::vector<std::string>{"java/lang/IllegalStateException",
                                       "java/lang/IllegalStateException"}));
+}
+
+std::size_t countOf(const std::vector<std::string>& lines, const std::string& line) {
+  return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
+}
+
+TEST_F(TestJvmRun, RestartCodeRunsTheApplicationOnceMoreWithItsArguments) {
+  install(R"(
+class com.example.App
+method main ([Ljava/lang/String;)V
+  exit-unless-file marker 3
+)");
+  settings_.restartExitCode = "3";
+  const ProcessResult result = run({"one", "two words"});
+#ifdef _WIN32
+  // The first launcher ends with the restart code once it has started the second one.
+  EXPECT_EQ(result.exitCode, 3);
+  ASSERT_TRUE(test::eventually([&] { return countOf(record(), "destroy") == 1; }));
+#else
+  // The same process runs main once more, and its caller takes the second run's status.
+  EXPECT_EQ(result.exitCode, 0);
+#endif
+  const std::vector<std::string> lines = record();
+  EXPECT_EQ(linesStartingWith(lines, "arg "),
+            (std::vector<std::string>{"one", "two words", "one", "two words"}));
+  EXPECT_EQ(countOf(lines, "exit 3"), 1u);
+}
+
+TEST_F(TestJvmRun, QuickRestartsAtMainsEndStopWithTheErrorLine) {
+  install(R"(
+class com.example.App
+method main ([Ljava/lang/String;)V
+  print run
+  throw java/lang/IllegalStateException again
+)");
+  settings_.restartExitCode = "1";
+  const ProcessResult result = run();
+#ifdef _WIN32
+  // Each launcher starts the next one; whether the next ones write into this start's standard
+  // output is the system's choice (Wine passes its pipe on).
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.output.substr(0, 4), "run\n");
+  EXPECT_TRUE(test::eventually([&] { return countOf(record(), "destroy") == 6; }));
+#else
+  EXPECT_EQ(result.exitCode, 1);
+  std::string runs;
+  for (int i = 0; i < 6; ++i) runs += "run\n";
+  EXPECT_EQ(result.output,
+            runs + errorLine("Restarted more than 5 times within 60 seconds: the application is "
+                             "not started again"));
+#endif
+}
+
+TEST_F(TestJvmRun, RestartCodeThatIsNoNumberOrForAServiceIsRefused) {
+  install(kMainScript);
+  const struct {
+    const char* code;
+    const char* applicationType;
+    const char* line;
+  } cases[] = {
+      {"3x", "", "Restart Exit Code is not a number: 3x"},
+      {"-1", "", "Restart Exit Code is not a number: -1"},
+      {"3", "service",
+       "Restart Exit Code does not apply to a service: its service manager restarts it"},
+  };
+  for (const auto& c : cases) {
+    settings_.restartExitCode = c.code;
+    settings_.applicationType = c.applicationType;
+    const ProcessResult result = run();
+    EXPECT_EQ(result.exitCode, kFailureExitCode) << c.code;
+    EXPECT_EQ(result.output, errorLine(c.line)) << c.code;
+  }
 }
 
 TEST_F(TestJvmRun, NonDaemonThreadKeepsTheProcessInShutdown) {

@@ -43,8 +43,8 @@ bool isWaitVerb(const std::string& verb) {
 }
 
 bool isActionVerb(const std::string& verb) {
-  for (const char* known :
-       {"print", "eprint", "print-lines", "env", "throw", "exit", "return", "thread"}) {
+  for (const char* known : {"print", "eprint", "print-lines", "env", "throw", "exit",
+                            "exit-unless-file", "return", "thread"}) {
     if (verb == known) return true;
   }
   return isWaitVerb(verb);

@@ -372,6 +372,19 @@ void waitForFile(const std::string& name) {
   }
 }
 
+// `System.exit(status)` the first time only: the file `name` in the script's folder is made
+// before, and while it is there nothing happens.
+void exitUnlessFile(const std::string& argument) {
+  const std::size_t blank = argument.find(' ');
+  const std::string path = libraryFolder() + argument.substr(0, blank);
+  if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+    std::fclose(file);
+    return;
+  }
+  if (std::FILE* file = openForWriting(path)) std::fclose(file);
+  exitJava(numberOf(argument.substr(blank + 1)));
+}
+
 // Carries out one of the waiting actions (the script admits no other here).
 void carryOutWait(const Action& wait) {
   if (wait.verb == "sleep") {
@@ -430,6 +443,8 @@ jint runScripted(const Method& method, const std::vector<jvalue>& arguments) {
       return result;
     } else if (action.verb == "exit") {
       exitJava(numberOf(action.argument));
+    } else if (action.verb == "exit-unless-file") {
+      exitUnlessFile(action.argument);
     } else if (action.verb == "return") {
       result = numberOf(action.argument);
     } else if (action.verb == "thread") {

@@ -412,6 +412,10 @@ int InstanceTransport::waitForAnswer() {
   return exitCode;
 }
 
+void InstanceTransport::leave() {
+  if (role_ == InstanceRole::First && parts_->listener.joinable()) parts_->stopListening();
+}
+
 void InstanceTransport::recordExitCode(int exitCode) {
   if (role_ != InstanceRole::First) return;
   if (!writeExitRecord(parts_->folder.get(), parts_->fileName(kExitSuffix), exitCode)) {

@@ -1,11 +1,65 @@
 #include "platform/process.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+extern char** environ;
 
 namespace zemra::platform {
+namespace {
+
+// The current folder; empty when it cannot be learnt (it was removed).
+std::string currentFolder() {
+  char* folder = getcwd(nullptr, 0);
+  if (folder == nullptr) return {};
+  std::string path(folder);
+  std::free(folder);
+  return path;
+}
+
+// The texts as the vector of pointers, closed by a null, that exec takes.
+std::vector<char*> execVector(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (std::string& text : texts) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// Every descriptor from 3 on, as the JVM or a library may have opened one without the flag.
+bool closeEachOnExec(SystemError& error) {
+  if (close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) == 0) return true;
+  // A kernel before 5.11: each one open, as the process's descriptor folder lists them.
+  DIR* listing = opendir("/proc/self/fd");
+  if (listing == nullptr) {
+    error = withContext("the open descriptors cannot be listed", lastSystemError());
+    return false;
+  }
+  while (const dirent* entry = readdir(listing)) {
+    const int descriptor = std::atoi(entry->d_name);
+    if (descriptor > 2 && descriptor != dirfd(listing)) fcntl(descriptor, F_SETFD, FD_CLOEXEC);
+  }
+  closedir(listing);
+  return true;
+}
+
+}  // namespace
+
+struct OriginalStart::Native {
+  std::string executable;
+  std::vector<std::string> arguments;
+  std::string folder;
+  std::vector<std::string> environment;  // "NAME=value" each
+  sigset_t blockedSignals;
+};
 
 bool executablePath(std::string& path, SystemError& error) {
   char buffer[PATH_MAX];
@@ -25,5 +79,45 @@ std::string nativeTextOfArgument(const std::string& argument) { return argument;
 std::string argumentOfNativeText(const std::string& nativeText) { return nativeText; }
 
 void useSystemDefaultLocale() {}
+
+OriginalStart OriginalStart::capture(int argc, char** argv, const std::string& ownVariable) {
+  auto native = std::make_shared<Native>();
+  SystemError error;
+  // Without its path (a removed executable) the start cannot be made again.
+  if (!executablePath(native->executable, error)) native->executable.clear();
+  native->arguments.assign(argv, argv + argc);
+  native->folder = currentFolder();
+  OriginalStart start;
+  const std::string prefix = ownVariable + "=";
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    if (std::strncmp(*variable, prefix.c_str(), prefix.size()) == 0) {
+      start.ownValue_ = *variable + prefix.size();
+    } else {
+      native->environment.emplace_back(*variable);
+    }
+  }
+  unsetenv(ownVariable.c_str());
+  pthread_sigmask(SIG_BLOCK, nullptr, &native->blockedSignals);
+  start.native_ = std::move(native);
+  start.ownVariable_ = ownVariable;
+  return start;
+}
+
+bool OriginalStart::startAgain(const std::string& value, SystemError& error) const {
+  std::vector<std::string> arguments = native_->arguments;
+  std::vector<std::string> environment = native_->environment;
+  environment.push_back(ownVariable_ + "=" + value);
+  if (!native_->folder.empty() && chdir(native_->folder.c_str()) != 0) {
+    error = withContext(native_->folder + " cannot be entered", lastSystemError());
+    return false;
+  }
+  if (!closeEachOnExec(error)) return false;
+  pthread_sigmask(SIG_SETMASK, &native_->blockedSignals, nullptr);
+  // What the launcher has written so far must not be lost with the process image.
+  std::fflush(nullptr);
+  execve(native_->executable.c_str(), execVector(arguments).data(), execVector(environment).data());
+  error = withContext(native_->executable + " cannot be started", lastSystemError());
+  return false;
+}
 
 }  // namespace zemra::platform

@@ -329,6 +329,12 @@ void InstanceTransport::Parts::stopListening() {
   }
   SetEvent(listenerStop.get());
   WaitForSingleObject(listenerThread.get(), INFINITE);
+  listenerThread.reset();
+  // A later start that waits for its answer keeps the block, and its name, open: the starts
+  // that find it so must not find this process, which may still run (when it starts its
+  // successor).
+  block->listenerThreadId = 0;
+  block->ownerProcessId = 0;
   block.unmap();
   mapping.reset();
   handOverLock.release();
@@ -506,6 +512,10 @@ int InstanceTransport::waitForAnswer() {
 }
 
 // Windows keeps the exit code of an ended process for those that hold a handle to it.
+void InstanceTransport::leave() {
+  if (role_ == InstanceRole::First && parts_->listenerThread.valid()) parts_->stopListening();
+}
+
 void InstanceTransport::recordExitCode(int) {}
 
 }  // namespace zemra::platform

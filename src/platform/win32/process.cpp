@@ -2,13 +2,16 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/text.h"
 #include "platform/trace.h"
 #include "platform/win32/long_path.h"
+#include "platform/win32/unique_handle.h"
 #include "platform/win32/wide_text.h"
 
 namespace zemra::platform {
@@ -34,7 +37,46 @@ bool moduleFileName(std::wstring& path, SystemError& error) {
   }
 }
 
+// The current folder; empty when it cannot be learnt.
+std::wstring currentFolder() {
+  std::wstring folder(GetCurrentDirectoryW(0, nullptr), L'\0');
+  const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data());
+  if (length == 0 || length >= folder.size()) return {};
+  folder.resize(length);
+  return folder;
+}
+
+// The name of an environment entry "NAME=value"; a name may begin with "=" (a drive's
+// current folder, "=C:=C:\\work").
+std::wstring_view nameOf(std::wstring_view entry) { return entry.substr(0, entry.find(L'=', 1)); }
+
+bool sameName(std::wstring_view a, std::wstring_view b) {
+  return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+// The block that CreateProcessW takes: the entries in the order of their names, regardless of
+// case, as the system keeps them, each closed by a NUL, and the block by one more.
+std::wstring environmentBlock(std::vector<std::wstring> entries) {
+  std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+    const std::wstring_view left = nameOf(a);
+    const std::wstring_view right = nameOf(b);
+    return CompareStringOrdinal(left.data(), static_cast<int>(left.size()), right.data(),
+                                static_cast<int>(right.size()), TRUE) == CSTR_LESS_THAN;
+  });
+  std::wstring block;
+  for (const std::wstring& entry : entries) block += entry + L'\0';
+  return block + L'\0';
+}
+
 }  // namespace
+
+struct OriginalStart::Native {
+  std::wstring executable;
+  std::wstring commandLine;
+  std::wstring folder;
+  std::vector<std::wstring> environment;  // "NAME=value" each
+};
 
 // Read in UTF-16, since its folder may be named beyond the ANSI code page (a user's profile
 // folder), and handed on in the form that the ANSI calls and the JVM's options take.
@@ -75,5 +117,54 @@ std::string argumentOfNativeText(const std::string& nativeText) {
 }
 
 void useSystemDefaultLocale() { SetThreadLocale(GetSystemDefaultLCID()); }
+
+OriginalStart OriginalStart::capture(int, char**, const std::string& ownVariable) {
+  auto native = std::make_shared<Native>();
+  SystemError error;
+  // Without its path the start cannot be made again.
+  if (!moduleFileName(native->executable, error)) native->executable.clear();
+  native->commandLine = GetCommandLineW();
+  native->folder = currentFolder();
+  OriginalStart start;
+  const std::wstring own = wideFromAnsi(ownVariable);
+  if (wchar_t* block = GetEnvironmentStringsW()) {
+    for (const wchar_t* entry = block; *entry != L'\0';
+         entry += std::wstring_view(entry).size() + 1) {
+      const std::wstring_view text(entry);
+      if (sameName(nameOf(text), own)) {
+        start.ownValue_ = ansiFromWide(text.substr(own.size() + 1));
+      } else {
+        native->environment.emplace_back(text);
+      }
+    }
+    FreeEnvironmentStringsW(block);
+  }
+  SetEnvironmentVariableW(own.c_str(), nullptr);
+  start.native_ = std::move(native);
+  start.ownVariable_ = ownVariable;
+  return start;
+}
+
+bool OriginalStart::startAgain(const std::string& value, SystemError& error) const {
+  std::vector<std::wstring> entries = native_->environment;
+  entries.push_back(wideFromAnsi(ownVariable_ + "=" + value));
+  std::wstring environment = environmentBlock(std::move(entries));
+  std::wstring commandLine = native_->commandLine;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  // Nothing of this process is inherited; a console launcher's successor shares its console.
+  if (!CreateProcessW(native_->executable.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                      CREATE_UNICODE_ENVIRONMENT, environment.data(),
+                      native_->folder.empty() ? nullptr : native_->folder.c_str(), &startup,
+                      &process)) {
+    error =
+        withContext(ansiFromWide(native_->executable) + " cannot be started", lastSystemError());
+    return false;
+  }
+  UniqueHandle processHandle(process.hProcess);
+  UniqueHandle threadHandle(process.hThread);
+  return true;
+}
 
 }  // namespace zemra::platform

@@ -264,6 +264,19 @@ TEST_F(SingleInstance, LaterStartTakesTheExitCodeOfAFirstInstanceThatEnds) {
   }
 }
 
+TEST_F(SingleInstance, ARestartedFirstInstanceIsTheRunningInstance) {
+  install("IntAnswer", kOpenJdk17Home, "Restart Exit Code=5\n");
+  auto first = startRunningFirst(5);
+  EXPECT_EQ(later({"before", "8"}).exitCode, 8);
+  // main ends with the restart code: the same process runs main again, as the first instance.
+  release(firstRecord());
+  ASSERT_TRUE(eventually([&] { return calls().size() == 4; })) << trace(firstRecord());
+  EXPECT_EQ(calls(), (std::vector<std::string>{"main", "int [before] [8]", "main ends", "main"}));
+  EXPECT_TRUE(first->running());
+  EXPECT_EQ(later({"after", "9"}).exitCode, 9);
+  EXPECT_EQ(calls().back(), "int [after] [9]");
+}
+
 TEST_F(SingleInstance, AKilledFirstInstanceLeavesTheRoleToTheNextStart) {
   install("IntAnswer");
   auto first = startRunningFirst();
@@ -362,7 +375,6 @@ TEST_F(SingleInstance, AnotherUserCannotReachTheChannel) {
   const fs::path otherRecord = folder_.path() / "other";
   fs::create_directories(otherRecord);
   fs::permissions(otherRecord, fs::perms::all);
-  release(otherRecord);
 
   const struct {
     const char* name;
@@ -378,6 +390,7 @@ TEST_F(SingleInstance, AnotherUserCannotReachTheChannel) {
     const test::ScopedEnvironment tmp("TMPDIR", otherRecord.string());
     const test::ScopedEnvironment state("XDG_STATE_HOME", (otherRecord / "state").string());
     const test::ScopedEnvironment record("ZEMRA_INSTANCE_RECORD", otherRecord.string());
+    release(otherRecord);
     const ProcessResult result = test::runAsUser(kOtherUser, app_, {"42"});
     EXPECT_EQ(result.exitCode, 42) << c.name << "\n" << result.errors;
     EXPECT_TRUE(contains(result.errors, c.traced)) << c.name << "\n" << result.errors;
@@ -456,11 +469,11 @@ TEST_F(SingleInstance, AStartThatCannotSetUpTheChannelRunsOnItsOwnAndSaysWhy) {
   };
   const fs::path alone = folder_.path() / "alone";
   fs::create_directories(alone);
-  release(alone);
   for (const auto& c : cases) {
     fs::remove_all(channelFolder());
     if (!c.take(channelFolder())) continue;
     fs::remove(alone / "calls");
+    release(alone);
     const test::ScopedEnvironment noTrace("ZEMRA_TRACE", std::nullopt);
     const test::ScopedEnvironment record("ZEMRA_INSTANCE_RECORD", alone.string());
     const ProcessResult result = test::runProcessCapturingErrors(app_, {"42"});

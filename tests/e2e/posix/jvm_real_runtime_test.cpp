@@ -243,6 +243,36 @@ TEST_P(RealRuntime, UncaughtExceptionPrintsItsTraceAndTheRunFailsWithOne) {
       << trace;
 }
 
+TEST_P(RealRuntime, RestartCodeStartsTheApplicationAgainAsItWasStarted) {
+  settings_.restartExitCode = "3";
+  app_.configure(settings_);
+  const test::TempFolder elsewhere;
+  const ProcessResult result =
+      app_.runIn(elsewhere.path().string(), {"restart-once", "marker", "3", "two words"});
+  const std::string run = "[restart-once]\n[marker]\n[3]\n[two words]\nfolder " +
+                          elsewhere.path().string() + "\nZEMRA_RESTARTS unset\n";
+  // The caller waits for the second run and takes its status; nothing of the first is open.
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.output, run + run + "second run\n");
+}
+
+TEST_P(RealRuntime, QuickRestartsEndWithTheErrorLine) {
+  settings_.restartExitCode = "3";
+  app_.configure(settings_);
+  const test::ScopedEnvironment trace("ZEMRA_TRACE", "1");
+  const ProcessResult result = app_.runCapturingErrors({"exit", "3"});
+  EXPECT_EQ(result.exitCode, 3);
+  EXPECT_EQ(result.output,
+            "Error: Restarted more than 5 times within 60 seconds: the application is not "
+            "started again \n");
+  const auto lines = linesOf(result.errors);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) {
+                            return contains(line, "restart: the application ended");
+                          }),
+            5);
+}
+
 TEST_P(RealRuntime, NonDaemonThreadKeepsTheProcessAliveAfterMain) {
   // The thread's file is there only when the JVM waited for it before the process ended.
   struct Case {

@@ -7,8 +7,8 @@ import java.nio.file.StandardOpenOption;
 /**
  * What the single-instance fixtures share. The variable ZEMRA_INSTANCE_RECORD names a folder:
  * each event becomes a line of "calls" there (secondaryMain may be called before main), and
- * main ends once a file "release" appears, with System.exit of its first argument when it
- * has one.
+ * main ends once a file "release" appears, which it takes away (a restarted first instance
+ * waits for one of its own), with System.exit of its first argument when it has one.
  */
 final class InstanceLog {
     private static final Path folder = Path.of(System.getenv("ZEMRA_INSTANCE_RECORD"));
@@ -34,6 +34,11 @@ final class InstanceLog {
     static void runMain(String[] args) throws InterruptedException {
         record("main");
         while (!Files.exists(folder.resolve("release"))) Thread.sleep(10);
+        try {
+            Files.delete(folder.resolve("release"));
+        } catch (IOException e) {
+            throw new RuntimeException(e);
+        }
         record("main ends");
         if (args.length > 0) System.exit(Integer.parseInt(args[0]));
     }
