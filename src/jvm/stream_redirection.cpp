@@ -83,7 +83,9 @@ std::string asciiOnly(std::string text) {
 // `log`, in pieces through a buffer of its own; an IOException when the file refuses them.
 void JNICALL writeToLog(JNIEnv* env, jclass, jlong log, jbyteArray bytes, jint offset,
                         jint length) {
-  auto* file = reinterpret_cast<RotatingLog*>(static_cast<std::intptr_t>(log));
+  // The address the launcher made the stream with, handed back by the JVM.
+  auto* file = reinterpret_cast<RotatingLog*>(  // NOLINT(performance-no-int-to-ptr)
+      static_cast<std::intptr_t>(log));
   char buffer[8192];
   while (length > 0) {
     const jint piece = std::min<jint>(length, static_cast<jint>(sizeof buffer));

@@ -29,6 +29,7 @@ std::string currentFolder() {
 // The texts as the vector of pointers, closed by a null, that exec takes.
 std::vector<char*> execVector(std::vector<std::string>& texts) {
   std::vector<char*> pointers;
+  pointers.reserve(texts.size() + 1);
   for (std::string& text : texts) pointers.push_back(text.data());
   pointers.push_back(nullptr);
   return pointers;

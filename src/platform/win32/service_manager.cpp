@@ -23,7 +23,7 @@ static_assert(kErrorServiceSpecificError == ERROR_SERVICE_SPECIFIC_ERROR);
 namespace {
 
 // The room for one piece of the manager's list of services: some hundreds of entries.
-constexpr std::size_t kServiceListPiece = 64 * 1024;
+constexpr std::size_t kServiceListPiece = std::size_t{64} * 1024;
 
 // A handle of the service control manager, closed with its owner.
 class ManagerHandle {
