@@ -217,6 +217,9 @@ TEST_P(RealRuntime, OneFileForBothStreamsKeepsEveryLine) {
 
 // Every line written before the JVM crashes is in the rotated files.
 TEST_P(RealRuntime, RotatedFilesKeepEveryLineBeforeACrash) {
+  // The JVM's own crash handler writes its report, not the address sanitizer's of its build.
+  const test::ScopedEnvironment jvmHandlesTheCrash(
+      "ASAN_OPTIONS", asanOptionsWithoutLeakCheck() + ":handle_segv=0");
   settings_.outputFile = "app.log";
   settings_.logSizeLimit = "4K";
   settings_.vmParameters = "-XX:ErrorFile=" + app_.file("hs_err.log");
