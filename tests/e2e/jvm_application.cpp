@@ -1,40 +1,35 @@
 #include "e2e/jvm_application.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "config/launcher_ini.h"
 #include "e2e/launch_support.h"
 
 namespace zemra::test {
-namespace {
 
-void addLine(std::string& text, const char* key, const std::string& value) {
-  if (!value.empty()) text += std::string(key) + "=" + value + "\n";
+ApplicationSettings::ApplicationSettings()
+    : values_{{"Main Class", "com.example.App"}, {"Class Path", "app.jar"}} {}
+
+std::string& ApplicationSettings::operator[](const std::string& key) {
+  const auto keys = settingKeys();
+  const bool read = std::any_of(keys.begin(), keys.end(),
+                                [&key](const SettingKey& known) { return key == known.key; });
+  if (!read) ADD_FAILURE() << "the launcher reads no key \"" << key << "\"";
+  return values_[key];
 }
 
-}  // namespace
-
 std::string ApplicationSettings::iniText() const {
-  std::string text = "[Java Runtime Environment]\n";
-  addLine(text, "Main Class", mainClass);
-  addLine(text, "Main Jar", mainJar);
-  addLine(text, "JRE Path", jrePath);
-  addLine(text, "JVM Type", jvmType);
-  addLine(text, "Virtual Machine Parameters", vmParameters);
-  addLine(text, "Library Path", libraryPath);
-  addLine(text, "System Path", systemPath);
-  addLine(text, "Startup Cache", startupCache);
-  text += "[Class Path]\n";
-  addLine(text, "Class Path", classPath);
-  text += "[Application]\n";
-  addLine(text, "Output File", outputFile);
-  addLine(text, "Error File", errorFile);
-  addLine(text, "Log Size Limit", logSizeLimit);
-  addLine(text, "Logs Kept", logsKept);
-  addLine(text, "Failure Check", failureCheck);
-  addLine(text, "Arguments", arguments);
-  addLine(text, "Application Type", applicationType);
-  addLine(text, "Restart Exit Code", restartExitCode);
-  text += "[Product Information]\n";
-  addLine(text, "Product Name", productName);
-  addLine(text, "Product Code", productCode);
+  std::string text;
+  std::string_view section;
+  for (const SettingKey& key : settingKeys()) {
+    const auto value = values_.find(key.key);
+    if (value == values_.end() || value->second.empty()) continue;
+    if (section != key.section) text += "[" + std::string(key.section) + "]\n";
+    section = key.section;
+    text += std::string(key.key) + "=" + value->second + "\n";
+  }
   return text;
 }
 

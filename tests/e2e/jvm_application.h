@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,29 +11,20 @@
 
 namespace zemra::test {
 
-// The keys the JVM host reads; an empty value leaves its line out.
-struct ApplicationSettings {
-  std::string mainClass = "com.example.App";
-  std::string mainJar;
-  std::string classPath = "app.jar";
-  std::string jrePath;
-  std::string jvmType;
-  std::string vmParameters;
-  std::string libraryPath;
-  std::string systemPath;
-  std::string outputFile;
-  std::string errorFile;
-  std::string logSizeLimit;
-  std::string logsKept;
-  std::string failureCheck;
-  std::string startupCache;
-  std::string productName;
-  std::string productCode;
-  std::string arguments;
-  std::string applicationType;
-  std::string restartExitCode;
+// The INI file's values by key, as the launcher names them ("Main Class"); each is written
+// in the section the launcher reads it from, and an empty value leaves its line out. A name
+// the launcher does not read fails the test.
+class ApplicationSettings {
+ public:
+  // "Main Class" is com.example.App, "Class Path" app.jar.
+  ApplicationSettings();
+
+  std::string& operator[](const std::string& key);
 
   std::string iniText() const;
+
+ private:
+  std::map<std::string, std::string> values_;
 };
 
 class Application {

@@ -24,7 +24,7 @@ class com.example.App
 method main ([Ljava/lang/String;)V
   print Hello
 )");
-  if (GetParam() == Source::JrePath) settings.jrePath = home.string();
+  if (GetParam() == Source::JrePath) settings["JRE Path"] = home.string();
   std::unique_ptr<test::ScopedInstalledRuntime> installed;
   if (GetParam() == Source::InstalledRuntime) {
     installed = std::make_unique<test::ScopedInstalledRuntime>(home, "17.0.2");

@@ -100,8 +100,8 @@ TEST_P(JavaMain, SystemExitEndsTheProcessWithItsStatus) {
 
 TEST_P(JavaMain, StreamsGoToTheConfiguredFilesEmptiedFirst) {
   writeFile(app_.folder() / "out.log", "earlier content that must go\n");
-  settings_.outputFile = "out.log";
-  settings_.errorFile = "err.log";
+  settings_["Output File"] = "out.log";
+  settings_["Error File"] = "err.log";
   const ProcessResult result = run({"streams"});
   EXPECT_EQ(result.output, "");
   EXPECT_EQ(readFile(app_.folder() / "out.log"), "to standard output\n");
@@ -111,10 +111,10 @@ TEST_P(JavaMain, StreamsGoToTheConfiguredFilesEmptiedFirst) {
 // 200 000 lines of 100 bytes from 8 threads through a 1 MiB limit: every line once, whole, in
 // order; the next start appends and rotates on; "Logs Kept" bounds the rotated files.
 TEST_P(JavaMain, RotatedFilesKeepEveryLineOnceWholeAndInOrder) {
-  settings_.outputFile = "app.log";
-  settings_.errorFile = "app.log";
-  settings_.logSizeLimit = "1M";
-  settings_.logsKept = "1000";
+  settings_["Output File"] = "app.log";
+  settings_["Error File"] = "app.log";
+  settings_["Log Size Limit"] = "1M";
+  settings_["Logs Kept"] = "1000";
   writeFile(app_.folder() / "app.log", "");
   ASSERT_EQ(run({"lines", "8", "200000"}).exitCode, 0);
   EXPECT_EQ(checkRotatedLines(app_.folder(), 1U << 20), 200000u);
@@ -130,7 +130,7 @@ TEST_P(JavaMain, RotatedFilesKeepEveryLineOnceWholeAndInOrder) {
   EXPECT_EQ(lines, 212000u + 2);  // and a "done" line of each start
 
   for (const auto& file : rotatedLogs(app_.folder())) std::filesystem::remove(file);
-  settings_.logsKept = "3";
+  settings_["Logs Kept"] = "3";
   ASSERT_EQ(run({"lines", "8", "50000"}).exitCode, 0);  // five files' worth: one goes
   const std::vector<std::filesystem::path> kept = rotatedLogs(app_.folder());
   ASSERT_EQ(kept.size(), 4u);

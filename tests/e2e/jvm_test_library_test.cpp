@@ -61,7 +61,7 @@ class TestJvmRun : public ::testing::Test {
   std::string install(const std::string& script,
                       test::TestJvmVariant variant = test::TestJvmVariant::Complete) {
     library_ = test::installTestRuntime(app_.folder() / "jre", script, variant);
-    settings_.jrePath = app_.file("jre");
+    settings_["JRE Path"] = app_.file("jre");
     return library_;
   }
   ProcessResult run(const std::vector<std::string>& arguments = {}) {
@@ -101,9 +101,9 @@ TEST_F(TestJvmRun, MainJarNamesTheMainClassAndLeadsTheClassPath) {
   test::writeFile(app_.folder() / "app.jar",
                   test::zipOf({{"META-INF/MANIFEST.MF", "Main-Class: com.example.App\r\n\r\n"}},
                               "#!/bin/sh\n"));
-  settings_.mainClass = "";
-  settings_.classPath = "";
-  settings_.mainJar = "app.jar";
+  settings_["Main Class"] = "";
+  settings_["Class Path"] = "";
+  settings_["Main Jar"] = "app.jar";
   const ProcessResult result = run({"a"});
   EXPECT_EQ(result.output, "Hello\n");
   EXPECT_EQ(result.exitCode, 0);
@@ -213,7 +213,7 @@ TEST_F(TestJvmRun, LibraryThatCannotBeLoadedIsNamedWithTheSystemsCode) {
 
 TEST_F(TestJvmRun, MissingClassPathCreatesNoJvm) {
   install(kMainScript);
-  settings_.classPath.clear();
+  settings_["Class Path"].clear();
   const ProcessResult result = run();
   EXPECT_EQ(result.output, errorLine("Java Class Path war in der INI-Datei nicht angegeben."));
   EXPECT_EQ(result.exitCode, kFailureExitCode);
@@ -232,10 +232,10 @@ method main ([Ljava/lang/String;)V
   test::ScopedEnvironment value("ZEMRA_TEST_VALUE", "expanded");
   std::string searchPath;
   ASSERT_TRUE(platform::readEnvironmentVariable(test::kPathVariable, searchPath));
-  settings_.libraryPath = "native";
-  settings_.systemPath = "tools";
-  settings_.classPath = "app.jar" + sep + "%ZEMRA_TEST_VALUE%";
-  settings_.vmParameters =
+  settings_["Library Path"] = "native";
+  settings_["System Path"] = "tools";
+  settings_["Class Path"] = "app.jar" + sep + "%ZEMRA_TEST_VALUE%";
+  settings_["Virtual Machine Parameters"] =
       "-Xms1:128:128p  -Xmx1:64:64t \"-Dapp.title=My App\" -Dapp.value=%ZEMRA_TEST_VALUE% "
       "-XMX50p\t-Dtab -Dunset=%ZEMRA_NOT_SET%";
   const ProcessResult result = run();
@@ -294,8 +294,8 @@ TEST_F(TestJvmRun, SplashOptionGoesToTheRuntimesSplashLibrary) {
     library_ = test::installTestRuntime(folder.path() / "jre", c.script);
     const fs::path calls = c.splashLibrary ? test::installTestSplashLibrary(folder.path() / "jre")
                                            : folder.path() / "none";
-    settings_.jrePath = (folder.path() / "jre").string();
-    settings_.vmParameters = "-Xmx64m -splash:other.png -splash:pic.png -Dlast=1";
+    settings_["JRE Path"] = (folder.path() / "jre").string();
+    settings_["Virtual Machine Parameters"] = "-Xmx64m -splash:other.png -splash:pic.png -Dlast=1";
     const ProcessResult result = run();
     EXPECT_EQ(test::linesOf(fs::exists(calls) ? test::readFile(calls) : ""), c.calls);
     const std::vector<std::string> options = linesStartingWith(record(), "option ");
@@ -319,8 +319,9 @@ TEST_F(TestJvmRun, LongOptionsAndLongValuesArriveWhole) {
   const std::string classPath(40000, 'c');
   const std::string plain = "-Dplain=" + std::string(40000, 'p');
   const std::string unset = "-Dunset=" + std::string(40000, 'u') + "%ZEMRA_NOT_SET%";
-  settings_.classPath = classPath;
-  settings_.vmParameters = "-Dbig=%ZEMRA_TEST_BIG%%ZEMRA_TEST_BIG% " + plain + " " + unset;
+  settings_["Class Path"] = classPath;
+  settings_["Virtual Machine Parameters"] =
+      "-Dbig=%ZEMRA_TEST_BIG%%ZEMRA_TEST_BIG% " + plain + " " + unset;
   EXPECT_EQ(run().exitCode, 0);
   EXPECT_EQ(linesStartingWith(record(), "option "),
             (std::vector<std::string>{"-Djava.class.path=" + classPath, "-Dbig=" + big + big, plain,
@@ -333,8 +334,8 @@ TEST_F(TestJvmRun, LongOptionsAndLongValuesArriveWhole) {
 TEST_F(TestJvmRun, RuntimeInAFolderOfALongPathIsUsed) {
   const fs::path deep = app_.folder() / std::string(120, 'a') / std::string(120, 'b');
   library_ = test::installTestRuntime(deep / "jre", kMainScript);
-  settings_.jrePath = (deep / "jre").string();
-  ASSERT_GT(settings_.jrePath.size(), 260u);
+  settings_["JRE Path"] = (deep / "jre").string();
+  ASSERT_GT(settings_["JRE Path"].size(), 260u);
   const ProcessResult result = runTraced();
   EXPECT_TRUE(test::traceHasLine(result.errors, {"JVM library chosen: " + library_}))
       << result.errors;
@@ -348,10 +349,10 @@ method main ([Ljava/lang/String;)V
   env ZEMRA_APP_DIR
 )");
   const std::string sep(1, test::kPathSeparator);
-  settings_.classPath = "%ZEMRA_APP_DIR%" + sep + "lib" + sep + "app.jar";
-  settings_.vmParameters = "-Dapp.home=%ZEMRA_APP_DIR%";
-  settings_.libraryPath = "%ZEMRA_APP_DIR%" + sep + "native";
-  settings_.arguments = "--home %ZEMRA_APP_DIR% \"%ZEMRA_JVM_HOME%\"";
+  settings_["Class Path"] = "%ZEMRA_APP_DIR%" + sep + "lib" + sep + "app.jar";
+  settings_["Virtual Machine Parameters"] = "-Dapp.home=%ZEMRA_APP_DIR%";
+  settings_["Library Path"] = "%ZEMRA_APP_DIR%" + sep + "native";
+  settings_["Arguments"] = "--home %ZEMRA_APP_DIR% \"%ZEMRA_JVM_HOME%\"";
   app_.configure(settings_);
   std::string folder = app_.file("");
   folder.pop_back();  // without its final separator
@@ -389,8 +390,9 @@ TEST_F(TestJvmRun, ClassPathWildcardAndArgumentFileBecomeOptions) {
     const std::string name = entry.path().filename().string();
     if (name != "notes.txt") jars += folder + dir + "lib" + dir + name + sep;
   }
-  settings_.classPath = "%ZEMRA_APP_DIR%" + dir + "lib" + dir + "*;classes";
-  settings_.vmParameters = "-Xint \"@%ZEMRA_APP_DIR%" + dir + "conf" + dir + "jvm.options\" @@x";
+  settings_["Class Path"] = "%ZEMRA_APP_DIR%" + dir + "lib" + dir + "*;classes";
+  settings_["Virtual Machine Parameters"] =
+      "-Xint \"@%ZEMRA_APP_DIR%" + dir + "conf" + dir + "jvm.options\" @@x";
   EXPECT_EQ(run().exitCode, 0);
   EXPECT_EQ(
       linesStartingWith(record(), "option "),
@@ -401,7 +403,7 @@ TEST_F(TestJvmRun, ClassPathWildcardAndArgumentFileBecomeOptions) {
 
 TEST_F(TestJvmRun, UnreadableArgumentFileFailsAsAnUnknownOptionDoes) {
   install(kMainScript);
-  settings_.vmParameters = "-Xint @missing.options";
+  settings_["Virtual Machine Parameters"] = "-Xint @missing.options";
   app_.configure(settings_);
   const ProcessResult result = app_.runCapturingErrors();
   EXPECT_EQ(result.output,
@@ -426,7 +428,7 @@ TEST_F(TestJvmRun, JavaCommandNamesTheMainClassAndTheArgumentsUnexpanded) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.vmParameters);
-    settings_.vmParameters = c.vmParameters;
+    settings_["Virtual Machine Parameters"] = c.vmParameters;
     fs::remove(test::testJvmRecordPath(library_));
     EXPECT_EQ(run({"one", "two words", "%ZEMRA_TEST_VALUE%"}).exitCode, 0);
     std::vector<std::string> options = linesStartingWith(record(), "option ");
@@ -446,7 +448,7 @@ class StackSize : public TestJvmRun, public ::testing::WithParamInterface<StackC
 
 TEST_P(StackSize, OfTheJavaMainThread) {
   install("default-stack-size " + std::to_string(GetParam().libraryDefault) + kMainScript);
-  settings_.vmParameters = GetParam().vmParameters;
+  settings_["Virtual Machine Parameters"] = GetParam().vmParameters;
   EXPECT_EQ(run().exitCode, 0);
   EXPECT_EQ(linesStartingWith(record(), "thread-stack "),
             std::vector<std::string>{std::to_string(GetParam().threadStack)});
@@ -557,7 +559,7 @@ method main ([Ljava/lang/String;)V
   throw java/lang/IllegalStateException broken
 )");
   for (const char* failureCheck : {"", "yes"}) {
-    settings_.failureCheck = failureCheck;
+    settings_["Failure Check"] = failureCheck;
     const ProcessResult result = run();
     EXPECT_EQ(result.exitCode, 1) << "Failure Check " << failureCheck;
     EXPECT_EQ(result.output, "") << "Failure Check " << failureCheck;
@@ -577,7 +579,7 @@ class com.example.App
 method main ([Ljava/lang/String;)V
   exit-unless-file marker 3
 )");
-  settings_.restartExitCode = "3";
+  settings_["Restart Exit Code"] = "3";
   const ProcessResult result = run({"one", "two words"});
 #ifdef _WIN32
   // The first launcher ends with the restart code once it has started the second one.
@@ -600,7 +602,7 @@ method main ([Ljava/lang/String;)V
   print run
   throw java/lang/IllegalStateException again
 )");
-  settings_.restartExitCode = "1";
+  settings_["Restart Exit Code"] = "1";
   const ProcessResult result = run();
 #ifdef _WIN32
   // Each launcher starts the next one; whether the next ones write into this start's standard
@@ -631,8 +633,8 @@ TEST_F(TestJvmRun, RestartCodeThatIsNoNumberOrForAServiceIsRefused) {
        "Restart Exit Code does not apply to a service: its service manager restarts it"},
   };
   for (const auto& c : cases) {
-    settings_.restartExitCode = c.code;
-    settings_.applicationType = c.applicationType;
+    settings_["Restart Exit Code"] = c.code;
+    settings_["Application Type"] = c.applicationType;
     const ProcessResult result = run();
     EXPECT_EQ(result.exitCode, kFailureExitCode) << c.code;
     EXPECT_EQ(result.output, errorLine(c.line)) << c.code;
@@ -662,7 +664,7 @@ TEST_F(TestJvmRun, NonDaemonThreadKeepsTheProcessInShutdown) {
 
 TEST_F(TestJvmRun, OutputFileThatCannotBeOpenedLeavesTheStreamAndTheRun) {
   install(kMainScript);
-  settings_.outputFile = app_.file("no-such-folder/out.log");
+  settings_["Output File"] = app_.file("no-such-folder/out.log");
   const ProcessResult result = run();
   EXPECT_EQ(result.output, "Hello\n");
   EXPECT_EQ(result.exitCode, 0);
@@ -683,7 +685,7 @@ method main ([Ljava/lang/String;)V
   const test::ScopedEnvironment dataFolder(test::kUserDataVariable, data.path().string());
   test::writeFile(data.path() / "app.ini",
                   "[Java Runtime Environment]\nVirtual Machine Parameters=-Xmx96m\n");
-  settings_.vmParameters = "-Xmx64m";
+  settings_["Virtual Machine Parameters"] = "-Xmx64m";
   const ProcessResult result = run();
   EXPECT_EQ(result.output, narrow("ZEMRA_USER_FILE=" + data.file("app.ini") + "\n"));
   std::vector<std::string> options = linesStartingWith(record(), "option ");
@@ -704,10 +706,10 @@ method main ([Ljava/lang/String;)V
   print out-2
   eprint err-2
 )");
-  settings_.outputFile = "app.log";
-  settings_.errorFile = "app.log";
-  settings_.logSizeLimit = "12";
-  settings_.logsKept = "2";
+  settings_["Output File"] = "app.log";
+  settings_["Error File"] = "app.log";
+  settings_["Log Size Limit"] = "12";
+  settings_["Logs Kept"] = "2";
   ASSERT_EQ(run().exitCode, 0);
   EXPECT_EQ(test::readFile(app_.folder() / "app.log.1"), "out-1\nerr-1\n");
   EXPECT_EQ(test::readFile(app_.folder() / "app.log"), "out-2\nerr-2\n");
@@ -718,7 +720,7 @@ method main ([Ljava/lang/String;)V
   EXPECT_EQ(test::readFile(app_.folder() / "app.log"), "out-2\nerr-2\n");
   EXPECT_FALSE(fs::exists(app_.folder() / "app.log.3"));
 
-  settings_.logSizeLimit = "10MB";
+  settings_["Log Size Limit"] = "10MB";
   fs::remove(test::testJvmRecordPath(library_));
   const ProcessResult refused = run();
   EXPECT_EQ(refused.exitCode, kFailureExitCode);
@@ -737,14 +739,14 @@ TEST_F(TestJvmRun, StartupCacheHandsTheAutomaticArchiveOptions) {
 #endif
   library_ = test::installTestRuntime(app_.folder() / "jre", kMainScript,
                                       test::TestJvmVariant::Complete, test::kTestJvmKind, "21.0.4");
-  settings_.jrePath = app_.file("jre");
+  settings_["JRE Path"] = app_.file("jre");
   // The runtime's base archive, beside its JVM library: a header with a format version.
   test::writeFile(fs::path(library_).parent_path() / "classes.jsa",
                   std::string("\xa2\xab\x0b\xf0\0\0\0\0\x13\0\0\0", 12));
   test::writeFile(app_.folder() / "app.jar", "");
-  settings_.startupCache = "yes";
-  settings_.productName = "My: App";
-  settings_.productCode = "P-1";
+  settings_["Startup Cache"] = "yes";
+  settings_["Product Name"] = "My: App";
+  settings_["Product Code"] = "P-1";
   const test::TempFolder cache;
   const test::ScopedEnvironment cacheFolder(kCacheVariable, cache.path().string());
   const ProcessResult result = runTraced();
@@ -785,7 +787,7 @@ class TestJvmLibrarySide : public test::JavaSide {
       ADD_FAILURE() << "the test JVM library has no script for " << command;
     }
     library_ = test::installTestRuntime(app.folder() / "jre", script);
-    settings.jrePath = app.file("jre");
+    settings["JRE Path"] = app.file("jre");
   }
 
   // The record's call of main names the length of its array, then each element.

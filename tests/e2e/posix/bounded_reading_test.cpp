@@ -46,9 +46,9 @@ class BoundedReading : public testing::Test {
                              "class com.example.App\n"
                              "method main ([Ljava/lang/String;)V\n"
                              "  print Hello\n");
-    settings_.jrePath = app_.file("jre");
-    settings_.productName = "App";
-    settings_.productCode = "1";
+    settings_["JRE Path"] = app_.file("jre");
+    settings_["Product Name"] = "App";
+    settings_["Product Code"] = "1";
   }
 
   test::Application app_;

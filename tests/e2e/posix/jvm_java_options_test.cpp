@@ -22,9 +22,9 @@ class JavaOptions : public ::testing::TestWithParam<test::RealRuntime> {
  protected:
   void SetUp() override {
     if (!test::isInstalled(GetParam())) GTEST_SKIP() << GetParam().home << " is not installed";
-    settings_.jrePath = GetParam().home;
-    settings_.mainClass = "fixtures.Probe";
-    settings_.classPath = ZEMRA_JVM_FIXTURE_CLASSES;
+    settings_["JRE Path"] = GetParam().home;
+    settings_["Main Class"] = "fixtures.Probe";
+    settings_["Class Path"] = ZEMRA_JVM_FIXTURE_CLASSES;
   }
 
   ProcessResult runLauncher(const std::vector<std::string>& arguments) {
@@ -62,7 +62,7 @@ TEST_P(JavaOptions, WildcardsAndSemicolonsGiveTheClassPathJavaGives) {
   addFile("lib/notes.txt");
   addFile("lib/archive.zip");
   addFile("empty/readme.txt");
-  settings_.classPath = "lib/*;empty/*:missing/*;lib/*.jar;%ZEMRA_APP_DIR%/lib/*";
+  settings_["Class Path"] = "lib/*;empty/*:missing/*;lib/*.jar;%ZEMRA_APP_DIR%/lib/*";
   const ProcessResult launched = runLauncher({"property", "java.class.path"});
   const std::string folder = app_.folder().string();
   const ProcessResult reference =
@@ -96,7 +96,7 @@ TEST_P(JavaOptions, TwoWordOptionsAndArgumentFilesReachTheJvmAsJavaPassesThem) {
                                          "java.logging",      "-Dafter=file"};
   std::string parameters;
   for (const std::string& option : options) parameters += option + " ";
-  settings_.vmParameters = parameters;
+  settings_["Virtual Machine Parameters"] = parameters;
   const std::vector<std::string> arguments{"modules", "java.logging", "java.desktop"};
   const ProcessResult launched = runLauncher(arguments);
   std::vector<std::string> javaOptions = options;

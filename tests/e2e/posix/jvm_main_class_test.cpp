@@ -45,17 +45,17 @@ struct MainCase {
 test::ApplicationSettings mainClass(const std::string& name, const std::string& classPath,
                                     const std::string& vmParameters = {}) {
   test::ApplicationSettings settings;
-  settings.mainClass = name;
-  settings.classPath = classPath;
-  settings.vmParameters = vmParameters;
+  settings["Main Class"] = name;
+  settings["Class Path"] = classPath;
+  settings["Virtual Machine Parameters"] = vmParameters;
   return settings;
 }
 
 test::ApplicationSettings mainJar(const std::string& jar, const std::string& mainClassName = {}) {
   test::ApplicationSettings settings;
-  settings.mainClass = mainClassName;
-  settings.classPath = "";
-  settings.mainJar = jar;
+  settings["Main Class"] = mainClassName;
+  settings["Class Path"] = "";
+  settings["Main Jar"] = jar;
   return settings;
 }
 
@@ -197,7 +197,7 @@ TEST_P(MainAsJavaFindsIt, LauncherGivesWhatJavaGives) {
       continue;
     }
     SCOPED_TRACE(c.name);
-    c.settings.jrePath = GetParam().home;
+    c.settings["JRE Path"] = GetParam().home;
     app_.configure(c.settings);
     std::vector<std::string> javaArguments = c.javaCommand;
     javaArguments.insert(javaArguments.end(), arguments.begin(), arguments.end());
@@ -228,7 +228,7 @@ TEST_P(MainAsJavaFindsIt, DamagedOrMissingJarEndsTheStart) {
         std::pair{"missing.jar", "No such file or directory"}}) {
     SCOPED_TRACE(name);
     test::ApplicationSettings settings = mainJar(name);
-    settings.jrePath = GetParam().home;
+    settings["JRE Path"] = GetParam().home;
     app_.configure(settings);
     const ProcessResult result = app_.runCapturingErrors({});
     EXPECT_EQ(result.output, "Error: Main jar not read: " + (app_.folder() / name).string() + ": " +
@@ -244,8 +244,8 @@ TEST_P(MainAsJavaFindsIt, DamagedOrMissingJarEndsTheStart) {
 // run by a shell gives what the launcher gives, manifest and all.
 TEST_P(MainAsJavaFindsIt, PrintedCommandOfAMainJarRunsAsTheLauncherRuns) {
   test::ApplicationSettings settings = mainJar(kJars + "/app.jar");
-  settings.jrePath = GetParam().home;
-  settings.vmParameters = "-Xmx64m";
+  settings["JRE Path"] = GetParam().home;
+  settings["Virtual Machine Parameters"] = "-Xmx64m";
   app_.configure(settings);
   const ProcessResult launched = app_.runCapturingErrors({"one", "two words"});
   ProcessResult printed;

@@ -70,9 +70,9 @@ class NativeText : public testing::TestWithParam<TextCase> {
   void SetUp() override {
     const TextCase& c = GetParam();
     if (!test::isInstalled(c.runtime)) GTEST_SKIP() << c.runtime.home << " is not installed";
-    settings_.jrePath = c.runtime.home;
-    settings_.mainClass = "fixtures.Probe";
-    settings_.classPath = ZEMRA_JVM_FIXTURE_CLASSES;
+    settings_["JRE Path"] = c.runtime.home;
+    settings_["Main Class"] = "fixtures.Probe";
+    settings_["Class Path"] = ZEMRA_JVM_FIXTURE_CLASSES;
     if (c.locale.compiled == nullptr) {
       locale_.emplace("LC_ALL", "C.UTF-8");
       return;
@@ -117,7 +117,7 @@ TEST_P(NativeText, ArgumentsArriveAsJavaGivesThem) {
 }
 
 TEST_P(NativeText, OutputFileNameArrivesAsWritten) {
-  settings_.outputFile = GetParam().locale.outputFile;
+  settings_["Output File"] = GetParam().locale.outputFile;
   const ProcessResult launched = runLauncher({"streams"});
   EXPECT_EQ(launched.output, "");
   const fs::path written = app_.folder() / GetParam().locale.outputFile;

@@ -39,9 +39,9 @@ std::string asanOptionsWithoutLeakCheck() {
 class RealRuntime : public ::testing::TestWithParam<test::RealRuntime> {
  protected:
   RealRuntime() : noLeakCheck_("ASAN_OPTIONS", asanOptionsWithoutLeakCheck()) {
-    settings_.jrePath = GetParam().home;
-    settings_.mainClass = "fixtures.Probe";
-    settings_.classPath = ZEMRA_JVM_FIXTURE_CLASSES;
+    settings_["JRE Path"] = GetParam().home;
+    settings_["Main Class"] = "fixtures.Probe";
+    settings_["Class Path"] = ZEMRA_JVM_FIXTURE_CLASSES;
   }
   void SetUp() override {
     if (!test::isInstalled(GetParam())) GTEST_SKIP() << GetParam().home << " is not installed";
@@ -59,7 +59,7 @@ class RealRuntime : public ::testing::TestWithParam<test::RealRuntime> {
 
 TEST_P(RealRuntime, EnvironmentNamesTheRuntime) {
   std::string searchPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
-  settings_.systemPath = "/opt/tools";
+  settings_["System Path"] = "/opt/tools";
   const ProcessResult result = run({"env", "ZEMRA_JVM_PATH", "ZEMRA_JVM_HOME", "PATH"});
   const std::string home = GetParam().home;
   EXPECT_EQ(result.output, "ZEMRA_JVM_PATH=" + home + "/lib/server/libjvm.so\n" +
@@ -83,12 +83,12 @@ TEST_P(RealRuntime, LibraryPathEndsWithTheRuntimesDefault) {
     ASSERT_EQ(java.output.rfind(prefix, 0), 0u) << java.output;
     std::cout << "java: " << java.output;
 
-    settings_.libraryPath = "%ZEMRA_APP_DIR%/native:/opt/vendor/lib";
+    settings_["Library Path"] = "%ZEMRA_APP_DIR%/native:/opt/vendor/lib";
     const std::string expected = prefix + app_.folder().string() +
                                  "/native:/opt/vendor/lib:" + java.output.substr(prefix.size());
     EXPECT_EQ(run({"property", "java.library.path"}).output, expected);
     // A list that ends in its separator gets no second one.
-    settings_.libraryPath = "/opt/vendor/lib:";
+    settings_["Library Path"] = "/opt/vendor/lib:";
     EXPECT_EQ(run({"property", "java.library.path"}).output,
               prefix + "/opt/vendor/lib:" + java.output.substr(prefix.size()));
   }
@@ -104,8 +104,8 @@ std::uint64_t physicalMemoryKiB() {
 
 TEST_P(RealRuntime, ApplicationFolderNamesItsFilesFromAnyCurrentFolder) {
   std::filesystem::create_directory_symlink(ZEMRA_JVM_FIXTURE_CLASSES, app_.folder() / "lib");
-  settings_.classPath = "%ZEMRA_APP_DIR%/lib";
-  settings_.vmParameters = "-Dapp.home=%ZEMRA_APP_DIR%";
+  settings_["Class Path"] = "%ZEMRA_APP_DIR%/lib";
+  settings_["Virtual Machine Parameters"] = "-Dapp.home=%ZEMRA_APP_DIR%";
   app_.configure(settings_);
   const test::TempFolder elsewhere;
   const std::string folder = app_.folder().string();
@@ -120,7 +120,7 @@ TEST_P(RealRuntime, ToolsNameTheMainClassAndItsArguments) {
   EXPECT_EQ(run({"listed", "one", "two words"}).output,
             "jps fixtures.Probe\njava_command: fixtures.Probe listed one two words\n");
   // A name of the application's own choice stands alone.
-  settings_.vmParameters = "-Dsun.java.command=MyApplication";
+  settings_["Virtual Machine Parameters"] = "-Dsun.java.command=MyApplication";
   EXPECT_EQ(run({"listed"}).output, "jps MyApplication\njava_command: MyApplication\n");
 }
 
@@ -136,7 +136,7 @@ TEST_P(RealRuntime, MemorySharesGiveTheHeapTheJvmReports) {
       {"-Xmx50p", "-Xmx" + std::to_string(physicalMemoryKiB() / 2) + "K", ""},
       {"-Xmx64m", "-Xmx64m", "67108864"}};
   for (const Case& c : cases) {
-    settings_.vmParameters = c.parameter;
+    settings_["Virtual Machine Parameters"] = c.parameter;
     const ProcessResult result = run({"heap"});
     EXPECT_TRUE(contains(result.output, "input " + c.option + "\n")) << c.parameter << "\n"
                                                                      << result.output;
@@ -155,7 +155,7 @@ TEST_P(RealRuntime, PerUserParametersWinOverTheIniFilesAndTheFileIsNamed) {
   const test::ScopedEnvironment configHome("XDG_CONFIG_HOME", config.path().string());
   const test::ScopedEnvironment inherited("ZEMRA_USER_FILE", "/somewhere/else.ini");
   const std::string userFile = config.file("app.ini");
-  settings_.vmParameters = "-Xmx64m";
+  settings_["Virtual Machine Parameters"] = "-Xmx64m";
   EXPECT_EQ(run({"env", "ZEMRA_USER_FILE"}).output, "ZEMRA_USER_FILE=" + userFile + "\n");
 
   test::writeFile(userFile, "[Java Runtime Environment]\nVirtual Machine Parameters=-Xmx96m\n");
@@ -169,9 +169,9 @@ TEST_P(RealRuntime, PerUserParametersWinOverTheIniFilesAndTheFileIsNamed) {
 
 TEST_P(RealRuntime, XssSetsTheStackOfTheJavaMainThread) {
   // 200000 calls need far more than the library's default of 1 MiB, and fit in 64 MiB.
-  settings_.vmParameters = "-Xss64m";
+  settings_["Virtual Machine Parameters"] = "-Xss64m";
   EXPECT_EQ(run({"recurse", "200000"}).output, "reached\n");
-  settings_.vmParameters = "";
+  settings_["Virtual Machine Parameters"] = "";
   EXPECT_EQ(run({"recurse", "200000"}).output, "overflow\n");
 }
 
@@ -180,7 +180,7 @@ TEST_P(RealRuntime, XssBelowTheRuntimesMinimumIsRefusedByTheJvm) {
   // value, and the launcher ends on its error path rather than by a signal.
   for (const char* tooSmall : {"-Xss16k", "-Xss1k"}) {
     SCOPED_TRACE(tooSmall);
-    settings_.vmParameters = tooSmall;
+    settings_["Virtual Machine Parameters"] = tooSmall;
     app_.configure(settings_);
     const ProcessResult result = app_.runCapturingErrors({"echo"});
     EXPECT_EQ(result.exitCode, test::kFailureExitCode) << result.output << result.errors;
@@ -192,7 +192,8 @@ TEST_P(RealRuntime, XssBelowTheRuntimesMinimumIsRefusedByTheJvm) {
 
 TEST_P(RealRuntime, QuotedParameterIsOneOptionAndReferencesAreExpanded) {
   test::ScopedEnvironment value("ZEMRA_TEST_VALUE", "expanded value");
-  settings_.vmParameters = "\"-Dapp.title=My App\"  -Dapp.value=%ZEMRA_TEST_VALUE%";
+  settings_["Virtual Machine Parameters"] =
+      "\"-Dapp.title=My App\"  -Dapp.value=%ZEMRA_TEST_VALUE%";
   EXPECT_EQ(run({"property", "app.title", "app.value"}).output,
             "app.title=My App\napp.value=expanded value\n");
 }
@@ -207,8 +208,8 @@ TEST_P(RealRuntime, OneFileForBothStreamsKeepsEveryLine) {
   for (const char* errorFile : {"both.log", "./both.log"}) {
     SCOPED_TRACE(errorFile);
     test::writeFile(app_.folder() / "both.log", "earlier content that must go\n");
-    settings_.outputFile = "both.log";
-    settings_.errorFile = errorFile;
+    settings_["Output File"] = "both.log";
+    settings_["Error File"] = errorFile;
     const ProcessResult result = run({"interleave", "200"});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(read("both.log"), expected);
@@ -220,9 +221,9 @@ TEST_P(RealRuntime, RotatedFilesKeepEveryLineBeforeACrash) {
   // The JVM's own crash handler writes its report, not the address sanitizer's of its build.
   const test::ScopedEnvironment jvmHandlesTheCrash(
       "ASAN_OPTIONS", asanOptionsWithoutLeakCheck() + ":handle_segv=0");
-  settings_.outputFile = "app.log";
-  settings_.logSizeLimit = "4K";
-  settings_.vmParameters = "-XX:ErrorFile=" + app_.file("hs_err.log");
+  settings_["Output File"] = "app.log";
+  settings_["Log Size Limit"] = "4K";
+  settings_["Virtual Machine Parameters"] = "-XX:ErrorFile=" + app_.file("hs_err.log");
   const ProcessResult result = run({"crash", "1000"});
   EXPECT_NE(result.exitCode, 0);
   EXPECT_TRUE(std::filesystem::exists(app_.folder() / "hs_err.log"));
@@ -235,7 +236,7 @@ TEST_P(RealRuntime, RotatedFilesKeepEveryLineBeforeACrash) {
 }
 
 TEST_P(RealRuntime, UncaughtExceptionPrintsItsTraceAndTheRunFailsWithOne) {
-  settings_.errorFile = "err.log";
+  settings_["Error File"] = "err.log";
   const ProcessResult result = run({"throw"});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.output, "");
@@ -247,7 +248,7 @@ TEST_P(RealRuntime, UncaughtExceptionPrintsItsTraceAndTheRunFailsWithOne) {
 }
 
 TEST_P(RealRuntime, RestartCodeStartsTheApplicationAgainAsItWasStarted) {
-  settings_.restartExitCode = "3";
+  settings_["Restart Exit Code"] = "3";
   app_.configure(settings_);
   const test::TempFolder elsewhere;
   const ProcessResult result =
@@ -260,7 +261,7 @@ TEST_P(RealRuntime, RestartCodeStartsTheApplicationAgainAsItWasStarted) {
 }
 
 TEST_P(RealRuntime, QuickRestartsEndWithTheErrorLine) {
-  settings_.restartExitCode = "3";
+  settings_["Restart Exit Code"] = "3";
   app_.configure(settings_);
   const test::ScopedEnvironment trace("ZEMRA_TRACE", "1");
   const ProcessResult result = app_.runCapturingErrors({"exit", "3"});
@@ -316,10 +317,10 @@ TEST_P(RealRuntime, FailedStartSaysWhyAndEndsWithTheFailureCode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     settings_ = fixture;
-    if (c.mainClass != nullptr) settings_.mainClass = c.mainClass;
-    if (c.classPath != nullptr) settings_.classPath = c.classPath;
-    settings_.vmParameters = c.vmParameters;
-    if (c.description != nullptr) settings_.errorFile = "err.log";
+    if (c.mainClass != nullptr) settings_["Main Class"] = c.mainClass;
+    if (c.classPath != nullptr) settings_["Class Path"] = c.classPath;
+    settings_["Virtual Machine Parameters"] = c.vmParameters;
+    if (c.description != nullptr) settings_["Error File"] = "err.log";
     std::filesystem::remove(app_.folder() / "err.log");
     const ProcessResult result = run({});
     EXPECT_EQ(result.output, c.output);
@@ -332,7 +333,7 @@ TEST_P(RealRuntime, FailedStartSaysWhyAndEndsWithTheFailureCode) {
 
 TEST_P(RealRuntime, FixedArgumentsComeBeforeTheCommandLines) {
   const test::ScopedEnvironment place("ZEMRA_TEST_PLACE", "two words");
-  settings_.arguments = "echo \"%ZEMRA_TEST_PLACE%\" \"it's here\" -Da=\"b c\"";
+  settings_["Arguments"] = "echo \"%ZEMRA_TEST_PLACE%\" \"it's here\" -Da=\"b c\"";
   const ProcessResult result = run({"given", "x y", "%ZEMRA_TEST_PLACE%"});
   EXPECT_EQ(result.output,
             "[echo]\n[two words]\n[it's here]\n[-Da=\"b]\n[c\"]\n[given]\n[x y]\n"
@@ -345,7 +346,7 @@ TEST_P(RealRuntime, FixedArgumentsComeBeforeTheCommandLines) {
 // not set, leaves the search to the next source, here a private runtime beside the launcher.
 TEST_P(RealRuntime, JrePathNamesTheRuntimeThroughAVariable) {
   std::filesystem::create_directory_symlink(GetParam().home, app_.folder() / "jre");
-  settings_.jrePath = "%ZEMRA_TEST_JRE%";
+  settings_["JRE Path"] = "%ZEMRA_TEST_JRE%";
   app_.configure(settings_);
   const test::ScopedEnvironment trace("ZEMRA_TRACE", "1");
   const std::string home = GetParam().home;
@@ -372,14 +373,14 @@ TEST_P(RealRuntime, JrePathNamesTheRuntimeThroughAVariable) {
 // line, and ends without creating a JVM; the command run by a shell gives what the launcher
 // gives.
 TEST_P(RealRuntime, PrintedCommandRunsTheSameApplicationInAShell) {
-  settings_.arguments = "echo \"it's here\"";
-  settings_.vmParameters = "-Xmx64m -Dapp.name=\"My App\"";
+  settings_["Arguments"] = "echo \"it's here\"";
+  settings_["Virtual Machine Parameters"] = "-Xmx64m -Dapp.name=\"My App\"";
   const std::string expected = "[echo]\n[it's here]\n[a b]\n";
   ASSERT_EQ(run({"a b"}).output, expected);
   const test::ScopedEnvironment print("ZEMRA_PRINT_COMMAND", "1");
   const std::string home = GetParam().home;
   for (const char* type : {"", "service"}) {
-    settings_.applicationType = type;
+    settings_["Application Type"] = type;
     const ProcessResult printed = run({"a b"});
     EXPECT_EQ(printed.exitCode, 0) << type;
     const std::vector<std::string> lines = linesOf(printed.output);
@@ -443,11 +444,12 @@ TEST_P(RealRuntime, SplashScreenShowsAsUnderJava) {
     const std::string screen = (std::filesystem::current_path() /
                                 ("splash-" + std::string(GetParam().name) + "-" + c.name))
                                    .string();
-    settings_.vmParameters.clear();
-    for (const std::string& option : c.options) settings_.vmParameters += option + " ";
-    settings_.mainClass = c.mainJar ? "" : "fixtures.SplashProbe";
-    settings_.classPath = c.mainJar ? "" : ZEMRA_JVM_FIXTURE_CLASSES;
-    settings_.mainJar = c.mainJar ? "app.jar" : "";
+    settings_["Virtual Machine Parameters"].clear();
+    for (const std::string& option : c.options)
+      settings_["Virtual Machine Parameters"] += option + " ";
+    settings_["Main Class"] = c.mainJar ? "" : "fixtures.SplashProbe";
+    settings_["Class Path"] = c.mainJar ? "" : ZEMRA_JVM_FIXTURE_CLASSES;
+    settings_["Main Jar"] = c.mainJar ? "app.jar" : "";
     const ProcessResult launched = run({screen + ".png"});
     std::vector<std::string> javaArguments = c.options;
     if (c.mainJar) {
@@ -485,9 +487,9 @@ class RealRuntimeSide : public test::JavaSide {
 
   void prepare(const Application&, ApplicationSettings& settings,
                const std::vector<std::string>&) override {
-    settings.jrePath = runtime_.home;
-    settings.mainClass = "fixtures.Probe";
-    settings.classPath = ZEMRA_JVM_FIXTURE_CLASSES;
+    settings["JRE Path"] = runtime_.home;
+    settings["Main Class"] = "fixtures.Probe";
+    settings["Class Path"] = ZEMRA_JVM_FIXTURE_CLASSES;
   }
 
   std::optional<std::vector<std::string>> argumentsOfMain(

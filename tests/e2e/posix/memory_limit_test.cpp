@@ -58,10 +58,10 @@ class MemoryLimit : public ::testing::TestWithParam<test::RealRuntime> {
     if (!folder) GTEST_SKIP() << "the process is in no memory control group";
     ownFolder_ = *folder;
     test::ApplicationSettings settings;
-    settings.jrePath = GetParam().home;
-    settings.mainClass = "fixtures.Probe";
-    settings.classPath = ZEMRA_JVM_FIXTURE_CLASSES;
-    settings.vmParameters = "-Xmx50p";
+    settings["JRE Path"] = GetParam().home;
+    settings["Main Class"] = "fixtures.Probe";
+    settings["Class Path"] = ZEMRA_JVM_FIXTURE_CLASSES;
+    settings["Virtual Machine Parameters"] = "-Xmx50p";
     app_.configure(settings);
   }
 

@@ -56,12 +56,12 @@ class OtherUsersFiles : public testing::Test {
     fs::copy_file(ZEMRA_JVM_FIXTURE_JAR, app_.folder() / "probe.jar");
     // Every user may read and run the application, as from an installation folder.
     fs::permissions(app_.folder(), fs::perms(0755));
-    settings_.jrePath = test::kOpenJdk17.home;
-    settings_.mainClass = "fixtures.Probe";
-    settings_.classPath = "probe.jar";
-    settings_.startupCache = "yes";
-    settings_.productName = "Probe: Suite";
-    settings_.productCode = "P-1";
+    settings_["JRE Path"] = test::kOpenJdk17.home;
+    settings_["Main Class"] = "fixtures.Probe";
+    settings_["Class Path"] = "probe.jar";
+    settings_["Startup Cache"] = "yes";
+    settings_["Product Name"] = "Probe: Suite";
+    settings_["Product Code"] = "P-1";
   }
 
   // A folder of `owner`'s with `mode`, in a folder of the test's own that everyone may enter.
@@ -212,9 +212,9 @@ TEST_F(OtherUsersFiles, ALinkAtTheLockFilesPlaceIsNotFollowed) {
 // loaded into the victim's process.
 // Neither its "JRE Path" nor its "Virtual Machine Parameters" are taken.
 TEST_F(OtherUsersFiles, APerUserFileInASharedFolderIsNotRead) {
-  settings_.startupCache.clear();
-  settings_.productName.clear();
-  settings_.productCode.clear();
+  settings_["Startup Cache"].clear();
+  settings_["Product Name"].clear();
+  settings_["Product Code"].clear();
   const fs::path shared = sharedFolder();
   const fs::path runtime = folderOf(*attacker_, "runtime", 0755);
   fs::create_directory_symlink(fs::path(test::kOpenJdk17.home) / "lib", runtime / "lib");

@@ -26,12 +26,12 @@ class StartupCache : public ::testing::TestWithParam<test::RealRuntime> {
  protected:
   StartupCache() {
     fs::copy_file(ZEMRA_JVM_FIXTURE_JAR, app_.folder() / "probe.jar");
-    settings_.jrePath = GetParam().home;
-    settings_.mainClass = "fixtures.Probe";
-    settings_.classPath = "probe.jar";
-    settings_.startupCache = "yes";
-    settings_.productName = "Probe: Suite";
-    settings_.productCode = "P-1";
+    settings_["JRE Path"] = GetParam().home;
+    settings_["Main Class"] = "fixtures.Probe";
+    settings_["Class Path"] = "probe.jar";
+    settings_["Startup Cache"] = "yes";
+    settings_["Product Name"] = "Probe: Suite";
+    settings_["Product Code"] = "P-1";
   }
   void SetUp() override {
     if (!test::isInstalled(GetParam())) GTEST_SKIP() << GetParam().home << " is not installed";
@@ -109,7 +109,7 @@ TEST_P(StartupCache, FirstStartCreatesTheArchiveAndLaterStartsUseIt) {
 
   // The runtime's own log, asked for by the user, says that it maps the archive; a log option
   // is no reason for another archive.
-  settings_.vmParameters = "-Xlog:cds=info";
+  settings_["Virtual Machine Parameters"] = "-Xlog:cds=info";
   const ProcessResult logged = run();
   EXPECT_EQ(archiveNamed(logged.errors, "using"), created) << logged.errors;
   EXPECT_TRUE(test::contains(logged.output, "Mapped dynamic region")) << logged.output;
@@ -142,10 +142,10 @@ TEST_P(StartupCache, AStartThatFailsLeavesNoArchive) {
     EXPECT_FALSE(fs::exists(made + ".new"));
   }
   // A JVM that is not created writes nothing either.
-  settings_.vmParameters = "-XX:+NoSuchFlag";
+  settings_["Virtual Machine Parameters"] = "-XX:+NoSuchFlag";
   EXPECT_EQ(run().exitCode, test::kFailureExitCode);
   EXPECT_TRUE(archives().empty());
-  settings_.vmParameters.clear();
+  settings_["Virtual Machine Parameters"].clear();
 
   // A sound archive that a failed start used stays for the next start.
   const std::string archive = archiveNamed(runUntilUsed().errors, "using");
@@ -159,7 +159,7 @@ TEST_P(StartupCache, AStartThatFailsLeavesNoArchive) {
 // entry coming into being makes a new one.
 TEST_P(StartupCache, AMissingClassPathEntryIsPartOfTheArchivesKey) {
   fs::create_symlink(app_.folder() / "gone.jar", app_.folder() / "dangling.jar");
-  settings_.classPath = "probe.jar:missing.jar:dangling.jar";
+  settings_["Class Path"] = "probe.jar:missing.jar:dangling.jar";
   const ProcessResult used = runUntilUsed();
   expectPlainRun(used);
   const std::string first = archiveNamed(used.errors, "using");
@@ -266,8 +266,8 @@ TEST_P(StartupCache, AnUnusableCacheFolderChangesNothingButSpeed) {
 }
 
 TEST_P(StartupCache, RedirectedStreamsGetTheApplicationsLinesOnly) {
-  settings_.outputFile = "out.log";
-  settings_.errorFile = "err.log";
+  settings_["Output File"] = "out.log";
+  settings_["Error File"] = "err.log";
   for (int start = 0; start < 3; ++start) {
     const ProcessResult result = run({"streams"});
     EXPECT_EQ(result.output, "");
@@ -280,7 +280,7 @@ TEST_P(StartupCache, RedirectedStreamsGetTheApplicationsLinesOnly) {
 
 TEST_P(StartupCache, AFolderOnTheClassPathLeavesTheStartAsWithoutTheKey) {
   // The runtime archives classes of JAR files only and fails at exit on a folder.
-  settings_.classPath = ZEMRA_JVM_FIXTURE_CLASSES;
+  settings_["Class Path"] = ZEMRA_JVM_FIXTURE_CLASSES;
   const ProcessResult result = run();
   expectPlainRun(result);
   EXPECT_TRUE(test::traceHasLine(result.errors, {"startup cache: none, ", "is no JAR file"}))

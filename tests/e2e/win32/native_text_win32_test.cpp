@@ -184,8 +184,8 @@ TEST_F(Java18Runtime, ArgumentsAndTheOutputFileNameArriveAsWritten) {
   test::Application app;
   installJava18Runtime(app.folder() / "jre", record_, kMainScript);
   test::ApplicationSettings settings;
-  settings.jrePath = app.file("jre");
-  settings.outputFile = narrow("ausgabe-\xC3\xBC.log");
+  settings["JRE Path"] = app.file("jre");
+  settings["Output File"] = narrow("ausgabe-\xC3\xBC.log");
   app.configure(settings);
   const ProcessResult result = app.run(narrowed(kTexts));
   EXPECT_EQ(result.exitCode, 0);
@@ -234,7 +234,7 @@ class CodePage932 : public testing::Test {
 };
 
 TEST_F(CodePage932, FolderEndingInTrailByte5CIsTheJrePath) {
-  settings_.jrePath = home_;
+  settings_["JRE Path"] = home_;
   app_.configure(settings_);
   // "ソ表" and "日本": in code page 932 the first ends in two trail bytes 0x5C.
   const std::vector<std::string> texts{"\xE3\x82\xBD\xE8\xA1\xA8", "\xE6\x97\xA5\xE6\x9C\xAC"};
@@ -245,7 +245,7 @@ TEST_F(CodePage932, FolderEndingInTrailByte5CIsTheJrePath) {
 }
 
 TEST_F(CodePage932, ArgumentsTheCodePageLacksReachMainWithEveryCodeUnit) {
-  settings_.jrePath = home_;
+  settings_["JRE Path"] = home_;
   app_.configure(settings_);
   // Korean and simplified Chinese, which code page 932 has not, beside "ソ表", which it has.
   const std::vector<UnicodeText> texts{

@@ -40,8 +40,8 @@ TEST_P(SearchPath, IsSetWholeOrStaysAsItWas) {
                            "class com.example.App\nmethod main ([Ljava/lang/String;)V\n"
                            "  env Path\n");
   test::ApplicationSettings settings;
-  settings.jrePath = app.file("jre");
-  settings.systemPath = c.systemPathLength == 0 ? "" : std::string(c.systemPathLength - 1, 's');
+  settings["JRE Path"] = app.file("jre");
+  settings["System Path"] = c.systemPathLength == 0 ? "" : std::string(c.systemPathLength - 1, 's');
   app.configure(settings);
   // The launcher's own Path, filled with an entry of "x" up to the length wanted.
   std::string given;
@@ -56,7 +56,7 @@ TEST_P(SearchPath, IsSetWholeOrStaysAsItWas) {
 
   const test::ProcessResult result = app.runCapturingErrors();
   EXPECT_EQ(result.exitCode, 0) << result.output;
-  const std::string systemPath = c.systemPathLength == 0 ? "" : settings.systemPath + ";";
+  const std::string systemPath = c.systemPathLength == 0 ? "" : settings["System Path"] + ";";
   const std::string made = systemPath + given + ";" + bin;
   ASSERT_EQ(made.size(), c.newLength);
   EXPECT_EQ(valueOf(result.output, "Path"), c.set ? made : given);
