@@ -34,6 +34,9 @@ struct ApplicationSettings {
   bool overrideWorkingDir = false;
   // The exit status on which the application is started again, as written; empty: none.
   std::string restartExitCode;
+  // The name under which the taskbar groups and pins the application's windows; empty: the
+  // system's own choice.
+  std::string appUserModelId;
 };
 
 // A folder of the user's below a base folder (the data or the cache folder), made part by part.

@@ -78,6 +78,8 @@ const SettingKey kSettingKeys[] = {
      fieldIn<&LaunchSettings::application, &ApplicationSettings::arguments>},
     {kSectionApplication, "Restart Exit Code",
      fieldIn<&LaunchSettings::application, &ApplicationSettings::restartExitCode>},
+    {kSectionApplication, "App User Model ID",
+     fieldIn<&LaunchSettings::application, &ApplicationSettings::appUserModelId>},
 };
 
 bool switchedOn(const SwitchField& key, const std::string& value) {

@@ -137,6 +137,16 @@ void restartOnExitCode(int code, JavaSession& session, const platform::OriginalS
   });
 }
 
+// Before the JVM, which may show the first window: a name the system refuses is said, and the
+// application starts all the same.
+void nameForTaskbar(const ApplicationSettings& application) {
+  if (application.appUserModelId.empty()) return;
+  platform::SystemError error;
+  if (platform::nameApplicationForTaskbar(application.appUserModelId, error)) return;
+  reportOnErrorStream(
+      composeMessage({kMsgAppUserModelIdNotSet, {application.appUserModelId, error.text}}));
+}
+
 int startAndRun(int argc, char** argv, const platform::OriginalStart& start,
                 platform::EarlyStopHold& earlyStops, JavaSession& session,
                 InstanceMembership& instance, ServiceHost& serviceHost) {
@@ -183,6 +193,7 @@ int startAndRun(int argc, char** argv, const platform::OriginalStart& start,
       javaLaunchOf(*settings, *executable, *runtime, *entry, std::move(arguments));
   // Asked what would run: it is said, and nothing runs, not even a service.
   if (javaCommandRequested()) return printed(printJavaCommand(launch), audience);
+  nameForTaskbar(application);
   if (!application.isService) {
     if (*restartCode) restartOnExitCode(**restartCode, session, start, instance, audience);
     return runApplication(session, launch, audience);

@@ -25,6 +25,12 @@ std::string argumentOfNativeText(const std::string& nativeText);
 // Makes the calling thread use the system's default locale for its texts.
 void useSystemDefaultLocale();
 
+// Names the process's application to the taskbar, which groups and pins its windows under
+// that name (Windows: the explicit App User Model ID; to be set before the process shows a
+// window). Systems without such a name ignore it, with a trace line. False with the system's
+// error.
+bool nameApplicationForTaskbar(const std::string& id, SystemError& error);
+
 // How this process was started, kept from before the launcher changes any of it: its
 // executable, its arguments, its current folder and its environment (POSIX: and the signals
 // it had blocked), so that it can be started once more in the same way.

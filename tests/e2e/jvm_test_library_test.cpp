@@ -641,6 +641,38 @@ TEST_F(TestJvmRun, RestartCodeThatIsNoNumberOrForAServiceIsRefused) {
   }
 }
 
+// "App User Model ID" is the process's own before main runs (Windows: set in UTF-16); Linux has
+// no such name and says so in the trace.
+TEST_F(TestJvmRun, AppUserModelIdNamesTheApplicationForTheTaskbar) {
+  install(R"(
+class com.example.App
+method main ([Ljava/lang/String;)V
+  taskbar-name
+)");
+  // Wine accepts a name and keeps none: it cannot say which name the process has.
+  const auto names = [](const ProcessResult& result, const std::string& name) {
+    return result.output == "taskbar name " + name + "\n" ||
+           result.output == "taskbar name unknown\n";
+  };
+  const ProcessResult without = runTraced();
+  EXPECT_TRUE(names(without, "none")) << without.output;
+  EXPECT_EQ(without.errors.find("App User Model ID"), std::string::npos) << without.errors;
+
+  const std::string id =
+      "Zemra.Beispiel.Gr\xc3\xb6\xc3\x9f"
+      "e";
+  settings_["App User Model ID"] = id;
+  const ProcessResult result = runTraced();
+#ifdef _WIN32
+  EXPECT_TRUE(names(result, id)) << result.output;
+  EXPECT_NE(result.errors.find("App User Model ID set: " + id), std::string::npos) << result.errors;
+#else
+  EXPECT_EQ(result.output, "taskbar name none\n");
+  EXPECT_NE(result.errors.find("App User Model ID \"" + id + "\" ignored"), std::string::npos)
+      << result.errors;
+#endif
+}
+
 TEST_F(TestJvmRun, NonDaemonThreadKeepsTheProcessInShutdown) {
   // Whether main returns or throws, the JVM waits for the thread before the process ends
   // with the run's result. The thread ends only once DestroyJavaVM has begun.

@@ -44,7 +44,7 @@ bool isWaitVerb(const std::string& verb) {
 
 bool isActionVerb(const std::string& verb) {
   for (const char* known : {"print", "eprint", "print-lines", "env", "throw", "exit",
-                            "exit-unless-file", "return", "thread"}) {
+                            "exit-unless-file", "return", "thread", "taskbar-name"}) {
     if (verb == known) return true;
   }
   return isWaitVerb(verb);

@@ -432,6 +432,8 @@ jint runScripted(const Method& method, const std::vector<jvalue>& arguments) {
       writeOut(action.argument + "\n");
     } else if (action.verb == "env") {
       writeOut(action.argument + "=" + environmentVariable(action.argument) + "\n");
+    } else if (action.verb == "taskbar-name") {
+      writeOut("taskbar name " + taskbarApplicationName() + "\n");
     } else if (action.verb == "print-lines") {
       printLines(action.argument);
     } else if (action.verb == "eprint") {

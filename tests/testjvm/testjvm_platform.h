@@ -21,6 +21,11 @@ std::FILE* openForWriting(const std::string& name);
 // The value of an environment variable as the process has it now; "null" when it is not set.
 std::string environmentVariable(const std::string& name);
 
+// The name the process gave its application for the taskbar (Windows: its explicit App User
+// Model ID), in UTF-8; "none" when it gave none or the system has no such name, "unknown" when
+// the system cannot tell (Wine).
+std::string taskbarApplicationName();
+
 // Decodes bytes with the platform's default charset (the ANSI code page on Windows) to UTF-8.
 std::string decodeDefaultCharset(const std::string& bytes);
 

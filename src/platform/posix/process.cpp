@@ -12,6 +12,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/trace.h"
+
 extern char** environ;
 
 namespace zemra::platform {
@@ -80,6 +82,11 @@ std::string nativeTextOfArgument(const std::string& argument) { return argument;
 std::string argumentOfNativeText(const std::string& nativeText) { return nativeText; }
 
 void useSystemDefaultLocale() {}
+
+bool nameApplicationForTaskbar(const std::string& id, SystemError&) {
+  trace("App User Model ID \"%s\" ignored: this system's taskbars take no such name", id.c_str());
+  return true;
+}
 
 OriginalStart OriginalStart::capture(int argc, char** argv, const std::string& ownVariable) {
   auto native = std::make_shared<Native>();

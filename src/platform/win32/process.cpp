@@ -1,6 +1,7 @@
 #include "platform/process.h"
 
 #include <windows.h>
+#include <shobjidl.h>
 
 #include <algorithm>
 #include <string>
@@ -117,6 +118,18 @@ std::string argumentOfNativeText(const std::string& nativeText) {
 }
 
 void useSystemDefaultLocale() { SetThreadLocale(GetSystemDefaultLCID()); }
+
+bool nameApplicationForTaskbar(const std::string& id, SystemError& error) {
+  const std::u16string wide = utf16FromUtf8(id);
+  const HRESULT result =
+      SetCurrentProcessExplicitAppUserModelID(reinterpret_cast<PCWSTR>(wide.c_str()));
+  if (SUCCEEDED(result)) {
+    trace("App User Model ID set: %s", id.c_str());
+    return true;
+  }
+  error = systemError(static_cast<int>(result));
+  return false;
+}
 
 OriginalStart OriginalStart::capture(int, char**, const std::string& ownVariable) {
   auto native = std::make_shared<Native>();

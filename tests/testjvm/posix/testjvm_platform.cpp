@@ -40,6 +40,8 @@ std::string environmentVariable(const std::string& name) {
   return value != nullptr ? value : "null";
 }
 
+std::string taskbarApplicationName() { return "none"; }
+
 std::string decodeDefaultCharset(const std::string& bytes) { return bytes; }
 
 std::string platformNativeEncoding() { return "UTF-8"; }

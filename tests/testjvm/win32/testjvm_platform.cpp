@@ -1,6 +1,7 @@
 #include "testjvm/testjvm_platform.h"
 
 #include <windows.h>
+#include <shobjidl.h>
 
 namespace testjvm {
 namespace {
@@ -90,6 +91,17 @@ std::string environmentVariable(const std::string& name) {
   std::string value(size, '\0');
   value.resize(GetEnvironmentVariableA(name.c_str(), value.data(), size));
   return decodeDefaultCharset(value);
+}
+
+std::string taskbarApplicationName() {
+  PWSTR id = nullptr;
+  const HRESULT result = GetCurrentProcessExplicitAppUserModelID(&id);
+  // Wine keeps no such name: it implements neither the call that sets it nor this one.
+  if (result == E_NOTIMPL) return "unknown";
+  if (FAILED(result)) return "none";
+  const std::string name = utf8Of(id);
+  CoTaskMemFree(id);
+  return name;
 }
 
 std::string decodeDefaultCharset(const std::string& bytes) { return utf8Of(wide(bytes, CP_ACP)); }
