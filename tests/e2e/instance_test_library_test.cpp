@@ -233,6 +233,35 @@ TEST(SingleInstanceChannel, ALaterStartSaysNothingOfThePerUserFile) {
   EXPECT_TRUE(contains(app.trace("first"), "Per-user file not used")) << app.trace("first");
 }
 
+// main ends with the restart code after one hand-over: the launcher starts again as the
+// running instance (Windows: a new process, Linux: the same one), and a later start after the
+// restart reaches the second run.
+TEST(SingleInstanceChannel, ARestartedFirstInstanceIsTheRunningInstance) {
+  InstanceApplication app(
+      "class com.example.App\nmethod main ([Ljava/lang/String;)V\n"
+      "  wait-call secondaryMain 1\n  exit-unless-file restarted 5\n"
+      "method secondaryMain ([Ljava/lang/String;)I\n  return 7\n",
+      "Single Instance=yes\nRestart Exit Code=5\n");
+  const auto count = [&app](const std::string& line) {
+    const std::vector<std::string> lines = app.record();
+    return std::count(lines.begin(), lines.end(), line);
+  };
+  auto first = app.startFirst();
+  EXPECT_EQ(app.later({"before"}).exitCode, 7);
+  ASSERT_TRUE(eventually([&] { return count(kMainCall) == 2; })) << app.trace("first");
+  EXPECT_EQ(app.later({"after"}).exitCode, 7);
+  // The first run ends through System.exit, the second at main's end.
+  ASSERT_TRUE(eventually([&] { return count("destroy") == 1; })) << app.trace("first");
+  EXPECT_EQ(app.secondaryCalls(),
+            (std::vector<std::vector<std::string>>{{kIntForm, "before"}, {kIntForm, "after"}}));
+#ifdef _WIN32
+  // The first launcher ends with the restart code once it has started the second one.
+  EXPECT_EQ(first->exitCode(), 5);
+#else
+  EXPECT_EQ(first->exitCode(), 0);
+#endif
+}
+
 // Two later starts wait in secondaryMain, which does not answer before a third call; main
 // ends the first instance with System.exit(3) after the second.
 TEST(SingleInstanceEnd, WaitingLaterStartsTakeTheExitCodeOfTheFirstInstance) {
