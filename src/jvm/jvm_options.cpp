@@ -100,7 +100,7 @@ Expected<JvmOptions> assembleJvmOptions(const JavaLaunch& launch,
     return readArgumentFile(name, text, reason);
   };
   UnreadArgumentFile unread;
-  const platform::MemoryStatus memory = platform::readMemoryStatus();
+  const MemoryOnDemand memory(platform::readMemoryStatus);
   // The per-user file's after the INI file's, by the same rules: the user's own win.
   for (const std::string* text :
        {&launch.settings.vmParameters, &launch.settings.userVmParameters}) {

@@ -121,10 +121,10 @@ void readStackSize(std::string_view value, std::int32_t& mainThreadStackSize) {
 
 }  // namespace
 
-std::string resolveSizes(std::string option, const platform::MemoryStatus& memory,
+std::string resolveSizes(std::string option, const MemoryOnDemand& memory,
                          std::int32_t& mainThreadStackSize) {
   if (hasMemoryPrefix(option) && endsInShareLetter(option)) {
-    option = resolveMemoryShare(option, memory);
+    option = resolveMemoryShare(option, memory.status());
   }
   if (option.compare(0, 4, "-Xss") == 0) {
     readStackSize(std::string_view(option).substr(4), mainThreadStackSize);

@@ -62,13 +62,13 @@ void unquote(std::string& token) {
 
 }  // namespace
 
-std::string processVmParameter(std::string token, const platform::MemoryStatus& memory,
+std::string processVmParameter(std::string token, const MemoryOnDemand& memory,
                                std::int32_t& mainThreadStackSize) {
   unquote(token);
   return resolveSizes(std::move(token), memory, mainThreadStackSize);
 }
 
-bool splitVmParameters(std::string_view text, const platform::MemoryStatus& memory,
+bool splitVmParameters(std::string_view text, const MemoryOnDemand& memory,
                        std::int32_t& mainThreadStackSize,
                        const ArgumentFileReader& readArgumentFile,
                        std::vector<std::string>& options, UnreadArgumentFile& unread) {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/memory_status.h"
+#include "jvm/memory_sizes.h"
 
 namespace zemra {
 
@@ -28,14 +28,14 @@ struct UnreadArgumentFile {
 // memory share resolved and its stack size read, but neither unquoted again nor looked at for
 // "@"; "@@" at a token's start stands for one "@". False, with the file in `unread`, when an
 // argument file cannot be read.
-bool splitVmParameters(std::string_view text, const platform::MemoryStatus& memory,
+bool splitVmParameters(std::string_view text, const MemoryOnDemand& memory,
                        std::int32_t& mainThreadStackSize,
                        const ArgumentFileReader& readArgumentFile,
                        std::vector<std::string>& options, UnreadArgumentFile& unread);
 
 // One token unquoted, with a memory share resolved against `memory`; an "-Xss" token sets
 // `mainThreadStackSize`. Environment references are left for later.
-std::string processVmParameter(std::string token, const platform::MemoryStatus& memory,
+std::string processVmParameter(std::string token, const MemoryOnDemand& memory,
                                std::int32_t& mainThreadStackSize);
 
 }  // namespace zemra

@@ -162,6 +162,24 @@ INSTANTIATE_TEST_SUITE_P(
         ShareCase{"LargeMinimum", "-Xms1:5000000p", kOneGiBMachine, "-Xms5120000000K"}),
     test::CaseName());
 
+// The memory the process may use is read only for a share, and once for all of them.
+TEST(MemoryShare, ReadsTheMemoryOnlyWhenAShareNeedsIt) {
+  const auto noFile = [](const std::string&, std::string&, std::string&) { return false; };
+  for (const auto& [text, reads] :
+       {std::pair{"-Xmx512m -Xss1m -Dshare=50p", 0}, std::pair{"-Xms10p -Xmx50p -Xss1m", 1}}) {
+    int read = 0;
+    const MemoryOnDemand memory([&read] {
+      ++read;
+      return kOneGiBMachine;
+    });
+    std::int32_t stackSize = 0;
+    std::vector<std::string> options;
+    UnreadArgumentFile unread;
+    EXPECT_TRUE(splitVmParameters(text, memory, stackSize, noFile, options, unread));
+    EXPECT_EQ(read, reads) << text;
+  }
+}
+
 struct StackCase {
   const char* name;
   const char* token;
