@@ -54,11 +54,11 @@ bool isClassPathOption(const std::string& option) {
   return option.starts_with("-Djava.class.path=");
 }
 
+}  // namespace
+
 std::string javaCommandOf(const std::string& runtimeHome, CommandShell shell) {
   return shell == CommandShell::Posix ? runtimeHome + "/bin/java" : runtimeHome + "\\bin\\java.exe";
 }
-
-}  // namespace
 
 std::string quotedForShell(std::string_view word, CommandShell shell) {
   return shell == CommandShell::Posix ? quotedForPosixShell(word) : quotedForCmd(word);

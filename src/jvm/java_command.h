@@ -23,6 +23,9 @@ struct JavaCommand {
   std::string mainJar;
 };
 
+// The runtime's own `java` program, as the system's shell names it.
+std::string javaCommandOf(const std::string& runtimeHome, CommandShell shell);
+
 // One word as the shell hands it to the program. POSIX: as it is when every character is
 // safe, else in single quotes with each single quote as '\''. cmd: as it is when nothing needs
 // quoting, else in double quotes, with a quote and the backslashes before it escaped as the

@@ -5,11 +5,13 @@
 
 #include "jre/java_version.h"
 #include "jre/release_file.h"
+#include "jvm/java_command.h"
 #include "jvm/jvm_options.h"
 #include "platform/checksum.h"
 #include "platform/conventions.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
+#include "platform/process.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 #include "platform/trace.h"
@@ -19,9 +21,9 @@ namespace {
 
 using platform::kListSeparator;
 
-// An archive begins with its magic number, a checksum and its format version, 32 bits each
-// in the machine's (little-endian) order; the magic of an archive of application classes:
-constexpr std::string_view kDynamicArchiveMagic = "\xa8\xab\x0b\xf0";
+// A static archive (and an AOT cache, which is one) begins with its magic number, a checksum
+// and its format version, 32 bits each in the machine's (little-endian) order.
+constexpr std::string_view kStaticArchiveMagic = "\xa2\xab\x0b\xf0";
 constexpr std::size_t kHeaderStart = 12;
 
 // Options by which the VM parameters make their own choice of class data sharing; that
@@ -30,18 +32,24 @@ constexpr std::string_view kOwnSharingChoices[] = {
     "-Xshare",         "SharedArchiveFile",   "ArchiveClassesAtExit", "AutoCreateSharedArchive",
     "UseSharedSpaces", "DumpLoadedClassList", "SharedClassListFile",  "-XX:AOT"};
 
-// Where an archive made at exit (Java 13 to 18) records its size when it is put in place:
-// the runtime of those versions does not notice a truncated archive and fails on it.
-constexpr const char* kRecordSection = "Archive";
+// Where the cache records, for each file it puts in place, its size and its checksum: no
+// runtime notices a file damaged at an unchanged size unless it is asked to check the whole
+// file, which costs more than the cache gains; it maps what it finds and crashes on it, at
+// every start. And where it records an AOT cache that could not be assembled, so that no
+// later start records for one again.
+constexpr const char* kArchiveSection = "Archive";
+constexpr const char* kAotCacheSection = "AOT Cache";
 constexpr const char* kRecordSize = "Size";
+constexpr const char* kRecordChecksum = "Checksum";
+constexpr const char* kRecordAssembly = "Assembly";
+constexpr const char* kAssemblyFailed = "failed";
 // The files of the cache folder are the user's own: another user's, or a link, is not taken.
 constexpr platform::ProfileSource kRecordSource{platform::FileOrigin::UsersOwn,
                                                 std::uint64_t{64} * 1024};
 
-// And where every archive records its checksum: no runtime notices an archive damaged at an
-// unchanged size unless it is asked to check the whole file, which costs more than the
-// archive gains; it maps what it finds and crashes on it, at every start.
-constexpr const char* kRecordChecksum = "Checksum";
+// The names of the files of one cache, after its stem.
+constexpr std::string_view kCacheExtensions[] = {".jsa",     ".jsa.new", ".classes", ".aot",
+                                                 ".aot.new", ".aotconf", ".ini",     ".log"};
 
 int featureVersionOf(const std::string& versionText) {
   const JavaVersion version = parseJavaVersion(versionText, 0);
@@ -52,23 +60,39 @@ std::string stampText(const platform::FileStamp& stamp) {
   return std::to_string(stamp.size) + " " + std::to_string(stamp.modified);
 }
 
-// The files of one application's archive on one runtime.
+// The runtime's own `java`, which assembles the cache.
+std::string javaProgramOf(const std::string& home) {
+  return javaCommandOf(home, platform::kWindows ? CommandShell::Cmd : CommandShell::Posix);
+}
+
+// One file that the runtime maps: where it lies, where its assembler writes it, what that
+// assembler reads, and the record's section of it.
+struct CacheFile {
+  std::string path;
+  std::string temporary;
+  std::string input;
+  const char* section = kArchiveSection;
+};
+
+// The files of one application's cache on one runtime.
 struct ArchiveFiles {
   std::string home;     // the runtime's
   std::string version;  // the runtime's, from its release file
   int featureVersion = 0;
   ArchiveKind kind = ArchiveKind::None;
   std::string baseHeader;  // the start of the runtime's own archive
-  std::string archive;
-  std::string temporary;  // an archive made at exit, until the next start puts it in place
+  CacheFile archive;       // the static archive, from the class list
+  CacheFile aotCache;      // the AOT cache, from the AOT configuration
   std::string record;
   std::string lock;
+  std::string log;
   std::string folder;
-  std::string runtimeStem;  // the start of the names of every archive of the runtime
+  std::string stem;         // the start of the names of this cache's files
+  std::string runtimeStem;  // the start of the names of every cache of the runtime
 };
 
-// The runtime's kind of archive and the start of its base archive; false with the reason
-// when it makes none.
+// The runtime's kind of cache and the start of its own archive; false with the reason when it
+// can have none.
 bool describeRuntime(const JavaLaunch& launch, ArchiveFiles& files, std::string& reason) {
   const std::string& jvmLibrary = launch.runtime.jvmLibrary;
   files.home = launch.runtime.home;
@@ -81,13 +105,18 @@ bool describeRuntime(const JavaLaunch& launch, ArchiveFiles& files, std::string&
         "the runtime (version \"" + files.version + "\") keeps no archive of application classes";
     return false;
   }
-  // Without its base archive the runtime takes no archive of the application either, and says
-  // so on every start.
+  // Without its own archive the runtime has no sign of its archives' format version, and no
+  // `java` of its own the cache cannot be assembled.
   const std::string base = joinPath(folderOf(jvmLibrary), "classes.jsa");
   platform::SystemError error;
   if (!platform::readFileStart(base, kHeaderStart, files.baseHeader, error) ||
       files.baseHeader.size() < kHeaderStart) {
     reason = "the runtime has no base archive " + base;
+    return false;
+  }
+  platform::FileStamp stamp;
+  if (!platform::regularFileStamp(javaProgramOf(files.home), stamp)) {
+    reason = "the runtime has no program " + javaProgramOf(files.home);
     return false;
   }
   return true;
@@ -139,8 +168,8 @@ bool describeValidity(const std::string& jvmLibrary, const std::vector<std::stri
   return true;
 }
 
-// The archive's files in the cache folder, named by the executable, the hash of the
-// runtime's home and the validity's hash.
+// The cache's files in the cache folder, named by the executable, the hash of the runtime's
+// home and the validity's hash.
 bool placeArchive(const JavaLaunch& launch, const std::string& validity, ArchiveFiles& files,
                   std::string& reason) {
   if (launch.cacheBase.empty()) {
@@ -150,103 +179,123 @@ bool placeArchive(const JavaLaunch& launch, const std::string& validity, Archive
   files.folder = launch.cacheFolder;
   files.runtimeStem =
       std::string(withoutExtension(launch.launcherName)) + '-' + textHash(files.home) + '-';
-  const std::string stem = joinPath(files.folder, files.runtimeStem + textHash(validity));
-  files.archive = stem + ".jsa";
-  files.temporary = stem + ".jsa.new";
+  files.stem = files.runtimeStem + textHash(validity);
+  const std::string stem = joinPath(files.folder, files.stem);
+  files.archive = {stem + ".jsa", stem + ".jsa.new", stem + ".classes", kArchiveSection};
+  files.aotCache = {stem + ".aot", stem + ".aot.new", stem + ".aotconf", kAotCacheSection};
   files.record = stem + ".ini";
   files.lock = stem + ".lock";
+  files.log = stem + ".log";
   return true;
 }
 
-// Why the file at `path` cannot serve as the archive; empty when it can.
-std::string archiveFault(const ArchiveFiles& files, const std::string& path) {
+std::string recorded(const ArchiveFiles& files, const char* section, const char* key) {
+  return platform::readProfileString(files.record, section, key, kRecordSource);
+}
+
+// Why `path` cannot serve as the runtime's archive or cache by its header; empty when it can.
+std::string headerFault(const ArchiveFiles& files, const std::string& path) {
   std::string header;
   platform::SystemError error;
   if (!platform::readFileStart(path, kHeaderStart, header, error, platform::FileOrigin::UsersOwn)) {
     return error.text;
   }
-  if (std::string fault = archiveHeaderFault(header, files.baseHeader); !fault.empty()) {
-    return fault;
-  }
-  if (files.kind != ArchiveKind::AtExit || path != files.archive) return {};
+  return archiveHeaderFault(header, files.baseHeader);
+}
+
+// Why the file in place is not the one that was put there, as its header, size and checksum
+// tell; empty when it is.
+std::string placedFault(const ArchiveFiles& files, const CacheFile& cache) {
+  if (std::string fault = headerFault(files, cache.path); !fault.empty()) return fault;
   platform::FileStamp stamp;
-  const std::string recorded =
-      platform::readProfileString(files.record, kRecordSection, kRecordSize, kRecordSource);
-  if (!platform::regularFileStamp(path, stamp) || recorded != std::to_string(stamp.size)) {
-    return "its size is not the " + (recorded.empty() ? std::string("recorded one") : recorded) +
+  const std::string size = recorded(files, cache.section, kRecordSize);
+  if (!platform::regularFileStamp(cache.path, stamp) || size != std::to_string(stamp.size)) {
+    return "its size is not the " + (size.empty() ? std::string("recorded one") : size) +
            " bytes it was made with";
   }
-  return {};
-}
-
-// Why the archive in place is not the one whose checksum was recorded; empty when it is. The
-// runtime of Java 19 and later writes its archive itself, at the end of a start that holds
-// the lock: so the next start that holds the lock and finds an archive whose header is
-// sound (the runtime writes the header last) and no checksum recorded records it.
-std::string checksumFault(const ArchiveFiles& files, bool creator) {
   std::string checksum;
   platform::SystemError error;
-  if (!fileChecksum(files.archive, checksum, error, platform::FileOrigin::UsersOwn)) {
+  if (!fileChecksum(cache.path, checksum, error, platform::FileOrigin::UsersOwn)) {
     return error.text;
   }
-  const std::string recorded =
-      platform::readProfileString(files.record, kRecordSection, kRecordChecksum, kRecordSource);
-  if (recorded.empty() && creator && files.kind == ArchiveKind::Automatic) {
-    if (!platform::writeProfileString(files.record, kRecordSection, kRecordChecksum, checksum,
-                                      error, kRecordSource)) {
-      return "its checksum cannot be recorded: " + error.text;
-    }
-    trace("startup cache: %s made by the runtime, its checksum recorded", files.archive.c_str());
-    return {};
-  }
-  if (recorded.empty()) return "no checksum is recorded for it";
-  if (recorded != checksum) return "its checksum is not the recorded " + recorded;
+  const std::string expected = recorded(files, cache.section, kRecordChecksum);
+  if (checksum != expected) return "its checksum is not the recorded " + expected;
   return {};
 }
 
-// An archive that a start made at exit, put in place with its size and checksum recorded.
-bool takeArchiveMadeAtExit(const ArchiveFiles& files) {
-  if (!platform::pathExists(files.temporary)) return false;
+// What the assembler wrote, put in place with its size and checksum recorded; what it was
+// assembled from goes. Only a start that holds the lock calls it: the assembler has ended.
+bool takeAssembled(const ArchiveFiles& files, const CacheFile& cache) {
+  if (!platform::pathExists(cache.temporary)) return false;
   platform::SystemError error;
   platform::FileStamp stamp;
   std::string checksum;
-  if (const std::string fault = archiveFault(files, files.temporary); !fault.empty()) {
-    trace("startup cache: %s rejected: %s", files.temporary.c_str(), fault.c_str());
-  } else if (platform::regularFileStamp(files.temporary, stamp) &&
-             fileChecksum(files.temporary, checksum, error, platform::FileOrigin::UsersOwn) &&
-             platform::writeProfileString(files.record, kRecordSection, kRecordSize,
+  if (const std::string fault = headerFault(files, cache.temporary); !fault.empty()) {
+    trace("startup cache: %s rejected: %s", cache.temporary.c_str(), fault.c_str());
+  } else if (platform::regularFileStamp(cache.temporary, stamp) &&
+             fileChecksum(cache.temporary, checksum, error, platform::FileOrigin::UsersOwn) &&
+             platform::writeProfileString(files.record, cache.section, kRecordSize,
                                           std::to_string(stamp.size), error, kRecordSource) &&
-             platform::writeProfileString(files.record, kRecordSection, kRecordChecksum, checksum,
+             platform::writeProfileString(files.record, cache.section, kRecordChecksum, checksum,
                                           error, kRecordSource) &&
-             platform::replaceFile(files.temporary, files.archive, error)) {
-    trace("startup cache: %s made at the last exit, put in place", files.archive.c_str());
+             platform::replaceFile(cache.temporary, cache.path, error)) {
+    trace("startup cache: %s assembled, put in place", cache.path.c_str());
+    platform::removeFile(cache.input);
     return true;
   } else {
-    trace("startup cache: %s cannot be put in place: %s", files.temporary.c_str(),
+    trace("startup cache: %s cannot be put in place: %s", cache.temporary.c_str(),
           error.text.c_str());
   }
-  platform::removeFile(files.temporary);
+  platform::removeFile(cache.temporary);
   return false;
 }
 
-// One archive per application and runtime: the files of the runtime's archives of an earlier
+// Whether the file of `cache` can be mapped by this start: the one in place when it is sound,
+// else, for the start that holds the lock, the one its assembler left. A start that holds the
+// lock removes a file that is not sound.
+bool soundCacheFile(const ArchiveFiles& files, const CacheFile& cache, bool holdsLock) {
+  if (platform::pathExists(cache.path)) {
+    const std::string fault = placedFault(files, cache);
+    if (fault.empty()) return true;
+    trace("startup cache: %s rejected: %s", cache.path.c_str(), fault.c_str());
+    if (holdsLock) platform::removeFile(cache.path);
+  }
+  return holdsLock && takeAssembled(files, cache);
+}
+
+// An AOT configuration that lies there while the lock is free, without an AOT cache assembled
+// from it: its assembler failed (its log says why), and so would every other.
+bool aotAssemblyFailed(const ArchiveFiles& files, bool holdsLock) {
+  if (recorded(files, kAotCacheSection, kRecordAssembly) == kAssemblyFailed) return true;
+  if (!holdsLock || !platform::pathExists(files.aotCache.input)) return false;
+  platform::SystemError error;
+  platform::writeProfileString(files.record, kAotCacheSection, kRecordAssembly, kAssemblyFailed,
+                               error, kRecordSource);
+  platform::removeFile(files.aotCache.input);
+  trace("startup cache: %s could not be assembled (see %s): the archive %s serves",
+        files.aotCache.path.c_str(), files.log.c_str(), files.archive.path.c_str());
+  return true;
+}
+
+// One cache per application and runtime: the files of the runtime's caches of an earlier
 // class path or earlier options go when this start holds the lock of a new one. Their lock
-// files stay, for a start of theirs that may still run; an archive that a running start has
-// open on Windows stays until a later start.
+// files stay, for a start or an assembler of theirs that may still run; a file that a running
+// start has open on Windows stays until a later start.
 void removeSupersededArchives(const ArchiveFiles& files) {
   std::vector<std::string> names;
   platform::SystemError error;
   if (!platform::listFolder(files.folder, names, error)) return;
-  const std::string_view own = fileNameOf(files.archive);
-  const std::string_view ownStem = own.substr(0, own.size() - std::string_view(".jsa").size());
   for (const std::string& name : names) {
     // Every stem of the runtime is as long as this one: the same prefix and a hash.
-    if (!name.starts_with(files.runtimeStem) || name.starts_with(ownStem) ||
-        name.size() < ownStem.size()) {
+    if (!name.starts_with(files.runtimeStem) || name.starts_with(files.stem) ||
+        name.size() < files.stem.size()) {
       continue;
     }
-    const std::string_view extension = std::string_view(name).substr(ownStem.size());
-    if (extension != ".jsa" && extension != ".jsa.new" && extension != ".ini") continue;
+    const std::string_view extension = std::string_view(name).substr(files.stem.size());
+    if (std::find(std::begin(kCacheExtensions), std::end(kCacheExtensions), extension) ==
+        std::end(kCacheExtensions)) {
+      continue;
+    }
     const std::string path = joinPath(files.folder, name);
     if (platform::removeFile(path)) {
       trace("startup cache: %s removed, made for an earlier class path or options", path.c_str());
@@ -271,7 +320,7 @@ StartupCacheUse refuseCache(const std::string& reason) {
   return none;
 }
 
-// The archive's files for this start; false with the reason when there can be none.
+// The cache's files for this start; false with the reason when there can be none.
 bool planArchive(const JavaLaunch& launch, const std::vector<std::string>& options,
                  ArchiveFiles& files, std::string& reason) {
   const auto ownChoice =
@@ -291,34 +340,94 @@ bool planArchive(const JavaLaunch& launch, const std::vector<std::string>& optio
          placeArchive(launch, validity, files, reason);
 }
 
-}  // namespace
-
-ArchiveKind archiveKindFor(int featureVersion) {
-  if (featureVersion >= 19) return ArchiveKind::Automatic;
-  if (featureVersion >= 13) return ArchiveKind::AtExit;
-  return ArchiveKind::None;
+// What this start does with the cache; nothing when another start, or an assembler, holds the
+// lock and nothing sound is in place.
+std::optional<CacheStep> stepOf(const ArchiveFiles& files, bool holdsLock) {
+  if (files.kind == ArchiveKind::AotCache && soundCacheFile(files, files.aotCache, holdsLock)) {
+    return CacheStep::UseAotCache;
+  }
+  if (!soundCacheFile(files, files.archive, holdsLock)) {
+    if (holdsLock) return CacheStep::ListClasses;
+    return std::nullopt;
+  }
+  // A recording start maps no archive: only one start records, and only once.
+  if (files.kind == ArchiveKind::AotCache && holdsLock && !aotAssemblyFailed(files, holdsLock)) {
+    return CacheStep::Record;
+  }
+  return CacheStep::UseArchive;
 }
 
-std::vector<std::string> archiveOptions(ArchiveKind kind, bool creator, bool usable,
-                                        const std::string& archive, const std::string& temporary) {
-  const std::string use = "-XX:SharedArchiveFile=" + archive;
-  switch (kind) {
-    case ArchiveKind::Automatic:
-      if (creator) return {"-XX:+AutoCreateSharedArchive", use};
-      break;
-    case ArchiveKind::AtExit:
-      if (!usable && creator) return {"-XX:ArchiveClassesAtExit=" + temporary};
-      break;
-    case ArchiveKind::None:
-      return {};
+// What the trace says of a start's step.
+std::string stepText(CacheStep step, const ArchiveFiles& files) {
+  switch (step) {
+    case CacheStep::ListClasses:
+      return "creating " + files.archive.path + " (listing the classes this start loads)";
+    case CacheStep::UseArchive:
+      return "using " + files.archive.path;
+    case CacheStep::Record:
+      return "creating " + files.aotCache.path + " (recording this start for an AOT cache)";
+    case CacheStep::UseAotCache:
+      return "using " + files.aotCache.path;
   }
-  if (usable) return {use};
   return {};
 }
 
+}  // namespace
+
+ArchiveKind archiveKindFor(int featureVersion) {
+  if (featureVersion >= 24) return ArchiveKind::AotCache;
+  if (featureVersion >= 13) return ArchiveKind::Static;
+  return ArchiveKind::None;
+}
+
+std::vector<std::string> cacheOptions(CacheStep step, const std::string& input,
+                                      const std::string& cache) {
+  switch (step) {
+    case CacheStep::ListClasses:
+      return {"-XX:DumpLoadedClassList=" + input};
+    case CacheStep::UseArchive:
+      return {"-XX:SharedArchiveFile=" + cache};
+    case CacheStep::Record:
+      // The recording runtime prints a line of its own on standard output at its end, which
+      // would be a line in the application's output: its own output is off for this start.
+      return {"-XX:+UnlockDiagnosticVMOptions", "-XX:-DisplayVMOutput", "-XX:AOTMode=record",
+              "-XX:AOTConfiguration=" + input};
+    case CacheStep::UseAotCache:
+      return {"-XX:AOTCache=" + cache};
+  }
+  return {};
+}
+
+std::vector<std::string> assemblyArguments(CacheStep step, const std::string& input,
+                                           const std::string& output,
+                                           const std::vector<std::string>& options) {
+  std::vector<std::string> arguments =
+      step == CacheStep::Record
+          ? std::vector<std::string>{"-XX:AOTMode=create", "-XX:AOTConfiguration=" + input,
+                                     "-XX:AOTCache=" + output}
+          : std::vector<std::string>{"-Xshare:dump", "-XX:SharedClassListFile=" + input,
+                                     "-XX:SharedArchiveFile=" + output};
+  // The runtime's own options shape the cache (the heap's size and collector, the flags an
+  // AOT cache must be used with) and run no code; the class path is `java`'s to take. The
+  // last class path option is the one the runtime took.
+  std::string classPath;
+  for (const std::string& option : options) {
+    if (option.starts_with(kClassPathPrefix)) {
+      classPath = option.substr(kClassPathPrefix.size());
+    } else if ((option.starts_with("-XX:") && !option.starts_with("-XX:On")) ||
+               option.starts_with("-Xmx") || option.starts_with("-Xms") ||
+               option.starts_with("-Xmn")) {
+      arguments.push_back(option);
+    }
+  }
+  arguments.push_back("-cp");
+  arguments.push_back(classPath);
+  return arguments;
+}
+
 std::string archiveHeaderFault(std::string_view header, std::string_view baseHeader) {
-  if (header.size() < kHeaderStart || header.substr(0, 4) != kDynamicArchiveMagic) {
-    return "not an archive of application classes";
+  if (header.size() < kHeaderStart || header.substr(0, 4) != kStaticArchiveMagic) {
+    return "not an archive of the runtime's kind";
   }
   if (header.substr(8, 4) != baseHeader.substr(8, 4)) return "made by another runtime";
   return {};
@@ -338,66 +447,53 @@ StartupCacheUse prepareStartupCache(const JavaLaunch& launch,
   if (!platform::makeUsersFolder(launch.cacheBase, files.folder, error)) {
     return refuseCache(files.folder + " cannot be written: " + error.text);
   }
-  const platform::LockTaking lock = platform::holdLockFileForProcess(files.lock, error);
-  if (lock == platform::LockTaking::Refused) {
+  platform::LockHandle lock = platform::kNoLockHandle;
+  const platform::LockTaking taking = platform::holdLockFileForProcess(files.lock, error, &lock);
+  if (taking == platform::LockTaking::Refused) {
     return refuseCache(files.lock + " cannot be written: " + error.text);
   }
-  // When another start holds it, that one writes the archive and this one only reads it.
-  const bool creator = lock == platform::LockTaking::Taken;
-  if (creator) removeSupersededArchives(files);
-  bool usable = platform::pathExists(files.archive);
-  if (usable) {
-    std::string fault = archiveFault(files, files.archive);
-    if (fault.empty()) fault = checksumFault(files, creator);
-    if (!fault.empty()) {
-      trace("startup cache: %s rejected: %s", files.archive.c_str(), fault.c_str());
-      usable = false;
-      if (creator) platform::removeFile(files.archive);
-    }
-  }
-  // What is recorded belongs to the archive that comes next, which this start puts in place
-  // or its runtime makes.
-  if (!usable && creator) platform::removeFile(files.record);
-  if (!usable && creator && files.kind == ArchiveKind::AtExit) {
-    usable = takeArchiveMadeAtExit(files);
-  }
-  StartupCacheUse use;
-  use.archive = archiveOptions(files.kind, creator, usable, files.archive, files.temporary);
-  if (use.archive.empty()) {
-    trace("startup cache: none this time, another start is making %s", files.archive.c_str());
+  // When another start or an assembler holds it, that one makes the cache, and this start only
+  // reads what is in place.
+  const bool holdsLock = taking == platform::LockTaking::Taken;
+  if (holdsLock) removeSupersededArchives(files);
+  const std::optional<CacheStep> step = stepOf(files, holdsLock);
+  if (!step) {
+    trace("startup cache: none this time, %s is being made", files.archive.path.c_str());
     return {};
   }
-  const bool creating = creator && (files.kind == ArchiveKind::Automatic || !usable);
-  if (creating) {
-    use.making = ArchiveInMaking{files.kind, files.archive, files.temporary, files.record};
+  const CacheFile& cache = *step == CacheStep::Record || *step == CacheStep::UseAotCache
+                               ? files.aotCache
+                               : files.archive;
+  StartupCacheUse use;
+  use.archive = cacheOptions(*step, cache.input, cache.path);
+  if (*step == CacheStep::ListClasses || *step == CacheStep::Record) {
+    use.making = ArchiveInMaking{*step,
+                                 cache.input,
+                                 javaProgramOf(files.home),
+                                 assemblyArguments(*step, cache.input, cache.temporary, options),
+                                 files.log,
+                                 lock};
   }
-  trace("startup cache: %s %s%s", usable ? "using" : "creating", files.archive.c_str(),
-        usable && creating ? " (the runtime renews it when it rejects it)" : "");
+  trace("startup cache: %s", stepText(*step, files).c_str());
   use.quietLogs = quietArchiveLogs(files.featureVersion);
   return use;
 }
 
 void settleArchive(const ArchiveInMaking& making, int status) {
-  if (status == 0) return;
-  if (making.kind == ArchiveKind::AtExit) {
-    if (platform::removeFile(making.temporary)) {
-      trace("startup cache: %s made by a start that ended with %d, not kept",
-            making.temporary.c_str(), status);
+  if (status != 0) {
+    if (platform::removeFile(making.input)) {
+      trace("startup cache: %s made by a start that ended with %d, not kept", making.input.c_str(),
+            status);
     }
     return;
   }
-  // The runtime renews an archive that it rejects: one whose checksum is still the recorded
-  // one is the sound archive this start found.
-  std::string checksum;
   platform::SystemError error;
-  if (!fileChecksum(making.archive, checksum, error, platform::FileOrigin::UsersOwn)) return;
-  const std::string recorded =
-      platform::readProfileString(making.record, kRecordSection, kRecordChecksum, kRecordSource);
-  if (!recorded.empty() && recorded == checksum) return;
-  platform::removeFile(making.archive);
-  platform::removeFile(making.record);
-  trace("startup cache: %s made by a start that ended with %d, not kept", making.archive.c_str(),
-        status);
+  if (!platform::startDetached({making.java, making.arguments, making.log, making.lock}, error)) {
+    trace("startup cache: the assembler cannot be started: %s", error.text.c_str());
+    return;
+  }
+  trace("startup cache: %s assembles the cache from %s apart", making.java.c_str(),
+        making.input.c_str());
 }
 
 }  // namespace zemra

@@ -1,9 +1,11 @@
-// The running process: its executable, its command line, its locale.
+// The running process: its executable, its command line, its locale; the programs it starts.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/file_system.h"
 #include "platform/system_error.h"
 
 namespace zemra::platform {
@@ -30,6 +32,24 @@ void useSystemDefaultLocale();
 // window). Systems without such a name ignore it, with a trace line. False with the system's
 // error.
 bool nameApplicationForTaskbar(const std::string& id, SystemError& error);
+
+// A program that runs apart from the process that starts it, for work whose end nobody waits
+// for.
+struct DetachedProgram {
+  std::string executable;
+  std::vector<std::string> arguments;  // those after the program's name
+  // The file that gets its standard output and error (made with mode 0600, no link followed at
+  // its place, emptied); empty: the null device.
+  std::string log;
+  // A lock file this process holds, which the program holds as well until it ends.
+  LockHandle heldLock = kNoLockHandle;
+};
+
+// Starts `program` detached from this process: in a session of its own (Windows: without a
+// console), at a low priority, with its standard input on the null device and nothing else of
+// this process's open files but the log and `heldLock`. Returns as soon as the program runs,
+// never waiting for its end; false with the system's error.
+bool startDetached(const DetachedProgram& program, SystemError& error);
 
 // How this process was started, kept from before the launcher changes any of it: its
 // executable, its arguments, its current folder and its environment (POSIX: and the signals

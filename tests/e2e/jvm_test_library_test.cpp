@@ -16,6 +16,7 @@
 #include "jvm/runtime_library_folders.h"
 #include "platform/environment.h"
 #include "support/platform_names.h"
+#include "support/platform_support.h"
 #include "support/zip_writer.h"
 #include "testjvm/test_runtime.h"
 
@@ -761,13 +762,17 @@ method main ([Ljava/lang/String;)V
   EXPECT_FALSE(fs::exists(test::testJvmRecordPath(library_)));
 }
 
-// "Startup Cache" on a runtime of Java 19 or later: the runtime's automatic archive, in the
-// user's cache folder (LOCALAPPDATA on Windows), with the runtime's archive messages off.
-TEST_F(TestJvmRun, StartupCacheHandsTheAutomaticArchiveOptions) {
+// "Startup Cache" on a runtime of Java 13 or later, at its first start: the runtime lists the
+// classes it loads into a file in the user's cache folder (LOCALAPPDATA on Windows), with its
+// archive messages off, and at the end the runtime's own `java` is started apart to assemble
+// the archive from that list. The test runtime's `java` only shows that it was started (POSIX).
+TEST_F(TestJvmRun, StartupCacheListsTheClassesAndStartsTheAssembler) {
 #ifdef _WIN32
   constexpr const char* kCacheVariable = "LOCALAPPDATA";
+  constexpr const char* kJavaProgram = "java.exe";
 #else
   constexpr const char* kCacheVariable = "XDG_CACHE_HOME";
+  constexpr const char* kJavaProgram = "java";
 #endif
   library_ = test::installTestRuntime(app_.folder() / "jre", kMainScript,
                                       test::TestJvmVariant::Complete, test::kTestJvmKind, "21.0.4");
@@ -775,6 +780,11 @@ TEST_F(TestJvmRun, StartupCacheHandsTheAutomaticArchiveOptions) {
   // The runtime's base archive, beside its JVM library: a header with a format version.
   test::writeFile(fs::path(library_).parent_path() / "classes.jsa",
                   std::string("\xa2\xab\x0b\xf0\0\0\0\0\x13\0\0\0", 12));
+  const fs::path assembled = app_.folder() / "assembler.arguments";
+  const fs::path java = app_.folder() / "jre" / "bin" / kJavaProgram;
+  fs::create_directories(java.parent_path());
+  test::writeFile(java, "#!/bin/sh\necho \"$@\" >'" + assembled.string() + "'\n");
+  fs::permissions(java, fs::perms(0755));
   test::writeFile(app_.folder() / "app.jar", "");
   settings_["Startup Cache"] = "yes";
   settings_["Product Name"] = "My: App";
@@ -784,19 +794,28 @@ TEST_F(TestJvmRun, StartupCacheHandsTheAutomaticArchiveOptions) {
   const ProcessResult result = runTraced();
   EXPECT_EQ(result.output, "Hello\n");
   const std::vector<std::string> options = linesStartingWith(record(), "option ");
-  ASSERT_GE(options.size(), 5u);
+  ASSERT_GE(options.size(), 4u);
   EXPECT_EQ(options.front(), "-Xlog:cds*=off");
-  EXPECT_EQ(options[options.size() - 3], "-XX:+AutoCreateSharedArchive");
-  const std::string prefix = "-XX:SharedArchiveFile=" + cache.file("My App") +
+  const std::string prefix = "-XX:DumpLoadedClassList=" + cache.file("My App") +
                              test::kPathSeparator + "P-1" + test::kPathSeparator + "app-";
-  const std::string& archive = options[options.size() - 2];
-  EXPECT_EQ(archive.rfind(prefix, 0), 0u) << archive;
-  EXPECT_EQ(archive.substr(archive.size() - 4), ".jsa");
-  // The launcher's exit hook: an archive of a start that ends through System.exit with
-  // another status than 0 is not kept.
+  const std::string& list = options[options.size() - 2];
+  EXPECT_EQ(list.rfind(prefix, 0), 0u) << list;
+  EXPECT_EQ(list.substr(list.size() - 8), ".classes");
+  // The launcher's exit hook: a list of a start that ends through System.exit with another
+  // status than 0 is not kept.
   EXPECT_EQ(options.back(), "exit");
-  EXPECT_TRUE(test::traceHasLine(result.errors, {"startup cache: creating ", prefix.substr(22)}))
+  EXPECT_TRUE(
+      test::traceHasLine(result.errors, {"startup cache: creating ", "listing the classes"}))
       << result.errors;
+#ifndef _WIN32
+  EXPECT_TRUE(test::traceHasLine(result.errors, {"startup cache: ", "assembles the cache from"}))
+      << result.errors;
+  test::waitForLockFiles((cache.path() / "My App" / "P-1").string());
+  const std::string listFile = list.substr(std::string_view("-XX:DumpLoadedClassList=").size());
+  EXPECT_TRUE(
+      test::contains(test::readFile(assembled), "-Xshare:dump -XX:SharedClassListFile=" + listFile))
+      << test::readFile(assembled);
+#endif
 }
 
 // The scenarios of jvm_scenarios.h on the test JVM library: a script does what the fixture's

@@ -1,6 +1,8 @@
 // The platform halves of the test helpers.
 #pragma once
 
+#include <string>
+
 namespace zemra::test {
 
 int processId();
@@ -14,5 +16,9 @@ bool duplicateOnto(int descriptor, int target);
 // The bytes read, 0 at the end, -1 on a failure.
 long readDescriptor(int descriptor, char* buffer, unsigned size);
 void closeDescriptor(int descriptor);
+
+// Waits, at most two minutes, until no process holds a lock file (".lock") in `folder`: the
+// startup cache's assemblers have ended.
+void waitForLockFiles(const std::string& folder);
 
 }  // namespace zemra::test

@@ -1,4 +1,5 @@
-// Which archive options a start hands the runtime, and which files can be its archive.
+// Which cache options a start hands the runtime, what its assembler gets, and which files can be
+// its archive.
 #include "jvm/startup_cache.h"
 
 #include <gtest/gtest.h>
@@ -11,55 +12,73 @@
 namespace zemra {
 namespace {
 
+TEST(ArchiveKind, FollowsTheRuntimesVersion) {
+  const struct {
+    int featureVersion;
+    ArchiveKind kind;
+  } cases[] = {{11, ArchiveKind::None},   {12, ArchiveKind::None},     {13, ArchiveKind::Static},
+               {23, ArchiveKind::Static}, {24, ArchiveKind::AotCache}, {25, ArchiveKind::AotCache}};
+  for (const auto& c : cases)
+    EXPECT_EQ(archiveKindFor(c.featureVersion), c.kind) << c.featureVersion;
+}
+
 struct OptionsCase {
   const char* name;
-  int featureVersion;
-  bool creator;  // this start holds the archive's lock
-  bool usable;   // a sound archive is in place
+  CacheStep step;
   std::vector<std::string> options;
 };
 
 const OptionsCase kOptionsCases[] = {
-    {"Java11NeverArchives", 11, true, false, {}},
-    {"Java17CreatorWritesAtExit", 17, true, false, {"-XX:ArchiveClassesAtExit=a.jsa.new"}},
-    {"Java17UsesWhatIsInPlace", 17, true, true, {"-XX:SharedArchiveFile=a.jsa"}},
-    {"Java17OtherStartUsesWhatIsInPlace", 17, false, true, {"-XX:SharedArchiveFile=a.jsa"}},
-    {"Java17OtherStartWritesNothing", 17, false, false, {}},
-    {"Java19CreatorLetsTheRuntimeKeepIt",
-     19,
-     true,
-     false,
-     {"-XX:+AutoCreateSharedArchive", "-XX:SharedArchiveFile=a.jsa"}},
-    {"Java25CreatorAlsoWhenInPlace",
-     25,
-     true,
-     true,
-     {"-XX:+AutoCreateSharedArchive", "-XX:SharedArchiveFile=a.jsa"}},
-    {"Java25OtherStartOnlyReads", 25, false, true, {"-XX:SharedArchiveFile=a.jsa"}},
-    {"Java25OtherStartWithoutArchive", 25, false, false, {}},
+    {"ListClasses", CacheStep::ListClasses, {"-XX:DumpLoadedClassList=in"}},
+    {"UseArchive", CacheStep::UseArchive, {"-XX:SharedArchiveFile=cache"}},
+    {"Record",
+     CacheStep::Record,
+     {"-XX:+UnlockDiagnosticVMOptions", "-XX:-DisplayVMOutput", "-XX:AOTMode=record",
+      "-XX:AOTConfiguration=in"}},
+    {"UseAotCache", CacheStep::UseAotCache, {"-XX:AOTCache=cache"}},
 };
 
-class ArchiveOptions : public ::testing::TestWithParam<OptionsCase> {};
+class CacheOptions : public ::testing::TestWithParam<OptionsCase> {};
 
-TEST_P(ArchiveOptions, FollowTheRuntimeAndTheLock) {
-  const OptionsCase& c = GetParam();
-  EXPECT_EQ(
-      archiveOptions(archiveKindFor(c.featureVersion), c.creator, c.usable, "a.jsa", "a.jsa.new"),
-      c.options);
+TEST_P(CacheOptions, FollowTheStep) {
+  EXPECT_EQ(cacheOptions(GetParam().step, "in", "cache"), GetParam().options);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ArchiveOptions, ::testing::ValuesIn(kOptionsCases),
-                         test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, CacheOptions, ::testing::ValuesIn(kOptionsCases), test::CaseName());
+
+// The assembler gets what shapes the cache and nothing that runs code: no agent, no command
+// run on an error, no property.
+TEST(AssemblyArguments, CarryTheClassPathAndTheOptionsThatShapeTheCache) {
+  const std::vector<std::string> options{"-Djava.class.path=old.jar",
+                                         "-Xmx512m",
+                                         "-Dapp.name=x",
+                                         "-javaagent:agent.jar",
+                                         "-agentlib:jdwp=transport=dt_socket",
+                                         "-XX:+UseSerialGC",
+                                         "-XX:OnOutOfMemoryError=kill -9 %p",
+                                         "-XX:OnError=sh",
+                                         "-Djava.class.path=a.jar:b b.jar",
+                                         "-Xss2m"};
+  EXPECT_EQ(assemblyArguments(CacheStep::ListClasses, "list", "out.new", options),
+            (std::vector<std::string>{"-Xshare:dump", "-XX:SharedClassListFile=list",
+                                      "-XX:SharedArchiveFile=out.new", "-Xmx512m",
+                                      "-XX:+UseSerialGC", "-cp", "a.jar:b b.jar"}));
+  EXPECT_EQ(assemblyArguments(CacheStep::Record, "conf", "out.new", options),
+            (std::vector<std::string>{"-XX:AOTMode=create", "-XX:AOTConfiguration=conf",
+                                      "-XX:AOTCache=out.new", "-Xmx512m", "-XX:+UseSerialGC", "-cp",
+                                      "a.jar:b b.jar"}));
+}
 
 TEST(ArchiveHeader, OnlyAnArchiveOfTheRuntimesOwnFormatServes) {
   const std::string base("\xa2\xab\x0b\xf0\x11\x22\x33\x44\x13\0\0\0", 12);
-  const std::string sound("\xa8\xab\x0b\xf0\x55\x66\x77\x88\x13\0\0\0", 12);
+  const std::string sound("\xa2\xab\x0b\xf0\x55\x66\x77\x88\x13\0\0\0", 12);
+  const std::string dynamic("\xa8\xab\x0b\xf0\x55\x66\x77\x88\x13\0\0\0", 12);
   EXPECT_EQ(archiveHeaderFault(sound, base), "");
-  EXPECT_EQ(archiveHeaderFault(std::string("\xa8\xab\x0b\xf0\0\0\0\0\x0b\0\0\0", 12), base),
+  EXPECT_EQ(archiveHeaderFault(std::string("\xa2\xab\x0b\xf0\0\0\0\0\x0b\0\0\0", 12), base),
             "made by another runtime");
-  EXPECT_EQ(archiveHeaderFault(base, base), "not an archive of application classes");
-  EXPECT_EQ(archiveHeaderFault(sound.substr(0, 8), base), "not an archive of application classes");
-  EXPECT_EQ(archiveHeaderFault("", base), "not an archive of application classes");
+  EXPECT_EQ(archiveHeaderFault(dynamic, base), "not an archive of the runtime's kind");
+  EXPECT_EQ(archiveHeaderFault(sound.substr(0, 8), base), "not an archive of the runtime's kind");
+  EXPECT_EQ(archiveHeaderFault("", base), "not an archive of the runtime's kind");
 }
 
 }  // namespace

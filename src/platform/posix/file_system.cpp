@@ -275,7 +275,7 @@ bool replaceFile(const std::string& from, const std::string& to, SystemError& er
 
 bool removeFile(const std::string& path) { return unlink(path.c_str()) == 0; }
 
-LockTaking holdLockFileForProcess(const std::string& path, SystemError& error) {
+LockTaking holdLockFileForProcess(const std::string& path, SystemError& error, LockHandle* held) {
   // A link at its place would make this process create, or lock, a file elsewhere.
   UniqueFd file(
       open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600));
@@ -297,7 +297,8 @@ LockTaking holdLockFileForProcess(const std::string& path, SystemError& error) {
     error = lastSystemError();
     return heldElsewhere ? LockTaking::HeldElsewhere : LockTaking::Refused;
   }
-  file.release();  // held until the process ends
+  const int descriptor = file.release();  // held until the process ends
+  if (held != nullptr) *held = descriptor;
   return LockTaking::Taken;
 }
 

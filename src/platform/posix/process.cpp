@@ -3,6 +3,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +14,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/posix/descriptor_io.h"
+#include "platform/posix/unique_fd.h"
 #include "platform/trace.h"
 
 extern char** environ;
@@ -54,7 +58,99 @@ bool closeEachOnExec(SystemError& error) {
   return true;
 }
 
+// The niceness of a detached program: below every interactive start.
+constexpr int kDetachedNiceness = 10;
+
+// The standard streams of a detached program, opened before the fork.
+struct DetachedStreams {
+  UniqueFd input;
+  UniqueFd output;
+};
+
+bool openDetachedStreams(const std::string& log, DetachedStreams& streams, SystemError& error) {
+  streams.input.reset(open("/dev/null", O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  // A link at the log's place would make this process write a file elsewhere.
+  streams.output.reset(log.empty() ? open("/dev/null", O_WRONLY | O_CLOEXEC | O_NOCTTY)
+                                   : open(log.c_str(),
+                                          O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK |
+                                              O_CLOEXEC | O_NOCTTY,
+                                          0600));
+  if (!streams.input.valid() || !streams.output.valid()) {
+    error = withContext((log.empty() ? std::string("/dev/null") : log) + " cannot be opened",
+                        lastSystemError());
+    return false;
+  }
+  return true;
+}
+
+// In the grandchild, which only makes system calls until it runs the program: its streams, its
+// priority, the descriptors it keeps. Returns only when the program cannot be run, with errno.
+void runDetached(const DetachedStreams& streams, LockHandle heldLock, char* const* arguments) {
+  sigset_t none;
+  sigemptyset(&none);
+  pthread_sigmask(SIG_SETMASK, &none, nullptr);
+  setpriority(PRIO_PROCESS, 0, kDetachedNiceness);
+  if (dup2(streams.input.get(), 0) < 0 || dup2(streams.output.get(), 1) < 0 ||
+      dup2(streams.output.get(), 2) < 0) {
+    return;
+  }
+  SystemError ignored;
+  if (!closeEachOnExec(ignored)) return;
+  // The lock goes with the program: the open file it belongs to stays open, and locked, as long
+  // as one of the two processes has it.
+  if (heldLock != kNoLockHandle && fcntl(static_cast<int>(heldLock), F_SETFD, 0) != 0) return;
+  execv(arguments[0], arguments);
+}
+
 }  // namespace
+
+bool startDetached(const DetachedProgram& program, SystemError& error) {
+  DetachedStreams streams;
+  if (!openDetachedStreams(program.log, streams, error)) return false;
+  std::vector<std::string> words{program.executable};
+  words.insert(words.end(), program.arguments.begin(), program.arguments.end());
+  const std::vector<char*> arguments = execVector(words);
+  // The grandchild's errno when it cannot run the program; closed without a word when it runs.
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    error = withContext("a pipe cannot be made", lastSystemError());
+    return false;
+  }
+  UniqueFd reading(report[0]);
+  UniqueFd writing(report[1]);
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child < 0) {
+    error = withContext(program.executable + " cannot be started", lastSystemError());
+    return false;
+  }
+  if (child == 0) {
+    // The child leaves the session and ends at once; its child, which nobody waits for, is the
+    // init process's to collect.
+    if (setsid() < 0) _exit(1);
+    const pid_t grandchild = fork();
+    if (grandchild != 0) _exit(grandchild < 0 ? 1 : 0);
+    runDetached(streams, program.heldLock, arguments.data());
+    const int failure = errno;
+    (void)!write(writing.get(), &failure, sizeof failure);
+    _exit(127);
+  }
+  writing.reset();
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    error = withContext(program.executable + " cannot be started in a session of its own",
+                        systemError(EAGAIN));
+    return false;
+  }
+  int failure = 0;
+  if (readExactly(reading.get(), &failure, sizeof failure)) {
+    error = withContext(program.executable + " cannot be started", systemError(failure));
+    return false;
+  }
+  return true;
+}
 
 struct OriginalStart::Native {
   std::string executable;

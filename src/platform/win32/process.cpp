@@ -70,7 +70,123 @@ std::wstring environmentBlock(std::vector<std::wstring> entries) {
   return block + L'\0';
 }
 
+// One argument in a command line, as the runtime's parser splits it again: in double quotes
+// when it is empty or holds a blank or a quote, with a quote and the backslashes before it
+// (and those before the closing quote) doubled.
+std::wstring commandLineArgument(std::wstring_view argument) {
+  if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring_view::npos) {
+    return std::wstring(argument);
+  }
+  std::wstring quoted = L"\"";
+  std::size_t backslashes = 0;
+  for (const wchar_t character : argument) {
+    if (character == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(character == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+    quoted += character;
+    backslashes = 0;
+  }
+  quoted.append(backslashes * 2, L'\\');
+  return quoted + L'"';
+}
+
+// The handles a detached program inherits, and nothing else: the system's list of them.
+class InheritedHandles {
+ public:
+  explicit InheritedHandles(std::vector<HANDLE> handles) : handles_(std::move(handles)) {
+    SIZE_T size = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+    storage_.resize(size);
+    list_ = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage_.data());
+    if (!InitializeProcThreadAttributeList(list_, 1, 0, &size)) {
+      list_ = nullptr;
+      return;
+    }
+    if (!UpdateProcThreadAttribute(list_, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handles_.data(),
+                                   handles_.size() * sizeof(HANDLE), nullptr, nullptr)) {
+      DeleteProcThreadAttributeList(list_);
+      list_ = nullptr;
+    }
+  }
+  InheritedHandles(const InheritedHandles&) = delete;
+  InheritedHandles& operator=(const InheritedHandles&) = delete;
+  ~InheritedHandles() {
+    if (list_ != nullptr) DeleteProcThreadAttributeList(list_);
+  }
+  LPPROC_THREAD_ATTRIBUTE_LIST list() const { return list_; }
+
+ private:
+  std::vector<HANDLE> handles_;
+  std::vector<char> storage_;
+  LPPROC_THREAD_ATTRIBUTE_LIST list_ = nullptr;
+};
+
+// A handle that a started process may inherit (only those listed are).
+UniqueHandle openInheritable(const std::wstring& path, DWORD access, DWORD disposition) {
+  SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  const HANDLE file = CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  &inheritable, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  return UniqueHandle(file == INVALID_HANDLE_VALUE ? nullptr : file);
+}
+
 }  // namespace
+
+bool startDetached(const DetachedProgram& program, SystemError& error) {
+  const std::wstring executable = wideFromAnsi(program.executable);
+  std::wstring commandLine = commandLineArgument(executable);
+  for (const std::string& argument : program.arguments) {
+    commandLine += L' ' + commandLineArgument(wideFromAnsi(argument));
+  }
+  UniqueHandle input = openInheritable(L"NUL", GENERIC_READ, OPEN_EXISTING);
+  UniqueHandle output = program.log.empty() ? openInheritable(L"NUL", GENERIC_WRITE, OPEN_EXISTING)
+                                            : openInheritable(wideFromAnsi(program.log),
+                                                              GENERIC_WRITE, CREATE_ALWAYS);
+  if (!input.valid() || !output.valid()) {
+    error =
+        withContext((program.log.empty() ? std::string("NUL") : program.log) + " cannot be opened",
+                    lastSystemError());
+    return false;
+  }
+  std::vector<HANDLE> inherited{input.get(), output.get()};
+  // The lock goes with the program: the file stays open, and so locked, as long as one of the
+  // two processes has it.
+  const auto lock = reinterpret_cast<HANDLE>(program.heldLock);
+  if (program.heldLock != kNoLockHandle) {
+    if (!SetHandleInformation(lock, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT)) {
+      error = withContext("the lock cannot be handed on", lastSystemError());
+      return false;
+    }
+    inherited.push_back(lock);
+  }
+  const InheritedHandles handles(std::move(inherited));
+  if (handles.list() == nullptr) {
+    error = withContext("the handles to hand on cannot be listed", lastSystemError());
+    return false;
+  }
+  STARTUPINFOEXW startup{};
+  startup.StartupInfo.cb = sizeof startup;
+  startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+  startup.StartupInfo.hStdInput = input.get();
+  startup.StartupInfo.hStdOutput = output.get();
+  startup.StartupInfo.hStdError = output.get();
+  startup.lpAttributeList = handles.list();
+  PROCESS_INFORMATION process{};
+  const BOOL started =
+      CreateProcessW(executable.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                     DETACHED_PROCESS | CREATE_NO_WINDOW | BELOW_NORMAL_PRIORITY_CLASS |
+                         EXTENDED_STARTUPINFO_PRESENT,
+                     nullptr, nullptr, &startup.StartupInfo, &process);
+  if (program.heldLock != kNoLockHandle) SetHandleInformation(lock, HANDLE_FLAG_INHERIT, 0);
+  if (!started) {
+    error = withContext(program.executable + " cannot be started", lastSystemError());
+    return false;
+  }
+  UniqueHandle processHandle(process.hProcess);
+  UniqueHandle threadHandle(process.hThread);
+  return true;
+}
 
 struct OriginalStart::Native {
   std::wstring executable;

@@ -13,6 +13,7 @@
 
 #include "e2e/jvm_application.h"
 #include "e2e/launch_support.h"
+#include "support/platform_support.h"
 #include "support/posix/other_user.h"
 #include "support/real_runtimes.h"
 #include "support/test_support.h"
@@ -102,6 +103,7 @@ class OtherUsersFiles : public testing::Test {
     for (int start = 0; start < 2; ++start) {
       const ProcessResult result = app_.runCapturingErrors({"echo", "cached"});
       ASSERT_EQ(result.output, "[echo]\n[cached]\n") << result.errors;
+      test::waitForLockFiles((made.path() / "Probe Suite" / "P-1").string());
     }
     fs::copy(made.path() / "Probe Suite", base / "Probe Suite", fs::copy_options::recursive);
   }
@@ -135,7 +137,9 @@ class OtherUsersFiles : public testing::Test {
       const std::string prefix = "zemra: startup cache: " + verb;
       for (const std::string& line : test::linesOf(result.errors)) {
         if (line.rfind(prefix, 0) != 0) continue;
-        fs::path archive = line.substr(prefix.size());
+        // The path, without a remark in parentheses after it.
+        const std::string rest = line.substr(prefix.size());
+        fs::path archive = rest.back() == ')' ? rest.substr(0, rest.rfind(" (")) : rest;
         return archive.replace_extension(".lock");
       }
     }

@@ -1,5 +1,6 @@
-// "Startup Cache" = "yes" against the machine's real runtimes: the archive of the application's
-// classes is made by one start and used by the next, made anew when its inputs change or the
+// "Startup Cache" = "yes" against the machine's real runtimes: a start records what the cache
+// needs, an assembler of its own makes it, a later start uses it (on Java 17 a static archive;
+// on Java 25 that archive, then an AOT cache); it is made anew when its inputs change or the
 // file is damaged, and never costs the application a line of output or its start.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,11 +9,13 @@
 #include <fstream>
 #include <future>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "e2e/jvm_application.h"
 #include "e2e/launch_support.h"
+#include "support/platform_support.h"
 #include "support/real_runtimes.h"
 #include "support/test_support.h"
 
@@ -37,22 +40,35 @@ class StartupCache : public ::testing::TestWithParam<test::RealRuntime> {
     if (!test::isInstalled(GetParam())) GTEST_SKIP() << GetParam().home << " is not installed";
   }
 
-  // One start with its trace; standard output must be the application's alone.
+  // One start with its trace, and the end of the assembler it started; standard output must
+  // be the application's alone.
   ProcessResult run(const std::vector<std::string>& arguments = {"echo", "cached"}) {
+    ProcessResult result = runWithoutWaiting(arguments);
+    waitForAssemblers();
+    return result;
+  }
+  ProcessResult runWithoutWaiting(const std::vector<std::string>& arguments = {"echo", "cached"}) {
     app_.configure(settings_);
     return app_.runCapturingErrors(arguments);
   }
-  // The folder where the archive of this application lies.
+  void waitForAssemblers() const { test::waitForLockFiles(archiveFolder().string()); }
+  // The folder where the cache of this application lies.
   fs::path archiveFolder() const { return cache_.path() / "Probe Suite" / "P-1"; }
-  std::vector<fs::path> archives() const {
-    std::vector<fs::path> found;
+  // The caches in place, each by its stem (an archive and an AOT cache of the same inputs are
+  // one cache).
+  std::set<std::string> caches() const {
+    std::set<std::string> found;
     if (!fs::exists(archiveFolder())) return found;
     for (const auto& entry : fs::directory_iterator(archiveFolder())) {
-      if (entry.path().extension() == ".jsa") found.push_back(entry.path());
+      const std::string extension = entry.path().extension().string();
+      if (extension == ".jsa" || extension == ".aot") found.insert(stemOf(entry.path().string()));
     }
     return found;
   }
-  // The archive this start used ("using") or made ("creating"), from the trace.
+  static std::string stemOf(const std::string& path) {
+    return (fs::path(path).parent_path() / fs::path(path).stem()).string();
+  }
+  // The file this start used ("using") or began to make ("creating"), from the trace.
   static std::string archiveNamed(const std::string& trace, const std::string& verb) {
     const std::string prefix = "zemra: startup cache: " + verb + " ";
     for (const std::string& line : test::linesOf(trace)) {
@@ -63,27 +79,33 @@ class StartupCache : public ::testing::TestWithParam<test::RealRuntime> {
     }
     return {};
   }
-  // Starts until one uses an archive: a runtime of 13 to 18 writes it at exit under another
-  // name, and the next start puts it in place.
+  // Starts until one uses a cache made for the runtime (17: the archive; 25: the AOT cache,
+  // which the start after the archive's first use records for).
   ProcessResult runUntilUsed() {
     ProcessResult result = run();
-    if (archiveNamed(result.errors, "using").empty()) result = run();
+    for (int start = 0; start < 3 && !usesFinalCache(result.errors); ++start) result = run();
     return result;
   }
+  bool usesFinalCache(const std::string& trace) const {
+    const std::string used = archiveNamed(trace, "using");
+    return !used.empty() && fs::path(used).extension() == (makesAotCache() ? ".aot" : ".jsa");
+  }
+  static bool makesAotCache() { return std::string(GetParam().home) == test::kTemurin25.home; }
   static void expectPlainRun(const ProcessResult& result) {
-    EXPECT_EQ(result.output, "[echo]\n[cached]\n");
+    EXPECT_EQ(result.output, "[echo]\n[cached]\n") << result.errors;
     EXPECT_EQ(result.exitCode, 0);
   }
-  // After a change of the class path: the next start makes an archive other than `earlier`,
-  // and the start after it uses the new one, whose path is returned.
+  // After a change of the class path: the next start makes a cache other than `earlier`, and
+  // the starts after it use the new one, whose path is returned.
   std::string expectNewArchiveAfter(const std::string& earlier) {
     const ProcessResult changed = run();
     expectPlainRun(changed);
     const std::string made = archiveNamed(changed.errors, "creating");
     EXPECT_FALSE(made.empty()) << changed.errors;
-    EXPECT_NE(made, earlier);
-    EXPECT_EQ(archiveNamed(runUntilUsed().errors, "using"), made);
-    return made;
+    EXPECT_NE(stemOf(made), stemOf(earlier));
+    const std::string used = archiveNamed(runUntilUsed().errors, "using");
+    EXPECT_EQ(stemOf(used), stemOf(made));
+    return used;
   }
 
   test::TempFolder cache_;
@@ -94,31 +116,38 @@ class StartupCache : public ::testing::TestWithParam<test::RealRuntime> {
 };
 
 TEST_P(StartupCache, FirstStartCreatesTheArchiveAndLaterStartsUseIt) {
-  // The first start ends through System.exit: the archive is made on that road too.
+  // The first start ends through System.exit: what it recorded is assembled on that road too.
   const ProcessResult first = run({"exit", "0"});
   EXPECT_EQ(first.output, "");
   EXPECT_EQ(first.exitCode, 0);
   const std::string created = archiveNamed(first.errors, "creating");
   ASSERT_FALSE(created.empty()) << first.errors;
   EXPECT_EQ(fs::path(created).parent_path(), archiveFolder());
+  EXPECT_TRUE(test::traceHasLine(first.errors, {"startup cache: ", "assembles the cache from"}))
+      << first.errors;
 
   const ProcessResult second = runUntilUsed();
   expectPlainRun(second);
-  EXPECT_EQ(archiveNamed(second.errors, "using"), created) << second.errors;
-  EXPECT_EQ(archives(), std::vector<fs::path>{created});
+  const std::string used = archiveNamed(second.errors, "using");
+  EXPECT_TRUE(usesFinalCache(second.errors)) << second.errors;
+  EXPECT_EQ(stemOf(used), stemOf(created));
+  EXPECT_EQ(caches(), std::set<std::string>{stemOf(created)});
 
-  // The runtime's own log, asked for by the user, says that it maps the archive; a log option
-  // is no reason for another archive.
-  settings_["Virtual Machine Parameters"] = "-Xlog:cds=info";
+  // The runtime's own log, asked for by the user, says that it maps the cache; a log option is
+  // no reason for another cache.
+  settings_["Virtual Machine Parameters"] = makesAotCache() ? "-Xlog:aot=info" : "-Xlog:cds=info";
   const ProcessResult logged = run();
-  EXPECT_EQ(archiveNamed(logged.errors, "using"), created) << logged.errors;
-  EXPECT_TRUE(test::contains(logged.output, "Mapped dynamic region")) << logged.output;
+  EXPECT_EQ(archiveNamed(logged.errors, "using"), used) << logged.errors;
+  EXPECT_TRUE(test::contains(
+      logged.output, (makesAotCache() ? "Opened AOT cache " : "Opened archive ") + used + "."))
+      << logged.output;
   EXPECT_TRUE(test::contains(logged.output, "[cached]\n"));
 }
 
 // The first start decides what the archive holds: one that failed loaded only the classes of
-// its failure, and its archive would make every later start slower than without one. Such an
-// archive is not kept, on every road a start fails by; an archive in use stays.
+// its failure, and its archive would make every later start slower than without one. What it
+// recorded is not kept, on every road a start fails by, and nothing is assembled; an archive
+// in use stays.
 TEST_P(StartupCache, AStartThatFailsLeavesNoArchive) {
   const struct {
     const char* name;
@@ -138,13 +167,15 @@ TEST_P(StartupCache, AStartThatFailsLeavesNoArchive) {
         failed.errors, {"startup cache: ", "made by a start that ended with " +
                                                std::to_string(failure.exitCode) + ", not kept"}))
         << failed.errors;
-    EXPECT_TRUE(archives().empty());
+    waitForAssemblers();
+    EXPECT_TRUE(caches().empty());
     EXPECT_FALSE(fs::exists(made + ".new"));
+    EXPECT_FALSE(fs::exists(fs::path(made).replace_extension(".classes")));
   }
   // A JVM that is not created writes nothing either.
   settings_["Virtual Machine Parameters"] = "-XX:+NoSuchFlag";
   EXPECT_EQ(run().exitCode, test::kFailureExitCode);
-  EXPECT_TRUE(archives().empty());
+  EXPECT_TRUE(caches().empty());
   settings_["Virtual Machine Parameters"].clear();
 
   // A sound archive that a failed start used stays for the next start.
@@ -175,8 +206,8 @@ TEST_P(StartupCache, AChangedClassPathEntryMakesANewArchive) {
   const fs::path jar = app_.folder() / "probe.jar";
   fs::last_write_time(jar, fs::last_write_time(jar) + std::chrono::seconds(5));
   const std::string second = expectNewArchiveAfter(first);
-  // One archive per application and runtime: the one of the earlier class path is gone.
-  EXPECT_EQ(archives(), std::vector<fs::path>{second});
+  // One cache per application and runtime: the one of the earlier class path is gone.
+  EXPECT_EQ(caches(), std::set<std::string>{stemOf(second)});
 }
 
 // A damaged archive file: the start runs as without it and the archive is made anew.
@@ -217,10 +248,9 @@ TEST_P(StartupCache, ADamagedArchiveIsReplacedAndTheApplicationRuns) {
     damage.apply(archive);
     const ProcessResult damaged = run();
     expectPlainRun(damaged);
-    // The launcher rejects what it can see; a runtime that renews its archive itself (Java 19
-    // and later) also notices a truncated one.
-    EXPECT_TRUE(test::traceHasLine(damaged.errors, {"startup cache: ", archive, " rejected: "}) ||
-                test::traceHasLine(damaged.errors, {"using ", archive, "the runtime renews it"}))
+    EXPECT_TRUE(test::traceHasLine(damaged.errors, {"startup cache: ", archive, " rejected: "}))
+        << damaged.errors;
+    EXPECT_FALSE(test::traceHasLine(damaged.errors, {"startup cache: using ", archive}))
         << damaged.errors;
     EXPECT_EQ(archiveNamed(runUntilUsed().errors, "using"), archive);
   }
@@ -235,24 +265,50 @@ TEST_P(StartupCache, ARecordThatIsNoRegularFileIsNotWaitedOn) {
   ASSERT_EQ(mkfifo(record.c_str(), 0600), 0);
   const ProcessResult result = run();
   expectPlainRun(result);
-  // Only a runtime that writes its archive at exit reads the record: it rejects the archive.
-  EXPECT_TRUE(test::traceHasLine(result.errors, {"startup cache: ", archive, " rejected: "}) ||
-              test::traceHasLine(result.errors, {"using ", archive, "the runtime renews it"}))
+  EXPECT_TRUE(test::traceHasLine(result.errors, {"startup cache: ", archive, " rejected: "}))
       << result.errors;
 }
 
-TEST_P(StartupCache, TwoStartsAtOnceBothRunAndLeaveOneSoundArchive) {
+// Ten first starts at once: all run, one lists its classes, and one cache comes of it.
+TEST_P(StartupCache, TenFirstStartsAtOnceMakeOneCache) {
   app_.configure(settings_);
-  auto start = [this] { return app_.runCapturingErrors({"echo", "cached"}); };
-  auto one = std::async(std::launch::async, start);
-  auto other = std::async(std::launch::async, start);
-  expectPlainRun(one.get());
-  expectPlainRun(other.get());
+  std::vector<std::future<ProcessResult>> starts;
+  for (int start = 0; start < 10; ++start) {
+    starts.push_back(std::async(std::launch::async, [this] {
+      return app_.runCapturingErrors({"echo", "cached"});
+    }));
+  }
+  int listing = 0;
+  for (auto& start : starts) {
+    const ProcessResult result = start.get();
+    expectPlainRun(result);
+    if (test::traceHasLine(result.errors, {"listing the classes this start loads"})) ++listing;
+  }
+  EXPECT_EQ(listing, 1);
+  waitForAssemblers();
   const ProcessResult after = runUntilUsed();
   expectPlainRun(after);
-  const std::string archive = archiveNamed(after.errors, "using");
-  EXPECT_FALSE(archive.empty()) << after.errors;
-  EXPECT_EQ(archives(), std::vector<fs::path>{archive});
+  const std::string used = archiveNamed(after.errors, "using");
+  EXPECT_TRUE(usesFinalCache(after.errors)) << after.errors;
+  EXPECT_EQ(caches(), std::set<std::string>{stemOf(used)});
+}
+
+// A start while an assembler still writes (after the class list, and on 25 after the recording
+// start) runs, and maps nothing but a file put in place.
+TEST_P(StartupCache, AStartDuringTheAssemblyUsesNoHalfMadeFile) {
+  for (int start = 0; start < 3; ++start) {
+    const ProcessResult recording = runWithoutWaiting();
+    expectPlainRun(recording);
+    const ProcessResult meanwhile = runWithoutWaiting();
+    expectPlainRun(meanwhile);
+    const std::string used = archiveNamed(meanwhile.errors, "using");
+    if (!archiveNamed(recording.errors, "creating").empty()) {
+      EXPECT_TRUE(used.empty() || fs::path(used).extension() == ".jsa") << meanwhile.errors;
+    }
+    EXPECT_FALSE(test::traceHasLine(meanwhile.errors, {".new"})) << meanwhile.errors;
+    waitForAssemblers();
+  }
+  EXPECT_TRUE(usesFinalCache(run().errors));
 }
 
 TEST_P(StartupCache, AnUnusableCacheFolderChangesNothingButSpeed) {
@@ -275,7 +331,7 @@ TEST_P(StartupCache, RedirectedStreamsGetTheApplicationsLinesOnly) {
   }
   EXPECT_EQ(test::readFile(app_.folder() / "out.log"), "to standard output\n");
   EXPECT_EQ(test::readFile(app_.folder() / "err.log"), "to standard error\n");
-  EXPECT_EQ(archives().size(), 1U);
+  EXPECT_EQ(caches().size(), 1U);
 }
 
 TEST_P(StartupCache, AFolderOnTheClassPathLeavesTheStartAsWithoutTheKey) {
@@ -285,7 +341,7 @@ TEST_P(StartupCache, AFolderOnTheClassPathLeavesTheStartAsWithoutTheKey) {
   expectPlainRun(result);
   EXPECT_TRUE(test::traceHasLine(result.errors, {"startup cache: none, ", "is no JAR file"}))
       << result.errors;
-  EXPECT_TRUE(archives().empty());
+  EXPECT_TRUE(caches().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Installed, StartupCache, ::testing::ValuesIn(test::kRealRuntimes),

@@ -1,13 +1,18 @@
 #include "support/platform_support.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "support/test_support.h"
 
@@ -18,6 +23,20 @@ const int kFailureExitCode = 255;
 int statusOf(int exitCode) { return exitCode & 0xFF; }
 
 int processId() { return static_cast<int>(getpid()); }
+
+void waitForLockFiles(const std::string& folder) {
+  std::error_code failure;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  for (const auto& entry : std::filesystem::directory_iterator(folder, failure)) {
+    if (entry.path().extension() != ".lock") continue;
+    const int lock = open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
+    if (lock < 0) continue;
+    while (flock(lock, LOCK_SH | LOCK_NB) != 0 && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    close(lock);
+  }
+}
 
 bool openPipe(int ends[2]) { return pipe2(ends, O_CLOEXEC) == 0; }
 

@@ -4,6 +4,9 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "support/test_support.h"
 #include "support/win32/command_line.h"
 
@@ -178,6 +181,25 @@ ProcessResult runProcessWithUnicodeArguments(const std::string& program,
 ProcessResult runProgramAtUnicodePath(const std::filesystem::path& program) {
   return run(program.native(), L"\"" + program.native() + L"\"", program.parent_path().native(),
              true);
+}
+
+void waitForLockFiles(const std::string& folder) {
+  std::error_code failure;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  for (const auto& entry : std::filesystem::directory_iterator(folder, failure)) {
+    if (entry.path().extension() != ".lock") continue;
+    // Held while a process has it open: the lock is a file opened without sharing.
+    for (;;) {
+      const HANDLE file = CreateFileW(entry.path().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        break;
+      }
+      if (std::chrono::steady_clock::now() >= deadline) break;
+      Sleep(50);
+    }
+  }
 }
 
 }  // namespace zemra::test
