@@ -1,6 +1,7 @@
 #include "jvm/startup_cache.h"
 
 #include <algorithm>
+#include <charconv>
 #include <iterator>
 
 #include "jre/java_version.h"
@@ -41,8 +42,17 @@ constexpr const char* kArchiveSection = "Archive";
 constexpr const char* kAotCacheSection = "AOT Cache";
 constexpr const char* kRecordSize = "Size";
 constexpr const char* kRecordChecksum = "Checksum";
+// How far the AOT cache came: a start records for it, an assembler was started on what it
+// recorded, or it cannot be made; and how many starts have recorded for it.
 constexpr const char* kRecordAssembly = "Assembly";
+constexpr const char* kAssemblyRecording = "recording";
+constexpr const char* kAssemblyStarted = "started";
 constexpr const char* kAssemblyFailed = "failed";
+constexpr const char* kRecordRecordings = "Recordings";
+// A start that ends with another status than 0, or is killed, records in vain; an application
+// that always does so would pay for recording at every start. Counted since the last AOT cache
+// put in place.
+constexpr int kMostRecordings = 3;
 // The files of the cache folder are the user's own: another user's, or a link, is not taken.
 constexpr platform::ProfileSource kRecordSource{platform::FileOrigin::UsersOwn,
                                                 std::uint64_t{64} * 1024};
@@ -241,6 +251,11 @@ bool takeAssembled(const ArchiveFiles& files, const CacheFile& cache) {
              platform::replaceFile(cache.temporary, cache.path, error)) {
     trace("startup cache: %s assembled, put in place", cache.path.c_str());
     platform::removeFile(cache.input);
+    // Only the recording starts since the last cache count.
+    if (cache.section == kAotCacheSection) {
+      platform::writeProfileString(files.record, kAotCacheSection, kRecordRecordings, "0", error,
+                                   kRecordSource);
+    }
     return true;
   } else {
     trace("startup cache: %s cannot be put in place: %s", cache.temporary.c_str(),
@@ -263,18 +278,45 @@ bool soundCacheFile(const ArchiveFiles& files, const CacheFile& cache, bool hold
   return holdsLock && takeAssembled(files, cache);
 }
 
-// An AOT configuration that lies there while the lock is free, without an AOT cache assembled
-// from it: its assembler failed (its log says why), and so would every other.
-bool aotAssemblyFailed(const ArchiveFiles& files, bool holdsLock) {
-  if (recorded(files, kAotCacheSection, kRecordAssembly) == kAssemblyFailed) return true;
-  if (!holdsLock || !platform::pathExists(files.aotCache.input)) return false;
+void recordAssembly(const ArchiveFiles& files, const char* key, const std::string& value) {
   platform::SystemError error;
-  platform::writeProfileString(files.record, kAotCacheSection, kRecordAssembly, kAssemblyFailed,
-                               error, kRecordSource);
-  platform::removeFile(files.aotCache.input);
-  trace("startup cache: %s could not be assembled (see %s): the archive %s serves",
-        files.aotCache.path.c_str(), files.log.c_str(), files.archive.path.c_str());
-  return true;
+  platform::writeProfileString(files.record, kAotCacheSection, key, value, error, kRecordSource);
+}
+
+// Why no AOT cache can be made by recording once more; empty when it can. What a recording
+// start left goes: a configuration that an assembler was started on and made nothing of would
+// fail again, and one whose start never ended (it was killed) is incomplete.
+std::string aotCacheUnmakeable(const ArchiveFiles& files) {
+  const std::string assembly = recorded(files, kAotCacheSection, kRecordAssembly);
+  if (assembly == kAssemblyFailed) return "it could not be made before";
+  if (platform::removeFile(files.aotCache.input)) {
+    if (assembly == kAssemblyStarted) return "its assembler made none (see " + files.log + ")";
+    trace("startup cache: %s removed, left by a recording start that did not end",
+          files.aotCache.input.c_str());
+  }
+  int recordings = 0;
+  const std::string count = recorded(files, kAotCacheSection, kRecordRecordings);
+  std::from_chars(count.data(), count.data() + count.size(), recordings);
+  if (recordings >= kMostRecordings) {
+    return std::to_string(recordings) +
+           " recording starts made none (each ended with another "
+           "status than 0, or did not end)";
+  }
+  recordAssembly(files, kRecordRecordings, std::to_string(recordings + 1));
+  recordAssembly(files, kRecordAssembly, kAssemblyRecording);
+  return {};
+}
+
+// Whether this start, which holds the lock, records for an AOT cache.
+bool recordsAotCache(const ArchiveFiles& files) {
+  const std::string reason = aotCacheUnmakeable(files);
+  if (reason.empty()) return true;
+  if (recorded(files, kAotCacheSection, kRecordAssembly) != kAssemblyFailed) {
+    recordAssembly(files, kRecordAssembly, kAssemblyFailed);
+    trace("startup cache: %s cannot be made, %s: the archive %s serves",
+          files.aotCache.path.c_str(), reason.c_str(), files.archive.path.c_str());
+  }
+  return false;
 }
 
 // One cache per application and runtime: the files of the runtime's caches of an earlier
@@ -351,7 +393,7 @@ std::optional<CacheStep> stepOf(const ArchiveFiles& files, bool holdsLock) {
     return std::nullopt;
   }
   // A recording start maps no archive: only one start records, and only once.
-  if (files.kind == ArchiveKind::AotCache && holdsLock && !aotAssemblyFailed(files, holdsLock)) {
+  if (files.kind == ArchiveKind::AotCache && holdsLock && recordsAotCache(files)) {
     return CacheStep::Record;
   }
   return CacheStep::UseArchive;
@@ -472,7 +514,8 @@ StartupCacheUse prepareStartupCache(const JavaLaunch& launch,
                                  javaProgramOf(files.home),
                                  assemblyArguments(*step, cache.input, cache.temporary, options),
                                  files.log,
-                                 lock};
+                                 lock,
+                                 files.record};
   }
   trace("startup cache: %s", stepText(*step, files).c_str());
   use.quietLogs = quietArchiveLogs(files.featureVersion);
@@ -488,6 +531,12 @@ void settleArchive(const ArchiveInMaking& making, int status) {
     return;
   }
   platform::SystemError error;
+  // Said before it runs: a configuration found later without a cache is then the assembler's
+  // failure, not a recording start's that did not end.
+  if (making.step == CacheStep::Record) {
+    platform::writeProfileString(making.record, kAotCacheSection, kRecordAssembly, kAssemblyStarted,
+                                 error, kRecordSource);
+  }
   if (!platform::startDetached({making.java, making.arguments, making.log, making.lock}, error)) {
     trace("startup cache: the assembler cannot be started: %s", error.text.c_str());
     return;

@@ -60,6 +60,7 @@ struct ArchiveInMaking {
   std::vector<std::string> arguments;
   std::string log;  // the assembler's output
   platform::LockHandle lock = platform::kNoLockHandle;
+  std::string record;  // where the cache records how far its files came
 };
 
 // What the cache makes of a start: its options, which go before and after all others, and

@@ -188,6 +188,27 @@ TEST_P(StartupCache, AStartThatFailsLeavesNoArchive) {
 // A class path entry that is not there (Debian's groovy lists jars of packages that may be
 // missing, as dangling links) counts by its absence: the archive is made and used, and the
 // entry coming into being makes a new one.
+// A start that records for the AOT cache and then fails leaves nothing to assemble; after
+// three such starts no start records again (an application that always fails would pay for
+// recording at every start), and the archive serves.
+TEST_P(StartupCache, RecordingStartsThatMakeNoAotCacheStopAfterThree) {
+  if (!makesAotCache()) GTEST_SKIP() << "the runtime records for no AOT cache";
+  const std::string archive = archiveNamed(run().errors, "creating");
+  ASSERT_FALSE(archive.empty());
+  for (int start = 0; start < 3; ++start) {
+    const ProcessResult failed = run({"exit", "7"});
+    EXPECT_EQ(failed.exitCode, 7);
+    EXPECT_EQ(fs::path(archiveNamed(failed.errors, "creating")).extension(), ".aot")
+        << failed.errors;
+  }
+  const ProcessResult next = run();
+  expectPlainRun(next);
+  EXPECT_EQ(archiveNamed(next.errors, "using"), archive) << next.errors;
+  EXPECT_TRUE(test::traceHasLine(next.errors, {"startup cache: ", "3 recording starts made none"}))
+      << next.errors;
+  EXPECT_EQ(archiveNamed(run().errors, "using"), archive);
+}
+
 TEST_P(StartupCache, AMissingClassPathEntryIsPartOfTheArchivesKey) {
   fs::create_symlink(app_.folder() / "gone.jar", app_.folder() / "dangling.jar");
   settings_["Class Path"] = "probe.jar:missing.jar:dangling.jar";
