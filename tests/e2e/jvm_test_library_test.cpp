@@ -783,8 +783,13 @@ TEST_F(TestJvmRun, StartupCacheListsTheClassesAndStartsTheAssembler) {
   const fs::path assembled = app_.folder() / "assembler.arguments";
   const fs::path java = app_.folder() / "jre" / "bin" / kJavaProgram;
   fs::create_directories(java.parent_path());
+#ifdef _WIN32
+  // A file of that name; Wine would run a script as a program of the Linux side.
+  test::writeFile(java, "");
+#else
   test::writeFile(java, "#!/bin/sh\necho \"$@\" >'" + assembled.string() + "'\n");
   fs::permissions(java, fs::perms(0755));
+#endif
   test::writeFile(app_.folder() / "app.jar", "");
   settings_["Startup Cache"] = "yes";
   settings_["Product Name"] = "My: App";
