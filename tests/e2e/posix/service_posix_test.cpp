@@ -136,7 +136,7 @@ TEST_P(ServiceStopStorm, EndsThroughStopWithTheRunsResult) {
     const std::vector<std::string> lines = record();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "main a1 app");
-    EXPECT_EQ(lines.back(), "shutdown hook");
+    EXPECT_EQ(lines.back(), "shutdown hook") << testing::PrintToString(lines) << trace();
     const auto stop = std::find(lines.begin(), lines.end(), "stop");
     EXPECT_NE(stop, lines.end());
     EXPECT_NE(std::find(stop, lines.end(), "main returns"), lines.end());
