@@ -489,7 +489,7 @@ StartupCacheUse prepareStartupCache(const JavaLaunch& launch,
   if (!platform::makeUsersFolder(launch.cacheBase, files.folder, error)) {
     return refuseCache(files.folder + " cannot be written: " + error.text);
   }
-  platform::LockHandle lock = platform::kNoLockHandle;
+  platform::FileHandle lock = platform::kNoFileHandle;
   const platform::LockTaking taking = platform::holdLockFileForProcess(files.lock, error, &lock);
   if (taking == platform::LockTaking::Refused) {
     return refuseCache(files.lock + " cannot be written: " + error.text);

@@ -59,7 +59,7 @@ struct ArchiveInMaking {
   std::string java;   // the runtime's `java`
   std::vector<std::string> arguments;
   std::string log;  // the assembler's output
-  platform::LockHandle lock = platform::kNoLockHandle;
+  platform::FileHandle lock = platform::kNoFileHandle;
   std::string record;  // where the cache records how far its files came
 };
 

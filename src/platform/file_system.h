@@ -200,16 +200,12 @@ enum class LockTaking {
   Refused,        // it cannot be opened or is no file of the user's own: no sign of another start
 };
 
-// The system's handle of a lock file held for the process (POSIX: its descriptor), which a
-// detached program can be handed to hold the lock as well (`startDetached`, process.h).
-using LockHandle = std::intptr_t;
-constexpr LockHandle kNoLockHandle = -1;
-
 // Takes the lock file `path` (made when missing) for this process alone, without waiting.
 // Held until the process ends, also when it ends without returning from main; the system then
 // lets it go. POSIX makes it with mode 0600, follows no link at its place and takes only a
-// regular file of the user's. `held`, when given, receives the lock's handle once it is taken.
+// regular file of the user's. `held`, when given, receives the lock's handle once it is taken,
+// which a detached program can be handed to hold the lock as well (`startDetached`, process.h).
 LockTaking holdLockFileForProcess(const std::string& path, SystemError& error,
-                                  LockHandle* held = nullptr);
+                                  FileHandle* held = nullptr);
 
 }  // namespace zemra::platform

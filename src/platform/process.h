@@ -42,7 +42,7 @@ struct DetachedProgram {
   // its place, emptied); empty: the null device.
   std::string log;
   // A lock file this process holds, which the program holds as well until it ends.
-  LockHandle heldLock = kNoLockHandle;
+  FileHandle heldLock = kNoFileHandle;
 };
 
 // Starts `program` detached from this process: in a session of its own (Windows: without a

@@ -275,7 +275,7 @@ bool replaceFile(const std::string& from, const std::string& to, SystemError& er
 
 bool removeFile(const std::string& path) { return unlink(path.c_str()) == 0; }
 
-LockTaking holdLockFileForProcess(const std::string& path, SystemError& error, LockHandle* held) {
+LockTaking holdLockFileForProcess(const std::string& path, SystemError& error, FileHandle* held) {
   // A link at its place would make this process create, or lock, a file elsewhere.
   UniqueFd file(
       open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600));

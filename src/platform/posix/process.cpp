@@ -85,7 +85,7 @@ bool openDetachedStreams(const std::string& log, DetachedStreams& streams, Syste
 
 // In the grandchild, which only makes system calls until it runs the program: its streams, its
 // priority, the descriptors it keeps. Returns only when the program cannot be run, with errno.
-void runDetached(const DetachedStreams& streams, LockHandle heldLock, char* const* arguments) {
+void runDetached(const DetachedStreams& streams, FileHandle heldLock, char* const* arguments) {
   sigset_t none;
   sigemptyset(&none);
   pthread_sigmask(SIG_SETMASK, &none, nullptr);
@@ -98,7 +98,7 @@ void runDetached(const DetachedStreams& streams, LockHandle heldLock, char* cons
   if (!closeEachOnExec(ignored)) return;
   // The lock goes with the program: the open file it belongs to stays open, and locked, as long
   // as one of the two processes has it.
-  if (heldLock != kNoLockHandle && fcntl(static_cast<int>(heldLock), F_SETFD, 0) != 0) return;
+  if (heldLock != kNoFileHandle && fcntl(heldLock, F_SETFD, 0) != 0) return;
   execv(arguments[0], arguments);
 }
 

@@ -195,7 +195,7 @@ bool replaceFile(const std::string& from, const std::string& to, SystemError& er
 
 bool removeFile(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
 
-LockTaking holdLockFileForProcess(const std::string& path, SystemError& error, LockHandle* held) {
+LockTaking holdLockFileForProcess(const std::string& path, SystemError& error, FileHandle* held) {
   // Opened without sharing: a second opener fails until this process has ended, and the
   // system closes the handle then. It is never closed before.
   const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
@@ -205,7 +205,7 @@ LockTaking holdLockFileForProcess(const std::string& path, SystemError& error, L
     error = lastSystemError();
     return heldElsewhere ? LockTaking::HeldElsewhere : LockTaking::Refused;
   }
-  if (held != nullptr) *held = reinterpret_cast<LockHandle>(file);
+  if (held != nullptr) *held = file;
   return LockTaking::Taken;
 }
 

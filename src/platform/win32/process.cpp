@@ -152,8 +152,8 @@ bool startDetached(const DetachedProgram& program, SystemError& error) {
   std::vector<HANDLE> inherited{input.get(), output.get()};
   // The lock goes with the program: the file stays open, and so locked, as long as one of the
   // two processes has it.
-  const auto lock = reinterpret_cast<HANDLE>(program.heldLock);
-  if (program.heldLock != kNoLockHandle) {
+  const HANDLE lock = program.heldLock;
+  if (program.heldLock != kNoFileHandle) {
     if (!SetHandleInformation(lock, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT)) {
       error = withContext("the lock cannot be handed on", lastSystemError());
       return false;
@@ -178,7 +178,7 @@ bool startDetached(const DetachedProgram& program, SystemError& error) {
                      DETACHED_PROCESS | CREATE_NO_WINDOW | BELOW_NORMAL_PRIORITY_CLASS |
                          EXTENDED_STARTUPINFO_PRESENT,
                      nullptr, nullptr, &startup.StartupInfo, &process);
-  if (program.heldLock != kNoLockHandle) SetHandleInformation(lock, HANDLE_FLAG_INHERIT, 0);
+  if (program.heldLock != kNoFileHandle) SetHandleInformation(lock, HANDLE_FLAG_INHERIT, 0);
   if (!started) {
     error = withContext(program.executable + " cannot be started", lastSystemError());
     return false;
