@@ -31,23 +31,8 @@ bool needsCmdQuotes(std::string_view word) {
   return word.empty() || word.find_first_of(" \t\"&|<>^()") != std::string_view::npos;
 }
 
-// Backslashes are plain unless they precede a quote: there each is doubled and the quote
-// escaped; those at the end are doubled too, since the closing quote follows them.
 std::string quotedForCmd(std::string_view word) {
-  if (!needsCmdQuotes(word)) return std::string(word);
-  std::string quoted = "\"";
-  std::size_t backslashes = 0;
-  for (const char c : word) {
-    if (c == '\\') {
-      ++backslashes;
-      continue;
-    }
-    quoted.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
-    backslashes = 0;
-    quoted += c;
-  }
-  quoted.append(2 * backslashes, '\\');
-  return quoted + "\"";
+  return needsCmdQuotes(word) ? inDoubleQuotes(word) : std::string(word);
 }
 
 bool isClassPathOption(const std::string& option) {

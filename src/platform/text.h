@@ -26,6 +26,26 @@ std::size_t findCharacter(std::string_view text, char wanted, std::size_t from =
 // Position of the last `wanted`, stepping over double-byte characters.
 std::size_t findLastCharacter(std::string_view text, char wanted);
 
+// `word` in double quotes as a Windows program's runtime splits its command line again: a
+// quote escaped with a backslash, and the backslashes before a quote or the closing quote
+// doubled; other backslashes stay plain. On wide texts too, whose units are never a lead byte.
+template <typename Char>
+std::basic_string<Char> inDoubleQuotes(std::basic_string_view<Char> word) {
+  std::basic_string<Char> quoted(1, Char('"'));
+  std::size_t backslashes = 0;
+  for (const Char c : word) {
+    if (c == Char('\\')) {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(c == Char('"') ? 2 * backslashes + 1 : backslashes, Char('\\'));
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(2 * backslashes, Char('\\'));
+  return quoted + Char('"');
+}
+
 // Equal but for the case of the ASCII letters.
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
 

@@ -71,25 +71,12 @@ std::wstring environmentBlock(std::vector<std::wstring> entries) {
 }
 
 // One argument in a command line, as the runtime's parser splits it again: in double quotes
-// when it is empty or holds a blank or a quote, with a quote and the backslashes before it
-// (and those before the closing quote) doubled.
+// when it is empty or holds a blank or a quote.
 std::wstring commandLineArgument(std::wstring_view argument) {
   if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring_view::npos) {
     return std::wstring(argument);
   }
-  std::wstring quoted = L"\"";
-  std::size_t backslashes = 0;
-  for (const wchar_t character : argument) {
-    if (character == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    quoted.append(character == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-    quoted += character;
-    backslashes = 0;
-  }
-  quoted.append(backslashes * 2, L'\\');
-  return quoted + L'"';
+  return inDoubleQuotes(argument);
 }
 
 // The handles a detached program inherits, and nothing else: the system's list of them.
