@@ -19,8 +19,7 @@ class MemoryOnDemand {
  public:
   explicit MemoryOnDemand(std::function<platform::MemoryStatus()> read) : read_(std::move(read)) {}
   // A status known beforehand.
-  MemoryOnDemand(const platform::MemoryStatus& known)  // NOLINT(google-explicit-constructor)
-      : status_(known) {}
+  MemoryOnDemand(const platform::MemoryStatus& known) : status_(known) {}
 
   const platform::MemoryStatus& status() const {
     if (!status_) status_ = read_();
