@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <cstdint>
 #include <iterator>
+#include <optional>
+#include <system_error>
 
 #include "jre/java_version.h"
 #include "jre/release_file.h"
@@ -53,6 +57,15 @@ constexpr const char* kRecordRecordings = "Recordings";
 // that always does so would pay for recording at every start. Counted since the last AOT cache
 // put in place.
 constexpr int kMostRecordings = 3;
+// A recording start runs the application without the archive (here up to 1.4 times as long)
+// and then writes at its end about what the archive's assembler writes. It costs at most 2.5
+// starts only where the archive's assembly takes at most about 1.5 times a start: the starts
+// of services and desktop applications, not of short commands. The margin below that is for
+// a machine busier at one time than at the other. Measured on the start that listed the
+// classes and on its assembler, in milliseconds.
+constexpr const char* kRecordListingStart = "Listing Start";
+constexpr const char* kRecordAssemblerStarted = "Assembler Started";  // ns since 1970
+constexpr const char* kRecordAssemblyTime = "Assembly Time";
 // The files of the cache folder are the user's own: another user's, or a link, is not taken.
 constexpr platform::ProfileSource kRecordSource{platform::FileOrigin::UsersOwn,
                                                 std::uint64_t{64} * 1024};
@@ -67,7 +80,7 @@ int featureVersionOf(const std::string& versionText) {
 }
 
 std::string stampText(const platform::FileStamp& stamp) {
-  return std::to_string(stamp.size) + " " + std::to_string(stamp.modified);
+  return std::to_string(stamp.size) + " " + std::to_string(stamp.modified.count());
 }
 
 // The runtime's own `java`, which assembles the cache.
@@ -203,6 +216,37 @@ std::string recorded(const ArchiveFiles& files, const char* section, const char*
   return platform::readProfileString(files.record, section, key, kRecordSource);
 }
 
+// A number the record holds; nothing when it holds none.
+std::optional<std::int64_t> recordedNumber(const ArchiveFiles& files, const char* section,
+                                           const char* key) {
+  const std::string text = recorded(files, section, key);
+  std::int64_t number = 0;
+  const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (text.empty() || fault != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return number;
+}
+
+void recordNumber(const std::string& record, const char* section, const char* key,
+                  std::int64_t number) {
+  platform::SystemError error;
+  platform::writeProfileString(record, section, key, std::to_string(number), error, kRecordSource);
+}
+
+std::int64_t millisecondsOf(std::chrono::nanoseconds time) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(time).count();
+}
+
+// How long the assembler of `cache` ran, from its start (recorded when it was started) to the
+// last write of what it made, once that is put in place.
+void recordAssemblyTime(const ArchiveFiles& files, const CacheFile& cache,
+                        const platform::FileStamp& made) {
+  const std::optional<std::int64_t> started =
+      recordedNumber(files, cache.section, kRecordAssemblerStarted);
+  if (!started) return;
+  recordNumber(files.record, cache.section, kRecordAssemblyTime,
+               millisecondsOf(made.modified - std::chrono::nanoseconds(*started)));
+}
+
 // Why `path` cannot serve as the runtime's archive or cache by its header; empty when it can.
 std::string headerFault(const ArchiveFiles& files, const std::string& path) {
   std::string header;
@@ -250,6 +294,7 @@ bool takeAssembled(const ArchiveFiles& files, const CacheFile& cache) {
                                           error, kRecordSource) &&
              platform::replaceFile(cache.temporary, cache.path, error)) {
     trace("startup cache: %s assembled, put in place", cache.path.c_str());
+    recordAssemblyTime(files, cache, stamp);
     platform::removeFile(cache.input);
     // Only the recording starts since the last cache count.
     if (cache.section == kAotCacheSection) {
@@ -283,20 +328,35 @@ void recordAssembly(const ArchiveFiles& files, const char* key, const std::strin
   platform::writeProfileString(files.record, kAotCacheSection, key, value, error, kRecordSource);
 }
 
+// Why a recording start would cost more than 2.5 starts, by the start that listed the classes
+// and the archive's assembly; empty when it would not.
+std::string recordingCostFault(const ArchiveFiles& files) {
+  const std::optional<std::int64_t> start =
+      recordedNumber(files, kArchiveSection, kRecordListingStart);
+  const std::optional<std::int64_t> assembly =
+      recordedNumber(files, kArchiveSection, kRecordAssemblyTime);
+  if (!start || !assembly) return "the record holds no time of a start and of its assembly";
+  // At most 1.25 starts.
+  if (*assembly * 4 <= *start * 5) return {};
+  return "a recording start would cost more than 2.5 starts (a start ran " +
+         std::to_string(*start) + " ms, the archive's assembly " + std::to_string(*assembly) +
+         " ms)";
+}
+
 // Why no AOT cache can be made by recording once more; empty when it can. What a recording
 // start left goes: a configuration that an assembler was started on and made nothing of would
 // fail again, and one whose start never ended (it was killed) is incomplete.
 std::string aotCacheUnmakeable(const ArchiveFiles& files) {
   const std::string assembly = recorded(files, kAotCacheSection, kRecordAssembly);
   if (assembly == kAssemblyFailed) return "it could not be made before";
+  if (std::string fault = recordingCostFault(files); !fault.empty()) return fault;
   if (platform::removeFile(files.aotCache.input)) {
     if (assembly == kAssemblyStarted) return "its assembler made none (see " + files.log + ")";
     trace("startup cache: %s removed, left by a recording start that did not end",
           files.aotCache.input.c_str());
   }
-  int recordings = 0;
-  const std::string count = recorded(files, kAotCacheSection, kRecordRecordings);
-  std::from_chars(count.data(), count.data() + count.size(), recordings);
+  const std::int64_t recordings =
+      recordedNumber(files, kAotCacheSection, kRecordRecordings).value_or(0);
   if (recordings >= kMostRecordings) {
     return std::to_string(recordings) +
            " recording starts made none (each ended with another "
@@ -440,8 +500,8 @@ std::vector<std::string> cacheOptions(CacheStep step, const std::string& input,
   return {};
 }
 
-std::vector<std::string> assemblyArguments(CacheStep step, const std::string& input,
-                                           const std::string& output,
+std::vector<std::string> assemblyArguments(ArchiveKind kind, CacheStep step,
+                                           const std::string& input, const std::string& output,
                                            const std::vector<std::string>& options) {
   std::vector<std::string> arguments =
       step == CacheStep::Record
@@ -449,16 +509,21 @@ std::vector<std::string> assemblyArguments(CacheStep step, const std::string& in
                                      "-XX:AOTCache=" + output}
           : std::vector<std::string>{"-Xshare:dump", "-XX:SharedClassListFile=" + input,
                                      "-XX:SharedArchiveFile=" + output};
+  // Classes linked ahead of time start faster; a start of Java 24 and later maps them.
+  if (kind == ArchiveKind::AotCache && step == CacheStep::ListClasses) {
+    arguments.push_back("-XX:+AOTClassLinking");
+  }
   // The runtime's own options shape the cache (the heap's size and collector, the flags an
-  // AOT cache must be used with) and run no code; the class path is `java`'s to take. The
-  // last class path option is the one the runtime took.
+  // AOT cache must be used with, the modules: a runtime maps no linked classes for other
+  // modules than they were linked with) and run no code; the class path is `java`'s to take.
+  // The last class path option is the one the runtime took.
   std::string classPath;
   for (const std::string& option : options) {
     if (option.starts_with(kClassPathPrefix)) {
       classPath = option.substr(kClassPathPrefix.size());
     } else if ((option.starts_with("-XX:") && !option.starts_with("-XX:On")) ||
                option.starts_with("-Xmx") || option.starts_with("-Xms") ||
-               option.starts_with("-Xmn")) {
+               option.starts_with("-Xmn") || option.starts_with("--")) {
       arguments.push_back(option);
     }
   }
@@ -509,13 +574,15 @@ StartupCacheUse prepareStartupCache(const JavaLaunch& launch,
   StartupCacheUse use;
   use.archive = cacheOptions(*step, cache.input, cache.path);
   if (*step == CacheStep::ListClasses || *step == CacheStep::Record) {
-    use.making = ArchiveInMaking{*step,
-                                 cache.input,
-                                 javaProgramOf(files.home),
-                                 assemblyArguments(*step, cache.input, cache.temporary, options),
-                                 files.log,
-                                 lock,
-                                 files.record};
+    use.making = ArchiveInMaking{
+        *step,
+        cache.input,
+        javaProgramOf(files.home),
+        assemblyArguments(files.kind, *step, cache.input, cache.temporary, options),
+        files.log,
+        lock,
+        files.record,
+        std::chrono::steady_clock::now()};
   }
   trace("startup cache: %s", stepText(*step, files).c_str());
   use.quietLogs = quietArchiveLogs(files.featureVersion);
@@ -536,6 +603,14 @@ void settleArchive(const ArchiveInMaking& making, int status) {
   if (making.step == CacheStep::Record) {
     platform::writeProfileString(making.record, kAotCacheSection, kRecordAssembly, kAssemblyStarted,
                                  error, kRecordSource);
+  } else {
+    // What tells a later start whether recording for an AOT cache pays.
+    recordNumber(making.record, kArchiveSection, kRecordListingStart,
+                 millisecondsOf(std::chrono::steady_clock::now() - making.started));
+    recordNumber(making.record, kArchiveSection, kRecordAssemblerStarted,
+                 std::chrono::duration_cast<std::chrono::nanoseconds>(
+                     std::chrono::system_clock::now().time_since_epoch())
+                     .count());
   }
   if (!platform::startDetached({making.java, making.arguments, making.log, making.lock}, error)) {
     trace("startup cache: the assembler cannot be started: %s", error.text.c_str());

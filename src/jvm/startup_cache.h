@@ -7,6 +7,7 @@
 // Whatever goes wrong with it, the application starts as it would without the key.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,9 +21,11 @@ namespace zemra {
 
 // Which cache a runtime can have, by its feature version.
 enum class ArchiveKind {
-  None,      // before Java 13: no archive of application classes outside the runtime
-  Static,    // Java 13 to 23: a static archive of the classes that a start loaded
-  AotCache,  // Java 24 and later: that archive, then an AOT cache from a recording start
+  None,    // before Java 13: no archive of application classes outside the runtime
+  Static,  // Java 13 to 23: a static archive of the classes that a start loaded
+  // Java 24 and later: that archive with its classes linked ahead of time; then, when the
+  // application's starts last long enough to pay for a recording start, an AOT cache from one
+  AotCache,
 };
 
 ArchiveKind archiveKindFor(int featureVersion);
@@ -40,10 +43,12 @@ enum class CacheStep {
 std::vector<std::string> cacheOptions(CacheStep step, const std::string& input,
                                       const std::string& cache);
 
-// The arguments of the runtime's `java` that assemble, from the `input` that a start of
-// `step` (ListClasses or Record) wrote, the archive or AOT cache `output`, for the class path
-// and the options of that start (those that shape the cache; never one that runs code).
-std::vector<std::string> assemblyArguments(CacheStep step, const std::string& input,
+// The arguments of the runtime's `java` (of `kind`) that assemble, from the `input` that a
+// start of `step` (ListClasses or Record) wrote, the archive or AOT cache `output`, for the
+// class path and the options of that start (those that shape the cache; never one that runs
+// code).
+std::vector<std::string> assemblyArguments(ArchiveKind kind, CacheStep step,
+                                           const std::string& input,
                                            const std::string& output,
                                            const std::vector<std::string>& options);
 
@@ -61,6 +66,7 @@ struct ArchiveInMaking {
   std::string log;  // the assembler's output
   platform::FileHandle lock = platform::kNoFileHandle;
   std::string record;  // where the cache records how far its files came
+  std::chrono::steady_clock::time_point started;  // when the start's JVM began
 };
 
 // What the cache makes of a start: its options, which go before and after all others, and

@@ -1,6 +1,7 @@
 // Files and folders.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -178,11 +179,11 @@ bool listSubfolders(const std::string& folder, std::vector<SubfolderEntry>& entr
 // True when both names lead to one existing file, also through different spellings or links.
 bool sameFile(const std::string& first, const std::string& second);
 
-// What tells one version of a file from another: its size and its modification time (in the
-// platform's own units).
+// What tells one version of a file from another: its size and its modification time, since
+// 1970-01-01 UTC on every system (as std::chrono::system_clock counts).
 struct FileStamp {
   std::uint64_t size = 0;
-  std::int64_t modified = 0;
+  std::chrono::nanoseconds modified{0};
 };
 
 // The stamp of a regular file; false for anything else or nothing.

@@ -47,7 +47,7 @@ TEST_P(CacheOptions, FollowTheStep) {
 INSTANTIATE_TEST_SUITE_P(Cases, CacheOptions, ::testing::ValuesIn(kOptionsCases), test::CaseName());
 
 // The assembler gets what shapes the cache and nothing that runs code: no agent, no command
-// run on an error, no property.
+// run on an error, no property; on Java 24 and later the archive's classes are linked.
 TEST(AssemblyArguments, CarryTheClassPathAndTheOptionsThatShapeTheCache) {
   const std::vector<std::string> options{"-Djava.class.path=old.jar",
                                          "-Xmx512m",
@@ -55,18 +55,28 @@ TEST(AssemblyArguments, CarryTheClassPathAndTheOptionsThatShapeTheCache) {
                                          "-javaagent:agent.jar",
                                          "-agentlib:jdwp=transport=dt_socket",
                                          "-XX:+UseSerialGC",
+                                         "--add-modules=java.sql",
                                          "-XX:OnOutOfMemoryError=kill -9 %p",
                                          "-XX:OnError=sh",
                                          "-Djava.class.path=a.jar:b b.jar",
                                          "-Xss2m"};
-  EXPECT_EQ(assemblyArguments(CacheStep::ListClasses, "list", "out.new", options),
-            (std::vector<std::string>{"-Xshare:dump", "-XX:SharedClassListFile=list",
-                                      "-XX:SharedArchiveFile=out.new", "-Xmx512m",
-                                      "-XX:+UseSerialGC", "-cp", "a.jar:b b.jar"}));
-  EXPECT_EQ(assemblyArguments(CacheStep::Record, "conf", "out.new", options),
-            (std::vector<std::string>{"-XX:AOTMode=create", "-XX:AOTConfiguration=conf",
-                                      "-XX:AOTCache=out.new", "-Xmx512m", "-XX:+UseSerialGC", "-cp",
-                                      "a.jar:b b.jar"}));
+  const std::vector<std::string> shaping{"-Xmx512m", "-XX:+UseSerialGC", "--add-modules=java.sql",
+                                         "-cp", "a.jar:b b.jar"};
+  const auto followedByShaping = [&shaping](std::vector<std::string> arguments) {
+    arguments.insert(arguments.end(), shaping.begin(), shaping.end());
+    return arguments;
+  };
+  EXPECT_EQ(
+      assemblyArguments(ArchiveKind::Static, CacheStep::ListClasses, "list", "out.new", options),
+      followedByShaping({"-Xshare:dump", "-XX:SharedClassListFile=list",
+                         "-XX:SharedArchiveFile=out.new"}));
+  EXPECT_EQ(
+      assemblyArguments(ArchiveKind::AotCache, CacheStep::ListClasses, "list", "out.new", options),
+      followedByShaping({"-Xshare:dump", "-XX:SharedClassListFile=list",
+                         "-XX:SharedArchiveFile=out.new", "-XX:+AOTClassLinking"}));
+  EXPECT_EQ(assemblyArguments(ArchiveKind::AotCache, CacheStep::Record, "conf", "out.new", options),
+            followedByShaping({"-XX:AOTMode=create", "-XX:AOTConfiguration=conf",
+                               "-XX:AOTCache=out.new"}));
 }
 
 TEST(ArchiveHeader, OnlyAnArchiveOfTheRuntimesOwnFormatServes) {

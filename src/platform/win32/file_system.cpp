@@ -181,9 +181,12 @@ bool regularFileStamp(const std::string& path, FileStamp& stamp) {
     return false;
   }
   stamp.size = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
-  stamp.modified =
+  // A FILETIME counts 100 ns since 1601-01-01 UTC.
+  const auto ticks =
       static_cast<std::int64_t>((std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) |
                                 data.ftLastWriteTime.dwLowDateTime);
+  constexpr std::int64_t kTicksFrom1601To1970 = 116444736000000000;
+  stamp.modified = std::chrono::nanoseconds((ticks - kTicksFrom1601To1970) * 100);
   return true;
 }
 

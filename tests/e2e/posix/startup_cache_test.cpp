@@ -1,7 +1,8 @@
 // "Startup Cache" = "yes" against the machine's real runtimes: a start records what the cache
-// needs, an assembler of its own makes it, a later start uses it (on Java 17 a static archive;
-// on Java 25 that archive, then an AOT cache); it is made anew when its inputs change or the
-// file is damaged, and never costs the application a line of output or its start.
+// needs, an assembler of its own makes it, a later start uses it (a static archive; on Java 25
+// its classes linked, and for an application whose starts last long an AOT cache after it); it
+// is made anew when its inputs change or the file is damaged, and never costs the application
+// a line of output or its start.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -79,18 +80,30 @@ class StartupCache : public ::testing::TestWithParam<test::RealRuntime> {
     }
     return {};
   }
-  // Starts until one uses a cache made for the runtime (17: the archive; 25: the AOT cache,
-  // which the start after the archive's first use records for).
-  ProcessResult runUntilUsed() {
+  // Starts until one uses the cache made for its kind of start (the fixture's short start:
+  // the archive; a long first start on 25: the AOT cache, which the start after the archive's
+  // first use records for).
+  ProcessResult runUntilUsed(const char* extension = ".jsa") {
     ProcessResult result = run();
-    for (int start = 0; start < 3 && !usesFinalCache(result.errors); ++start) result = run();
+    for (int start = 0; start < 3 && !uses(result.errors, extension); ++start) result = run();
     return result;
   }
-  bool usesFinalCache(const std::string& trace) const {
+  static bool uses(const std::string& trace, const char* extension = ".jsa") {
     const std::string used = archiveNamed(trace, "using");
-    return !used.empty() && fs::path(used).extension() == (makesAotCache() ? ".aot" : ".jsa");
+    return !used.empty() && fs::path(used).extension() == extension;
   }
   static bool makesAotCache() { return std::string(GetParam().home) == test::kTemurin25.home; }
+  // A first start long enough that recording for an AOT cache pays; the archive it makes.
+  std::string longFirstStart() {
+    const ProcessResult lingered =
+        run({"linger", (app_.folder() / "lingered").string(), std::to_string(kLongStartMs)});
+    EXPECT_EQ(lingered.exitCode, 0) << lingered.errors;
+    const std::string made = archiveNamed(lingered.errors, "creating");
+    EXPECT_EQ(fs::path(made).extension(), ".jsa") << lingered.errors;
+    return made;
+  }
+  // Far longer than the fixture's archive takes to assemble, also on a busy machine.
+  static constexpr int kLongStartMs = 3000;
   static void expectPlainRun(const ProcessResult& result) {
     EXPECT_EQ(result.output, "[echo]\n[cached]\n") << result.errors;
     EXPECT_EQ(result.exitCode, 0);
@@ -126,20 +139,25 @@ TEST_P(StartupCache, FirstStartCreatesTheArchiveAndLaterStartsUseIt) {
   EXPECT_TRUE(test::traceHasLine(first.errors, {"startup cache: ", "assembles the cache from"}))
       << first.errors;
 
-  const ProcessResult second = runUntilUsed();
+  const ProcessResult second = run();
   expectPlainRun(second);
   const std::string used = archiveNamed(second.errors, "using");
-  EXPECT_TRUE(usesFinalCache(second.errors)) << second.errors;
-  EXPECT_EQ(stemOf(used), stemOf(created));
+  EXPECT_EQ(used, created) << second.errors;
   EXPECT_EQ(caches(), std::set<std::string>{stemOf(created)});
+  // On 25 the fixture's start is too short for a recording start to pay: the archive serves.
+  if (makesAotCache()) {
+    EXPECT_TRUE(test::traceHasLine(
+        second.errors, {"startup cache: ", "a recording start would cost more than 2.5 starts"}))
+        << second.errors;
+    EXPECT_EQ(archiveNamed(run().errors, "using"), created);
+  }
 
   // The runtime's own log, asked for by the user, says that it maps the cache; a log option is
   // no reason for another cache.
-  settings_["Virtual Machine Parameters"] = makesAotCache() ? "-Xlog:aot=info" : "-Xlog:cds=info";
+  settings_["Virtual Machine Parameters"] = "-Xlog:cds=info";
   const ProcessResult logged = run();
   EXPECT_EQ(archiveNamed(logged.errors, "using"), used) << logged.errors;
-  EXPECT_TRUE(test::contains(
-      logged.output, (makesAotCache() ? "Opened AOT cache " : "Opened archive ") + used + "."))
+  EXPECT_TRUE(test::traceHasLine(logged.output, {"[cds] Opened ", " " + used + "."}))
       << logged.output;
   EXPECT_TRUE(test::contains(logged.output, "[cached]\n"));
 }
@@ -185,15 +203,12 @@ TEST_P(StartupCache, AStartThatFailsLeavesNoArchive) {
   EXPECT_EQ(archiveNamed(run().errors, "using"), archive);
 }
 
-// A class path entry that is not there (Debian's groovy lists jars of packages that may be
-// missing, as dangling links) counts by its absence: the archive is made and used, and the
-// entry coming into being makes a new one.
 // A start that records for the AOT cache and then fails leaves nothing to assemble; after
 // three such starts no start records again (an application that always fails would pay for
 // recording at every start), and the archive serves.
 TEST_P(StartupCache, RecordingStartsThatMakeNoAotCacheStopAfterThree) {
   if (!makesAotCache()) GTEST_SKIP() << "the runtime records for no AOT cache";
-  const std::string archive = archiveNamed(run().errors, "creating");
+  const std::string archive = longFirstStart();
   ASSERT_FALSE(archive.empty());
   for (int start = 0; start < 3; ++start) {
     const ProcessResult failed = run({"exit", "7"});
@@ -209,6 +224,9 @@ TEST_P(StartupCache, RecordingStartsThatMakeNoAotCacheStopAfterThree) {
   EXPECT_EQ(archiveNamed(run().errors, "using"), archive);
 }
 
+// A class path entry that is not there (Debian's groovy lists jars of packages that may be
+// missing, as dangling links) counts by its absence: the archive is made and used, and the
+// entry coming into being makes a new one.
 TEST_P(StartupCache, AMissingClassPathEntryIsPartOfTheArchivesKey) {
   fs::create_symlink(app_.folder() / "gone.jar", app_.folder() / "dangling.jar");
   settings_["Class Path"] = "probe.jar:missing.jar:dangling.jar";
@@ -277,6 +295,34 @@ TEST_P(StartupCache, ADamagedArchiveIsReplacedAndTheApplicationRuns) {
   }
 }
 
+// An application whose starts last long: the start after the archive's first use records, an
+// assembler makes the AOT cache, later starts use it; one damaged at an unchanged size is
+// refused and made anew.
+TEST_P(StartupCache, ALongRunningApplicationGetsAnAotCache) {
+  if (!makesAotCache()) GTEST_SKIP() << "the runtime records for no AOT cache";
+  longFirstStart();
+  const ProcessResult recording = run();
+  expectPlainRun(recording);
+  const std::string made = archiveNamed(recording.errors, "creating");
+  EXPECT_EQ(fs::path(made).extension(), ".aot") << recording.errors;
+  const ProcessResult used = run();
+  expectPlainRun(used);
+  EXPECT_EQ(archiveNamed(used.errors, "using"), made) << used.errors;
+  EXPECT_EQ(caches(), std::set<std::string>{stemOf(made)});
+
+  settings_["Virtual Machine Parameters"] = "-Xlog:aot=info";
+  const ProcessResult logged = run();
+  EXPECT_TRUE(test::contains(logged.output, "Opened AOT cache " + made + ".")) << logged.output;
+  settings_["Virtual Machine Parameters"].clear();
+
+  kDamages[std::size(kDamages) - 1].apply(made);
+  const ProcessResult damaged = run();
+  expectPlainRun(damaged);
+  EXPECT_TRUE(test::traceHasLine(damaged.errors, {"startup cache: ", made, " rejected: "}))
+      << damaged.errors;
+  EXPECT_EQ(archiveNamed(runUntilUsed(".aot").errors, "using"), made);
+}
+
 // A record of the archive's size that is a named pipe would make the start wait for a writer.
 TEST_P(StartupCache, ARecordThatIsNoRegularFileIsNotWaitedOn) {
   const std::string archive = archiveNamed(runUntilUsed().errors, "using");
@@ -307,10 +353,11 @@ TEST_P(StartupCache, TenFirstStartsAtOnceMakeOneCache) {
   }
   EXPECT_EQ(listing, 1);
   waitForAssemblers();
+  // Ten starts at once on two processors make a long first start: on 25 an AOT cache may follow.
   const ProcessResult after = runUntilUsed();
   expectPlainRun(after);
   const std::string used = archiveNamed(after.errors, "using");
-  EXPECT_TRUE(usesFinalCache(after.errors)) << after.errors;
+  EXPECT_FALSE(used.empty()) << after.errors;
   EXPECT_EQ(caches(), std::set<std::string>{stemOf(used)});
 }
 
@@ -318,8 +365,13 @@ TEST_P(StartupCache, TenFirstStartsAtOnceMakeOneCache) {
 // start) runs, and maps nothing but a file put in place.
 TEST_P(StartupCache, AStartDuringTheAssemblyUsesNoHalfMadeFile) {
   for (int start = 0; start < 3; ++start) {
-    const ProcessResult recording = runWithoutWaiting();
-    expectPlainRun(recording);
+    // On 25 the first start lasts long, so that the next one records for an AOT cache.
+    const bool lingers = start == 0 && makesAotCache();
+    const ProcessResult recording =
+        lingers ? runWithoutWaiting({"linger", (app_.folder() / "lingered").string(),
+                                     std::to_string(kLongStartMs)})
+                : runWithoutWaiting();
+    if (!lingers) expectPlainRun(recording);
     const ProcessResult meanwhile = runWithoutWaiting();
     expectPlainRun(meanwhile);
     const std::string used = archiveNamed(meanwhile.errors, "using");
@@ -329,7 +381,20 @@ TEST_P(StartupCache, AStartDuringTheAssemblyUsesNoHalfMadeFile) {
     EXPECT_FALSE(test::traceHasLine(meanwhile.errors, {".new"})) << meanwhile.errors;
     waitForAssemblers();
   }
-  EXPECT_TRUE(usesFinalCache(run().errors));
+  EXPECT_TRUE(uses(run().errors, makesAotCache() ? ".aot" : ".jsa"));
+}
+
+// A runtime maps classes linked ahead of time only for the modules they were linked with: the
+// assembler gets the application's module options, and the application's classes come from the
+// archive.
+TEST_P(StartupCache, TheApplicationsModuleOptionsShapeTheArchive) {
+  settings_["Virtual Machine Parameters"] = "--add-modules java.sql";
+  ASSERT_TRUE(uses(runUntilUsed().errors));
+  settings_["Virtual Machine Parameters"] = "--add-modules java.sql -Xlog:class+load=info";
+  const ProcessResult logged = run();
+  EXPECT_TRUE(uses(logged.errors)) << logged.errors;
+  EXPECT_TRUE(test::traceHasLine(logged.output, {"fixtures.Probe source: shared objects file"}))
+      << logged.output;
 }
 
 TEST_P(StartupCache, AnUnusableCacheFolderChangesNothingButSpeed) {
