@@ -2,10 +2,12 @@
 // A folder's names in the order the file system lists them: what a class path wildcard takes.
 // A file read in pieces through one buffer: what the startup cache's checksum reads.
 // A file read whole up to a limit: what release files, argument files and the INI files take.
+// A file's stamp, its time on the system clock: what times the startup cache's assembler.
 #include "platform/file_system.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -35,6 +37,20 @@ TEST(SameFile, FollowsEverySpellingOfOneFileAndNothingElse) {
   };
   for (const Case& c : cases) EXPECT_EQ(platform::sameFile(file, c.second), c.same) << c.second;
   EXPECT_FALSE(platform::sameFile(folder.file("missing.log"), folder.file("missing.log")));
+}
+
+TEST(RegularFileStamp, GivesTheSizeAndTheModificationTimeOnTheSystemClock) {
+  test::TempFolder folder;
+  const auto before = std::chrono::system_clock::now() - std::chrono::seconds(2);
+  test::writeFile(folder.file("stamped"), "12345");
+  const auto after = std::chrono::system_clock::now() + std::chrono::seconds(2);
+  platform::FileStamp stamp;
+  ASSERT_TRUE(platform::regularFileStamp(folder.file("stamped"), stamp));
+  EXPECT_EQ(stamp.size, 5U);
+  EXPECT_GE(stamp.modified, before.time_since_epoch());
+  EXPECT_LE(stamp.modified, after.time_since_epoch());
+  EXPECT_FALSE(platform::regularFileStamp(folder.path().string(), stamp));
+  EXPECT_FALSE(platform::regularFileStamp(folder.file("missing"), stamp));
 }
 
 TEST(ListFolder, GivesEveryEntryInTheFileSystemsOrder) {
