@@ -574,15 +574,15 @@ StartupCacheUse prepareStartupCache(const JavaLaunch& launch,
   StartupCacheUse use;
   use.archive = cacheOptions(*step, cache.input, cache.path);
   if (*step == CacheStep::ListClasses || *step == CacheStep::Record) {
-    use.making = ArchiveInMaking{
-        *step,
-        cache.input,
-        javaProgramOf(files.home),
-        assemblyArguments(files.kind, *step, cache.input, cache.temporary, options),
-        files.log,
-        lock,
-        files.record,
-        std::chrono::steady_clock::now()};
+    use.making =
+        ArchiveInMaking{*step,
+                        cache.input,
+                        javaProgramOf(files.home),
+                        assemblyArguments(files.kind, *step, cache.input, cache.temporary, options),
+                        files.log,
+                        lock,
+                        files.record,
+                        std::chrono::steady_clock::now()};
   }
   trace("startup cache: %s", stepText(*step, files).c_str());
   use.quietLogs = quietArchiveLogs(files.featureVersion);

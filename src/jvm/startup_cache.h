@@ -48,8 +48,7 @@ std::vector<std::string> cacheOptions(CacheStep step, const std::string& input,
 // class path and the options of that start (those that shape the cache; never one that runs
 // code).
 std::vector<std::string> assemblyArguments(ArchiveKind kind, CacheStep step,
-                                           const std::string& input,
-                                           const std::string& output,
+                                           const std::string& input, const std::string& output,
                                            const std::vector<std::string>& options);
 
 // Why a file cannot be the runtime's static archive or AOT cache: not one at all, or one of
@@ -65,7 +64,7 @@ struct ArchiveInMaking {
   std::vector<std::string> arguments;
   std::string log;  // the assembler's output
   platform::FileHandle lock = platform::kNoFileHandle;
-  std::string record;  // where the cache records how far its files came
+  std::string record;                             // where the cache records how far its files came
   std::chrono::steady_clock::time_point started;  // when the start's JVM began
 };
 

@@ -68,15 +68,15 @@ TEST(AssemblyArguments, CarryTheClassPathAndTheOptionsThatShapeTheCache) {
   };
   EXPECT_EQ(
       assemblyArguments(ArchiveKind::Static, CacheStep::ListClasses, "list", "out.new", options),
-      followedByShaping({"-Xshare:dump", "-XX:SharedClassListFile=list",
-                         "-XX:SharedArchiveFile=out.new"}));
+      followedByShaping(
+          {"-Xshare:dump", "-XX:SharedClassListFile=list", "-XX:SharedArchiveFile=out.new"}));
   EXPECT_EQ(
       assemblyArguments(ArchiveKind::AotCache, CacheStep::ListClasses, "list", "out.new", options),
       followedByShaping({"-Xshare:dump", "-XX:SharedClassListFile=list",
                          "-XX:SharedArchiveFile=out.new", "-XX:+AOTClassLinking"}));
   EXPECT_EQ(assemblyArguments(ArchiveKind::AotCache, CacheStep::Record, "conf", "out.new", options),
-            followedByShaping({"-XX:AOTMode=create", "-XX:AOTConfiguration=conf",
-                               "-XX:AOTCache=out.new"}));
+            followedByShaping(
+                {"-XX:AOTMode=create", "-XX:AOTConfiguration=conf", "-XX:AOTCache=out.new"}));
 }
 
 TEST(ArchiveHeader, OnlyAnArchiveOfTheRuntimesOwnFormatServes) {

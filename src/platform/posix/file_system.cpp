@@ -262,7 +262,8 @@ bool regularFileStamp(const std::string& path, FileStamp& stamp) {
   struct stat info;
   if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
   stamp.size = static_cast<std::uint64_t>(info.st_size);
-  stamp.modified = std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec);
+  stamp.modified =
+      std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec);
   return true;
 }
 

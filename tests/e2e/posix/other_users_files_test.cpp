@@ -95,17 +95,27 @@ class OtherUsersFiles : public testing::Test {
 
   // A sound archive of this application in "<base>/Probe Suite/P-1", as another user could
   // make it with the same application: made by starts of the test's own in a folder of its
-  // own, then copied.
-  void makeArchiveBelow(const fs::path& base) {
+  // own, then copied. With `firstStart` a long one on Java 25, an AOT cache follows it.
+  void makeArchiveBelow(const fs::path& base,
+                        const std::vector<std::string>& firstStart = {"echo", "cached"}) {
     app_.configure(settings_);
     const test::TempFolder made;
     const test::ScopedEnvironment cacheHome("XDG_CACHE_HOME", made.path().string());
-    for (int start = 0; start < 2; ++start) {
-      const ProcessResult result = app_.runCapturingErrors({"echo", "cached"});
-      ASSERT_EQ(result.output, "[echo]\n[cached]\n") << result.errors;
+    for (int start = 0; start < 3; ++start) {
+      const ProcessResult result = app_.runCapturingErrors(
+          start == 0 ? firstStart : std::vector<std::string>{"echo", "cached"});
+      ASSERT_EQ(result.exitCode, 0) << result.errors;
       test::waitForLockFiles((made.path() / "Probe Suite" / "P-1").string());
     }
     fs::copy(made.path() / "Probe Suite", base / "Probe Suite", fs::copy_options::recursive);
+  }
+  // The files below `base` whose names end with `extension`.
+  static std::vector<fs::path> filesBelow(const fs::path& base, const std::string& extension) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::recursive_directory_iterator(base)) {
+      if (entry.path().extension() == extension) found.push_back(entry.path());
+    }
+    return found;
   }
   // The archive below `base` given to the attacker, with folders and files that everyone may
   // write, as a start of the attacker's with the file-mode mask 000 leaves them.
@@ -160,6 +170,25 @@ TEST_F(OtherUsersFiles, AnArchiveInASharedCacheFolderIsNotUsed) {
   giveArchiveToAttacker(shared);
   const ProcessResult result = runAsVictim(shared, folderOf(*victim_, "config", 0700));
   expectCacheRefused(result, shared.string() + " may be written by other users");
+}
+
+// On Java 25 an AOT cache, and the configuration that a recording start leaves for its
+// assembler, in a shared folder: neither is mapped, handed to an assembler or removed.
+TEST_F(OtherUsersFiles, AnAotCacheAndItsConfigurationInASharedCacheFolderAreNotUsed) {
+  if (!test::isInstalled(test::kTemurin25)) GTEST_SKIP() << test::kTemurin25.home << " is missing";
+  settings_["JRE Path"] = test::kTemurin25.home;
+  const fs::path shared = sharedFolder();
+  // A first start long enough that the next one records for an AOT cache.
+  makeArchiveBelow(shared, {"linger", (app_.folder() / "lingered").string(), "3000"});
+  const std::vector<fs::path> caches = filesBelow(shared, ".aot");
+  ASSERT_EQ(caches.size(), 1u);
+  const fs::path configuration = fs::path(caches.front()).replace_extension(".aotconf");
+  fs::copy_file(caches.front(), configuration);
+  giveArchiveToAttacker(shared);
+  const ProcessResult result = runAsVictim(shared, folderOf(*victim_, "config", 0700));
+  expectCacheRefused(result, shared.string() + " may be written by other users");
+  EXPECT_TRUE(fs::exists(configuration));
+  EXPECT_FALSE(test::traceHasLine(result.errors, {"assembles the cache"})) << result.errors;
 }
 
 TEST_F(OtherUsersFiles, ACacheFolderThatAnotherUserMadeFirstIsNotUsed) {
