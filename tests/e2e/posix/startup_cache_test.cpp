@@ -249,6 +249,17 @@ TEST_P(StartupCache, AChangedClassPathEntryMakesANewArchive) {
   EXPECT_EQ(caches(), std::set<std::string>{stemOf(second)});
 }
 
+// 4 KiB of the middle, size and header unchanged: the runtime maps it without a check and
+// crashes.
+void overwriteInside(const fs::path& archive) {
+  std::mt19937 random(26);
+  std::string noise(4096, '\0');
+  for (char& byte : noise) byte = static_cast<char>(random());
+  std::fstream file(archive, std::ios::in | std::ios::out | std::ios::binary);
+  file.seekp(static_cast<std::streamoff>(fs::file_size(archive) / 2 / 4096 * 4096));
+  file.write(noise.data(), static_cast<std::streamsize>(noise.size()));
+}
+
 // A damaged archive file: the start runs as without it and the archive is made anew.
 struct Damage {
   const char* name;
@@ -266,17 +277,7 @@ const Damage kDamages[] = {
        std::string header("\xa8\xab\x0b\xf0\0\0\0\0\x7f\0\0\0", 12);
        test::writeFile(archive, header + std::string(8192, '\0'));
      }},
-    {"Overwritten",
-     [](const fs::path& archive) {
-       // 4 KiB of the middle, size and header unchanged: the runtime maps it without a check
-       // and crashes.
-       std::mt19937 random(26);
-       std::string noise(4096, '\0');
-       for (char& byte : noise) byte = static_cast<char>(random());
-       std::fstream file(archive, std::ios::in | std::ios::out | std::ios::binary);
-       file.seekp(static_cast<std::streamoff>(fs::file_size(archive) / 2 / 4096 * 4096));
-       file.write(noise.data(), static_cast<std::streamsize>(noise.size()));
-     }},
+    {"Overwritten", overwriteInside},
 };
 
 TEST_P(StartupCache, ADamagedArchiveIsReplacedAndTheApplicationRuns) {
@@ -315,7 +316,7 @@ TEST_P(StartupCache, ALongRunningApplicationGetsAnAotCache) {
   EXPECT_TRUE(test::contains(logged.output, "Opened AOT cache " + made + ".")) << logged.output;
   settings_["Virtual Machine Parameters"].clear();
 
-  kDamages[std::size(kDamages) - 1].apply(made);
+  overwriteInside(made);
   const ProcessResult damaged = run();
   expectPlainRun(damaged);
   EXPECT_TRUE(test::traceHasLine(damaged.errors, {"startup cache: ", made, " rejected: "}))
