@@ -226,10 +226,11 @@ std::optional<std::int64_t> recordedNumber(const ArchiveFiles& files, const char
   return number;
 }
 
-void recordNumber(const std::string& record, const char* section, const char* key,
-                  std::int64_t number) {
+// A value the record keeps for later starts; without it they take the cautious road.
+void recordValue(const std::string& record, const char* section, const char* key,
+                 const std::string& value) {
   platform::SystemError error;
-  platform::writeProfileString(record, section, key, std::to_string(number), error, kRecordSource);
+  platform::writeProfileString(record, section, key, value, error, kRecordSource);
 }
 
 std::int64_t millisecondsOf(std::chrono::nanoseconds time) {
@@ -243,8 +244,8 @@ void recordAssemblyTime(const ArchiveFiles& files, const CacheFile& cache,
   const std::optional<std::int64_t> started =
       recordedNumber(files, cache.section, kRecordAssemblerStarted);
   if (!started) return;
-  recordNumber(files.record, cache.section, kRecordAssemblyTime,
-               millisecondsOf(made.modified - std::chrono::nanoseconds(*started)));
+  recordValue(files.record, cache.section, kRecordAssemblyTime,
+              std::to_string(millisecondsOf(made.modified - std::chrono::nanoseconds(*started))));
 }
 
 // Why `path` cannot serve as the runtime's archive or cache by its header; empty when it can.
@@ -298,8 +299,7 @@ bool takeAssembled(const ArchiveFiles& files, const CacheFile& cache) {
     platform::removeFile(cache.input);
     // Only the recording starts since the last cache count.
     if (cache.section == kAotCacheSection) {
-      platform::writeProfileString(files.record, kAotCacheSection, kRecordRecordings, "0", error,
-                                   kRecordSource);
+      recordValue(files.record, kAotCacheSection, kRecordRecordings, "0");
     }
     return true;
   } else {
@@ -321,11 +321,6 @@ bool soundCacheFile(const ArchiveFiles& files, const CacheFile& cache, bool hold
     if (holdsLock) platform::removeFile(cache.path);
   }
   return holdsLock && takeAssembled(files, cache);
-}
-
-void recordAssembly(const ArchiveFiles& files, const char* key, const std::string& value) {
-  platform::SystemError error;
-  platform::writeProfileString(files.record, kAotCacheSection, key, value, error, kRecordSource);
 }
 
 // Why a recording start would cost more than 2.5 starts, by the start that listed the classes
@@ -362,8 +357,8 @@ std::string aotCacheUnmakeable(const ArchiveFiles& files) {
            " recording starts made none (each ended with another "
            "status than 0, or did not end)";
   }
-  recordAssembly(files, kRecordRecordings, std::to_string(recordings + 1));
-  recordAssembly(files, kRecordAssembly, kAssemblyRecording);
+  recordValue(files.record, kAotCacheSection, kRecordRecordings, std::to_string(recordings + 1));
+  recordValue(files.record, kAotCacheSection, kRecordAssembly, kAssemblyRecording);
   return {};
 }
 
@@ -372,7 +367,7 @@ bool recordsAotCache(const ArchiveFiles& files) {
   const std::string reason = aotCacheUnmakeable(files);
   if (reason.empty()) return true;
   if (recorded(files, kAotCacheSection, kRecordAssembly) != kAssemblyFailed) {
-    recordAssembly(files, kRecordAssembly, kAssemblyFailed);
+    recordValue(files.record, kAotCacheSection, kRecordAssembly, kAssemblyFailed);
     trace("startup cache: %s cannot be made, %s: the archive %s serves",
           files.aotCache.path.c_str(), reason.c_str(), files.archive.path.c_str());
   }
@@ -597,21 +592,20 @@ void settleArchive(const ArchiveInMaking& making, int status) {
     }
     return;
   }
-  platform::SystemError error;
   // Said before it runs: a configuration found later without a cache is then the assembler's
   // failure, not a recording start's that did not end.
   if (making.step == CacheStep::Record) {
-    platform::writeProfileString(making.record, kAotCacheSection, kRecordAssembly, kAssemblyStarted,
-                                 error, kRecordSource);
+    recordValue(making.record, kAotCacheSection, kRecordAssembly, kAssemblyStarted);
   } else {
     // What tells a later start whether recording for an AOT cache pays.
-    recordNumber(making.record, kArchiveSection, kRecordListingStart,
-                 millisecondsOf(std::chrono::steady_clock::now() - making.started));
-    recordNumber(making.record, kArchiveSection, kRecordAssemblerStarted,
-                 std::chrono::duration_cast<std::chrono::nanoseconds>(
-                     std::chrono::system_clock::now().time_since_epoch())
-                     .count());
+    recordValue(making.record, kArchiveSection, kRecordListingStart,
+                std::to_string(millisecondsOf(std::chrono::steady_clock::now() - making.started)));
+    recordValue(making.record, kArchiveSection, kRecordAssemblerStarted,
+                std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                   std::chrono::system_clock::now().time_since_epoch())
+                                   .count()));
   }
+  platform::SystemError error;
   if (!platform::startDetached({making.java, making.arguments, making.log, making.lock}, error)) {
     trace("startup cache: the assembler cannot be started: %s", error.text.c_str());
     return;
